@@ -1,0 +1,121 @@
+#include "data/codeconverter.h"
+
+namespace nadr {
+
+namespace {
+bool IsHighSurrogate(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+}  // namespace
+
+CodePointRead NextCodePoint(std::u16string_view text, std::size_t pos) {
+  std::uint32_t first = text[pos];
+  if (IsHighSurrogate(first) && pos + 1 < text.size() && IsLowSurrogate(text[pos + 1])) {
+    std::uint32_t second = text[pos + 1];
+    return {0x10000 + (first - 0xD800) * 0x400 + (second - 0xDC00), 2};
+  }
+  return {first, 1};
+}
+
+int SlotOfCodePoint(std::uint32_t c) {
+  // The ranges are tried in this order; the compatibility ideographs at
+  // U+F900..U+FAFF take their own row before the private-use row below.
+  if (c >= 0x3400 && c <= 0x9FFF) return static_cast<int>(c - 0x3400);
+  if (c >= 0xF900 && c <= 0xFAFF) return static_cast<int>(c - 0x8C00);
+  if (c >= 0x20000 && c <= 0x2A6DF) return static_cast<int>(c - 0x18100);
+  if (c >= 0x2F800 && c <= 0x2FA1F) return static_cast<int>(c - 0x1D220);
+  if (c >= 0x3042 && c <= 0x30F6) return static_cast<int>(c + 0xF7BE);
+  if (c >= 0xE000 && c <= 0xFFFF) return static_cast<int>(c + 0x48B5);
+  return -1;
+}
+
+void AppendUtf8(std::uint32_t c, std::string& target) {
+  if (c < 0x80) {
+    target += static_cast<char>(c);
+  } else if (c < 0x800) {
+    target += static_cast<char>(0xC0 | (c >> 6));
+    target += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    target += static_cast<char>(0xE0 | (c >> 12));
+    target += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    target += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    target += static_cast<char>(0xF0 | (c >> 18));
+    target += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    target += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    target += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+void AppendUtf16(std::uint32_t c, std::u16string& target) {
+  if (c >= 0x10000) {
+    c -= 0x10000;
+    target += static_cast<char16_t>(0xD800 + (c >> 10));
+    target += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+  } else {
+    target += static_cast<char16_t>(c);
+  }
+}
+
+int Utf16ToUtf8(std::u16string_view source, std::string& target, int lenient) {
+  target.reserve(target.size() + 4 * source.size());
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    std::uint32_t u = source[i];
+    if (IsHighSurrogate(u)) {
+      if (i + 1 == source.size()) return 1;
+      if (IsLowSurrogate(source[i + 1])) {
+        AppendUtf8(0x10000 + (u - 0xD800) * 0x400 + (source[i + 1] - 0xDC00u), target);
+        ++i;
+        continue;
+      }
+      if (!lenient) return 3;
+    } else if (IsLowSurrogate(u) && !lenient) {
+      return 3;
+    }
+    AppendUtf8(u, target);
+  }
+  return 0;
+}
+
+int Utf16ToUtf8(const std::vector<char16_t>& source, std::vector<char>& target, int lenient) {
+  std::string bytes;
+  int status = Utf16ToUtf8(std::u16string_view(source.data(), source.size()), bytes, lenient);
+  target.insert(target.end(), bytes.begin(), bytes.end());
+  return status;
+}
+
+Utf8Read NextUtf8(std::string_view text, std::size_t pos) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char b0 = byte(pos);
+  if (b0 < 0x80) return {b0, 1};
+  int need = b0 >= 0xF0 && b0 < 0xF5 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC2 && b0 < 0xE0 ? 1 : -1;
+  if (need < 0 || b0 >= 0xF5) return {0xFFFD, 1};
+  if (pos + static_cast<std::size_t>(need) >= text.size()) return {0xFFFD, 1};
+  std::uint32_t c = b0 & (0x3F >> need);
+  for (int k = 1; k <= need; ++k) {
+    unsigned char b = byte(pos + static_cast<std::size_t>(k));
+    if ((b & 0xC0) != 0x80) return {0xFFFD, 1};
+    c = c << 6 | (b & 0x3F);
+  }
+  static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kMin[need] || c > 0x10FFFF) return {0xFFFD, 1};
+  return {c, need + 1};
+}
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    Utf8Read r = NextUtf8(text, i);
+    AppendUtf16(r.codePoint, out);
+    i += static_cast<std::size_t>(r.bytes);
+  }
+  return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  Utf16ToUtf8(text, out, 1);
+  return out;
+}
+
+}  // namespace nadr

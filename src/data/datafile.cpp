@@ -1,0 +1,78 @@
+#include "data/datafile.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+namespace nadr {
+
+DataFile::~DataFile() { Close(); }
+
+DataFile::DataFile(DataFile&& other) noexcept { *this = std::move(other); }
+
+DataFile& DataFile::operator=(DataFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    m_fd = std::exchange(other.m_fd, -1);
+    m_data = std::exchange(other.m_data, nullptr);
+    m_size = std::exchange(other.m_size, 0);
+    m_path = std::move(other.m_path);
+  }
+  return *this;
+}
+
+Status DataFile::Open(const std::string& path) {
+  Close();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Status::Io(path + ": " + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int err = errno;
+    ::close(fd);
+    return Status::Io(path + ": " + (err ? std::strerror(err) : "not a regular file"));
+  }
+  m_fd = fd;
+  m_path = path;
+  m_size = static_cast<std::size_t>(st.st_size);
+  if (m_size > 0) {
+    void* p = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p == MAP_FAILED) {
+      int err = errno;
+      Close();
+      return Status::Io(path + ": cannot map: " + std::strerror(err));
+    }
+    m_data = static_cast<const unsigned char*>(p);
+  }
+  return {};
+}
+
+void DataFile::Close() {
+  if (m_data) ::munmap(const_cast<unsigned char*>(m_data), m_size);
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+  m_data = nullptr;
+  m_size = 0;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+std::string JoinPath(const std::string& folder, std::string_view name) {
+  std::string path = folder.empty() ? std::string(".") : folder;
+  if (path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+}  // namespace nadr

@@ -1,0 +1,45 @@
+// The one class that opens data files: a read-only file mapped whole into
+// memory (POSIX open/fstat/mmap). Every reader parses the mapped bytes
+// through a span and checks each offset against size().
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "data/error.h"
+
+namespace nadr {
+
+class DataFile {
+ public:
+  DataFile() = default;
+  ~DataFile();
+  DataFile(DataFile&& other) noexcept;
+  DataFile& operator=(DataFile&& other) noexcept;
+  DataFile(const DataFile&) = delete;
+  DataFile& operator=(const DataFile&) = delete;
+
+  // Opens and maps `path`. An empty file opens with an empty span.
+  Status Open(const std::string& path);
+  void Close();
+
+  bool IsOpen() const { return m_fd >= 0; }
+  std::size_t size() const { return m_size; }
+  std::span<const unsigned char> bytes() const { return {m_data, m_size}; }
+  const std::string& path() const { return m_path; }
+
+ private:
+  int m_fd = -1;
+  const unsigned char* m_data = nullptr;
+  std::size_t m_size = 0;
+  std::string m_path;
+};
+
+// Reads a whole file into a string; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& out);
+
+// "folder/name", without doubling a trailing "/".
+std::string JoinPath(const std::string& folder, std::string_view name);
+
+}  // namespace nadr

@@ -1,0 +1,380 @@
+#include "data/datasetbuilder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "data/codeconverter.h"
+#include "data/contents.h"
+#include "data/datafile.h"
+#include "data/format.h"
+#include "data/indexedtext.h"
+#include "data/postingwriter.h"
+#include "data/variants.h"
+
+namespace fs = std::filesystem;
+
+namespace nadr {
+
+namespace {
+
+struct PageFile {
+  fs::path path;
+  std::string fileName;  // "0001.htm"
+  int number = 0;
+};
+
+struct Folder {
+  fs::path path;
+  std::u16string displayName;
+  int level = 0;
+  std::vector<Folder> children;  // categories hold books, books hold volumes
+  std::vector<PageFile> pages;   // volumes only
+};
+
+// The corpus tree as names, read before any page so that the name field
+// width and the contents records are known up front.
+struct CorpusPlan {
+  std::vector<Folder> categories;
+  std::uint32_t documentCount = 0;
+  std::size_t contentsRecords = 0;
+  std::size_t longestName = 0;
+};
+
+std::vector<fs::path> SortedEntries(const fs::path& folder, bool directories) {
+  std::vector<fs::path> entries;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+    std::error_code ec;
+    if (directories ? e.is_directory(ec) : e.is_regular_file(ec)) entries.push_back(e.path());
+  }
+  // Byte order of the names, as the corpus format fixes it.
+  std::sort(entries.begin(), entries.end(), [](const fs::path& a, const fs::path& b) {
+    return a.filename().string() < b.filename().string();
+  });
+  return entries;
+}
+
+// "01_經部" shows as "經部": an ASCII-digit prefix followed by "_" is dropped.
+std::string DisplayName(const std::string& name) {
+  std::size_t i = 0;
+  while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+  return i > 0 && i < name.size() && name[i] == '_' ? name.substr(i + 1) : name;
+}
+
+bool PageNumberOfFile(const std::string& name, int& number) {
+  if (name.size() <= 4 || !name.ends_with(".htm")) return false;
+  std::string_view digits(name.data(), name.size() - 4);
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  std::size_t firstNonZero = digits.find_first_not_of('0');
+  std::string_view significant = firstNonZero == std::string_view::npos ? "0" : digits.substr(firstNonZero);
+  if (significant.size() > 6) {
+    number = 1000000;  // far above the limit; refused by the caller
+    return true;
+  }
+  number = std::stoi(std::string(significant));
+  return true;
+}
+
+Status PlanFolder(const fs::path& path, int level, CorpusPlan& plan, Folder& folder) {
+  folder.path = path;
+  folder.level = level;
+  folder.displayName = Utf8ToUtf16(DisplayName(path.filename().string()));
+  if (folder.displayName.size() > format::kContentsNameUnits - 1)
+    return Status::Limit(path.string() + ": name of " + std::to_string(folder.displayName.size()) +
+                         " UTF-16 units, above the 99 that a contents record holds");
+  ++plan.contentsRecords;
+  if (plan.contentsRecords > static_cast<std::size_t>(format::kMaxContentsRecords))
+    return Status::Limit(path.string() + ": more than " + std::to_string(format::kMaxContentsRecords) +
+                         " contents records (categories, books and volumes)");
+  if (level < 3) {
+    for (const fs::path& child : SortedEntries(path, true)) {
+      folder.children.emplace_back();
+      if (Status s = PlanFolder(child, level + 1, plan, folder.children.back()); !s.ok()) return s;
+    }
+    return {};
+  }
+  for (const fs::path& file : SortedEntries(path, false)) {
+    PageFile page{file, file.filename().string(), 0};
+    if (!PageNumberOfFile(page.fileName, page.number)) continue;  // other files are ignored
+    if (page.number > 0xFFFF)
+      return Status::Limit(file.string() + ": page number " + std::to_string(page.number) +
+                           " is above 65535, the largest a contents record holds");
+    if (!folder.pages.empty() && page.number != folder.pages.back().number + 1)
+      return Status::Limit(file.string() + ": page " + std::to_string(page.number) + " follows page " +
+                           std::to_string(folder.pages.back().number) +
+                           "; the pages of a volume must be numbered consecutively");
+    folder.pages.push_back(page);
+  }
+  plan.documentCount += static_cast<std::uint32_t>(folder.pages.size());
+  return {};
+}
+
+std::string RecordName(std::size_t volumeOrdinal, const std::string& fileName) {
+  char prefix[32];
+  std::snprintf(prefix, sizeof prefix, "v%05zu\\", volumeOrdinal);
+  return prefix + fileName;
+}
+
+class Builder {
+ public:
+  Builder(const BuildOptions& options, const BuildProgress& progress)
+      : m_options(options), m_progress(progress) {}
+
+  Status Run() {
+    if (Status s = Plan(); !s.ok()) return s;
+    if (Status s = PrepareOutput(); !s.ok()) return s;
+    if (Status s = WriteContents(); !s.ok()) return s;
+    std::size_t volume = 0;
+    for (const Folder& category : m_plan.categories)
+      for (const Folder& book : category.children)
+        for (const Folder& vol : book.children) {
+          for (const PageFile& page : vol.pages)
+            if (Status s = AddPage(RecordName(volume, page.fileName), page); !s.ok()) return s;
+          ++volume;
+        }
+    return Finish();
+  }
+
+ private:
+  Status Plan() {
+    std::error_code ec;
+    if (!fs::is_directory(m_options.corpusDir, ec))
+      return Status::Io(m_options.corpusDir + ": not a folder");
+    try {
+      for (const fs::path& path : SortedEntries(m_options.corpusDir, true)) {
+        m_plan.categories.emplace_back();
+        if (Status s = PlanFolder(path, 1, m_plan, m_plan.categories.back()); !s.ok()) return s;
+      }
+    } catch (const fs::filesystem_error& e) {
+      return Status::Io(e.what());
+    }
+    std::size_t volume = 0;
+    for (const Folder& category : m_plan.categories)
+      for (const Folder& book : category.children)
+        for (const Folder& vol : book.children) {
+          for (const PageFile& page : vol.pages) {
+            std::string name = RecordName(volume, page.fileName);
+            if (name.size() > format::kMaxNameSize - 1)
+              return Status::Limit(page.path.string() + ": record name of " + std::to_string(name.size()) +
+                                   " bytes, above the 259 that a record holds");
+            m_plan.longestName = std::max(m_plan.longestName, name.size());
+          }
+          ++volume;
+        }
+    // Room for the terminator, rounded up to keep records 4-byte aligned.
+    m_nameSize = static_cast<std::uint32_t>(std::min<std::size_t>(
+        (m_plan.longestName + 1 + 3) / 4 * 4, format::kMaxNameSize));
+    m_nameSize = std::max<std::uint32_t>(m_nameSize, 16);
+    return {};
+  }
+
+  Status PrepareOutput() {
+    std::error_code ec;
+    fs::create_directories(m_options.outDir, ec);
+    if (ec) return Status::Io(m_options.outDir + ": cannot create: " + ec.message());
+
+    std::string variants;
+    if (!m_options.variantsFile.empty() && !ReadWholeFile(m_options.variantsFile, variants))
+      return Status::Io(m_options.variantsFile + ": cannot read the variant table");
+    m_variants.Parse(variants);
+    if (m_variants.Groups().size() > format::kMaxVariantGroups)
+      return Status::Limit(m_options.variantsFile + ": " + std::to_string(m_variants.Groups().size()) +
+                           " variant groups, above the 11935 that the index has slots for");
+    // Every group that holds a code point indexes it, not only the first.
+    for (std::size_t g = 0; g < m_variants.Groups().size(); ++g)
+      for (std::uint32_t c : m_variants.Groups()[g]) {
+        std::vector<std::uint32_t>& slots = m_variantSlots[c];
+        std::uint32_t slot = format::kVariantSlotBase + static_cast<std::uint32_t>(g);
+        if (std::find(slots.begin(), slots.end(), slot) == slots.end()) slots.push_back(slot);
+      }
+    if (Status s = WriteBytes(JoinPath(m_options.outDir, format::kVariantFileName), variants); !s.ok())
+      return s;
+
+    for (int type : {format::kWholeText, format::kAnnotations, format::kMainText}) {
+      std::string base = JoinPath(m_options.outDir, std::string(format::kBaseName) +
+                                                        std::string(format::IndexSuffix(type)));
+      if (Status s = m_writers[type].Open(base + std::string(format::kHeaderSuffix),
+                                         base + std::string(format::kPostingsSuffix));
+          !s.ok())
+        return s;
+    }
+
+    m_recordPath = JoinPath(m_options.outDir, std::string(format::kBaseName) + std::string(format::kRecordFileSuffix));
+    m_textPath = JoinPath(m_options.outDir, std::string(format::kBaseName) + std::string(format::kTextFileSuffix));
+    m_records.reset(std::fopen(m_recordPath.c_str(), "wb"));
+    m_texts.reset(std::fopen(m_textPath.c_str(), "wb"));
+    if (!m_records) return WriteError(m_recordPath);
+    if (!m_texts) return WriteError(m_textPath);
+    unsigned char header[format::kFileListHeaderSize] = {};
+    format::StoreU32(header, m_plan.documentCount);
+    format::StoreU32(header + 4, m_nameSize);
+    if (std::fwrite(header, 1, sizeof header, m_records.get()) != sizeof header) return WriteError(m_recordPath);
+    return {};
+  }
+
+  Status WriteContents() {
+    std::string bytes;
+    std::uint32_t nextDoc = 0;
+    // Appends a folder's record and those below it; returns the documents covered.
+    auto append = [&](auto& self, const Folder& folder) -> void {
+      ContentsRecord record;
+      record.name = folder.displayName;
+      record.level = folder.level;
+      record.docID = static_cast<std::int32_t>(nextDoc + 1);
+      std::size_t at = bytes.size();
+      bytes += EncodeContentsRecord(record);
+      std::uint32_t first = nextDoc;
+      std::uint16_t firstPage = 0;
+      if (folder.level == 3) {
+        if (!folder.pages.empty()) firstPage = static_cast<std::uint16_t>(folder.pages.front().number);
+        nextDoc += static_cast<std::uint32_t>(folder.pages.size());
+      } else {
+        for (const Folder& child : folder.children) self(self, child);
+      }
+      record.docNo = static_cast<std::int32_t>(nextDoc - first);
+      if (folder.level < 3) firstPage = FirstPageOf(folder);
+      record.curFileName = firstPage;
+      bytes.replace(at, format::kContentsRecordSize, EncodeContentsRecord(record));
+    };
+    for (const Folder& category : m_plan.categories) append(append, category);
+    return WriteBytes(JoinPath(m_options.outDir, format::kContentsFileName), bytes);
+  }
+
+  static std::uint16_t FirstPageOf(const Folder& folder) {
+    if (folder.level == 3)
+      return folder.pages.empty() ? 0 : static_cast<std::uint16_t>(folder.pages.front().number);
+    for (const Folder& child : folder.children) {
+      bool hasPages = false;
+      CountPages(child, hasPages);
+      if (hasPages) return FirstPageOf(child);
+    }
+    return 0;
+  }
+
+  static void CountPages(const Folder& folder, bool& any) {
+    if (!folder.pages.empty()) any = true;
+    for (const Folder& child : folder.children) CountPages(child, any);
+  }
+
+  Status AddPage(const std::string& recordName, const PageFile& page) {
+    const std::string where = page.path.string();
+    if (!ReadWholeFile(page.path.string(), m_page)) return Status::Io(where + ": cannot read");
+    if (m_textOffset + m_page.size() > 0xFFFFFFFFull)
+      return Status::Limit(where + ": the text file would pass 4 GiB, the largest offset a record holds");
+    if (!m_sawText && !m_page.empty()) {
+      m_sawText = true;
+      if (m_page[0] != '<')
+        return Status::Corrupt(where + ": the first non-empty page must begin with \"<\"; readers detect "
+                               "the scramble constant from it");
+    }
+    const std::uint32_t doc = m_doc++;
+
+    // Record and scrambled text.
+    std::vector<unsigned char> record(m_nameSize + 8, 0);
+    std::memcpy(record.data(), recordName.data(), recordName.size());
+    format::StoreU32(record.data() + m_nameSize, static_cast<std::uint32_t>(m_textOffset + m_page.size()));
+    format::StoreU32(record.data() + m_nameSize + 4, static_cast<std::uint32_t>(m_page.size()));
+    if (std::fwrite(record.data(), 1, record.size(), m_records.get()) != record.size())
+      return WriteError(m_recordPath);
+    const unsigned char key = static_cast<unsigned char>(m_options.scramble);
+    for (char& c : m_page) c = static_cast<char>(static_cast<unsigned char>(c) ^ key);
+    if (std::fwrite(m_page.data(), 1, m_page.size(), m_texts.get()) != m_page.size())
+      return WriteError(m_textPath);
+    m_textOffset += m_page.size();
+    for (char& c : m_page) c = static_cast<char>(static_cast<unsigned char>(c) ^ key);
+
+    // Postings: every (slot, position) of the page, grouped by slot.
+    ExtractIndexedText(m_page, page.number, m_chars);
+    m_occurrences.clear();
+    for (const IndexedChar& ch : m_chars) {
+      const std::uint32_t flag = ch.inAnnotation ? 1 : 0;
+      m_occurrences.push_back({static_cast<std::uint32_t>(SlotOfCodePoint(ch.codePoint)), ch.position, flag});
+      if (auto it = m_variantSlots.find(ch.codePoint); it != m_variantSlots.end())
+        for (std::uint32_t slot : it->second) m_occurrences.push_back({slot, ch.position, flag});
+    }
+    std::stable_sort(m_occurrences.begin(), m_occurrences.end(),
+                     [](const Occurrence& a, const Occurrence& b) { return a.slot < b.slot; });
+    for (std::size_t i = 0; i < m_occurrences.size();) {
+      std::size_t j = i;
+      m_whole.clear();
+      m_main.clear();
+      m_notes.clear();
+      for (; j < m_occurrences.size() && m_occurrences[j].slot == m_occurrences[i].slot; ++j) {
+        m_whole.push_back(m_occurrences[j].position);
+        (m_occurrences[j].inAnnotation ? m_notes : m_main).push_back(m_occurrences[j].position);
+      }
+      const std::uint32_t slot = m_occurrences[i].slot;
+      if (Status s = m_writers[format::kWholeText].AddEntry(slot, doc, m_whole, where); !s.ok()) return s;
+      if (!m_main.empty())
+        if (Status s = m_writers[format::kMainText].AddEntry(slot, doc, m_main, where); !s.ok()) return s;
+      if (!m_notes.empty())
+        if (Status s = m_writers[format::kAnnotations].AddEntry(slot, doc, m_notes, where); !s.ok()) return s;
+      i = j;
+    }
+    if (m_progress && (m_doc % 4096 == 0 || m_doc == m_plan.documentCount))
+      m_progress(m_doc, m_plan.documentCount);
+    return {};
+  }
+
+  Status Finish() {
+    if (std::fclose(m_records.release()) != 0) return WriteError(m_recordPath);
+    if (std::fclose(m_texts.release()) != 0) return WriteError(m_textPath);
+    for (PostingWriter& writer : m_writers)
+      if (Status s = writer.Finish(); !s.ok()) return s;
+    if (m_progress) m_progress(m_doc, m_plan.documentCount);
+    return {};
+  }
+
+  static Status WriteError(const std::string& path) {
+    return Status::Io(path + ": cannot write: " + std::strerror(errno));
+  }
+
+  static Status WriteBytes(const std::string& path, const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return WriteError(path);
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fclose(f) == 0 && ok;
+    return ok ? Status() : WriteError(path);
+  }
+
+  struct Occurrence {
+    std::uint32_t slot;
+    std::uint32_t position;
+    std::uint32_t inAnnotation;
+  };
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+
+  const BuildOptions& m_options;
+  const BuildProgress& m_progress;
+  CorpusPlan m_plan;
+  std::uint32_t m_nameSize = 0;
+  VariantTable m_variants;
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> m_variantSlots;
+  PostingWriter m_writers[3];
+  std::string m_recordPath, m_textPath;
+  std::unique_ptr<std::FILE, FileCloser> m_records, m_texts;
+  std::uint64_t m_textOffset = 0;
+  std::uint32_t m_doc = 0;
+  bool m_sawText = false;
+  std::string m_page;
+  std::vector<IndexedChar> m_chars;
+  std::vector<Occurrence> m_occurrences;
+  std::vector<std::uint32_t> m_whole, m_main, m_notes;
+};
+
+}  // namespace
+
+Status BuildDataSet(const BuildOptions& options, const BuildProgress& progress) {
+  if (options.scramble < 0 || options.scramble > 255)
+    return Status::Usage("scramble constant " + std::to_string(options.scramble) + " is not a byte");
+  Builder builder(options, progress);
+  return builder.Run();
+}
+
+}  // namespace nadr

@@ -1,0 +1,179 @@
+#include "data/filelist.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace nadr {
+
+using format::LoadU32;
+
+bool CFileList::Fail(Status status) {
+  m_LastError = std::move(status);
+  Close();
+  return false;
+}
+
+bool CFileList::Open(const std::string& folder, std::string_view baseName) {
+  Close();
+  m_LastError = {};
+  std::string base(baseName);
+  if (Status s = m_RecordFile.Open(JoinPath(folder, base + std::string(format::kRecordFileSuffix))); !s.ok())
+    return Fail(s);
+  if (Status s = m_TextFile.Open(JoinPath(folder, base + std::string(format::kTextFileSuffix))); !s.ok())
+    return Fail(s);
+
+  const std::string& path = m_RecordFile.path();
+  auto bytes = m_RecordFile.bytes();
+  if (bytes.size() < format::kFileListHeaderSize)
+    return Fail(Status::Corrupt(path + ": " + std::to_string(bytes.size()) +
+                                " bytes, shorter than the 268-byte header"));
+  std::uint32_t nameSize = LoadU32(bytes.data() + 4);
+  if (nameSize > format::kMaxNameSize)
+    return Fail(Status::Corrupt(path + ": name size " + std::to_string(nameSize) +
+                                " is above 260"));
+  m_DocCount = LoadU32(bytes.data());
+  m_NameSize = nameSize;
+  std::memcpy(m_HeaderBlock.data(), bytes.data() + 8, m_HeaderBlock.size());
+  m_RecordCount = static_cast<std::uint32_t>((bytes.size() - format::kFileListHeaderSize) /
+                                             (std::size_t{nameSize} + 8));
+
+  const std::size_t textSize = m_TextFile.size();
+  int firstText = -1;
+  for (std::uint32_t i = 0; i < m_RecordCount; ++i) {
+    const unsigned char* r = RecordAt(i) + m_NameSize;
+    std::uint32_t end = LoadU32(r), length = LoadU32(r + 4);
+    if (length > end || end > textSize)
+      return Fail(Status::Corrupt(path + ": record " + std::to_string(i) + " names text bytes " +
+                                  std::to_string(std::int64_t{end} - length) + ".." +
+                                  std::to_string(end) + " outside the text file (" +
+                                  std::to_string(textSize) + " bytes)"));
+    if (firstText < 0 && length > 0) firstText = static_cast<int>(i);
+  }
+
+  if (m_nScrambleOverride >= 0) {
+    m_nScramble = static_cast<unsigned char>(m_nScrambleOverride);
+  } else if (firstText >= 0) {
+    const unsigned char* r = RecordAt(static_cast<std::uint32_t>(firstText)) + m_NameSize;
+    m_nScramble = static_cast<unsigned char>(m_TextFile.bytes()[LoadU32(r) - LoadU32(r + 4)] ^ '<');
+  } else {
+    m_nScramble = 0;
+  }
+  m_Opened = true;
+  return true;
+}
+
+void CFileList::Close() {
+  m_RecordFile.Close();
+  m_TextFile.Close();
+  m_Opened = false;
+  m_RecordCount = 0;
+}
+
+const unsigned char* CFileList::RecordAt(std::uint32_t doc) const {
+  return m_RecordFile.bytes().data() + format::kFileListHeaderSize +
+         std::size_t{doc} * (std::size_t{m_NameSize} + 8);
+}
+
+std::string_view CFileList::NameAt(std::uint32_t doc) const {
+  const char* p = reinterpret_cast<const char*>(RecordAt(doc));
+  return {p, strnlen(p, m_NameSize)};
+}
+
+bool CFileList::ReadRecord(std::uint32_t doc, std::string& name, std::uint32_t& textEnd,
+                           std::uint32_t& textLength) const {
+  if (!m_Opened || doc >= m_RecordCount) return false;
+  name.assign(NameAt(doc));
+  const unsigned char* r = RecordAt(doc) + m_NameSize;
+  textEnd = LoadU32(r);
+  textLength = LoadU32(r + 4);
+  return true;
+}
+
+bool CFileList::GetTextLength(std::uint32_t doc, std::uint32_t& length) const {
+  if (!m_Opened || doc >= m_RecordCount) return false;
+  length = LoadU32(RecordAt(doc) + m_NameSize + 4);
+  return true;
+}
+
+bool CFileList::ReadText(std::uint32_t doc, std::string& buffer) const {
+  if (!m_Opened || doc >= m_RecordCount) return false;
+  const unsigned char* r = RecordAt(doc) + m_NameSize;
+  std::uint32_t end = LoadU32(r), length = LoadU32(r + 4);
+  const unsigned char* text = m_TextFile.bytes().data() + (end - length);
+  buffer.resize(length);
+  const unsigned char key = m_nScramble;
+  std::transform(text, text + length, buffer.begin(),
+                 [key](unsigned char b) { return static_cast<char>(b ^ key); });
+  return true;
+}
+
+bool CFileList::FindPage(std::int64_t startDoc, int page, std::int64_t& doc) const {
+  if (!m_Opened) return false;
+  doc = startDoc - 1;
+  if (startDoc < 0) return false;
+  for (std::int64_t i = startDoc; i < std::int64_t{m_RecordCount}; ++i) {
+    doc = i;
+    PageNumberTag p = PageNumber(NameAt(static_cast<std::uint32_t>(i)));
+    if (p.hasPage && p.value == page) return true;
+  }
+  return false;
+}
+
+PageNumberTag CFileList::PageNumber(std::string_view name) {
+  std::size_t slash = name.rfind('\\');
+  if (slash == std::string_view::npos) return {};
+  std::string_view last = name.substr(slash + 1);
+  std::size_t dot = last.rfind('.');
+  if (dot == std::string_view::npos) return {};
+  // The original buffer holds at most 11 characters of the number part.
+  std::string_view digits = last.substr(0, std::min<std::size_t>(dot, 11));
+  std::size_t i = 0;
+  while (i < digits.size() && (digits[i] == ' ' || (digits[i] >= '\t' && digits[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) negative = digits[i++] == '-';
+  std::int64_t value = 0;
+  for (; i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; ++i)
+    value = std::min<std::int64_t>(value * 10 + (digits[i] - '0'), std::int64_t{INT_MAX} + 1);
+  if (negative) value = -value;
+  value = std::clamp<std::int64_t>(value, INT_MIN, INT_MAX);
+  return {true, static_cast<int>(value)};
+}
+
+void CFileList::SplitPage(std::string_view page, std::vector<HTMLNode>& sections) {
+  // Section states: 0 before the title, 1 in the title, 2 after it, 3 in the
+  // first cell, 4 between the cells, 5 in the second cell, 6 after it.
+  std::string out[3];
+  int state = 0;
+  auto sink = [&]() -> std::string* {
+    return state == 1 ? &out[0] : state == 3 ? &out[1] : state == 5 ? &out[2] : nullptr;
+  };
+  std::size_t i = 0;
+  while (i < page.size()) {
+    if (page[i] != '<') {
+      std::size_t next = page.find('<', i);
+      if (next == std::string_view::npos) next = page.size();
+      if (std::string* s = sink()) s->append(page, i, next - i);
+      i = next;
+      continue;
+    }
+    std::size_t close = page.find('>', i + 1);
+    if (close == std::string_view::npos) break;  // an unfinished tag is dropped
+    std::string_view tag = page.substr(i, close + 1 - i);
+    i = close + 1;
+    if (state == 0 && tag.starts_with("<title")) {
+      state = 1;
+    } else if (tag.starts_with("<TD")) {
+      if (state == 2 || state == 4) ++state;
+    } else if (IsTitleClose(tag)) {
+      state = 2;
+    } else if (IsCellClose(tag)) {
+      if (state == 3 || state == 5) ++state;
+    } else if (std::string* s = sink()) {
+      s->append(tag);
+    }
+  }
+  for (std::string& text : out) sections.push_back(HTMLNode{std::move(text), 2});
+}
+
+}  // namespace nadr

@@ -1,0 +1,84 @@
+// The corpus file list: the record file "Index-fl.h" (one record per
+// document) and the scrambled text file "Index-fl.cnt" (format.h).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/datafile.h"
+#include "data/error.h"
+#include "data/format.h"
+#include "render/htmlnode.h"
+
+namespace nadr {
+
+struct PageNumberTag {
+  bool hasPage = false;
+  int value = 0;
+};
+
+class CFileList {
+ public:
+  // Opens folder/baseName-fl.h and -fl.cnt. Every record's text range is
+  // checked against the text file here, so later reads cannot leave it.
+  // False (and LastError()) when either file is missing or damaged.
+  bool Open(const std::string& folder, std::string_view baseName = format::kBaseName);
+  void Close();
+  bool IsOpen() const { return m_Opened; }
+
+  // The stated document count of the header; never used as a bound.
+  std::uint32_t GetDocCount() const { return m_DocCount; }
+  // The number of records the record file really holds.
+  std::uint32_t GetRecordCount() const { return m_RecordCount; }
+  std::uint32_t NameSize() const { return m_NameSize; }
+
+  // Reads of one record. False when the list is closed or `doc` is not a
+  // record of the file.
+  bool ReadRecord(std::uint32_t doc, std::string& name, std::uint32_t& textEnd,
+                  std::uint32_t& textLength) const;
+  bool GetTextLength(std::uint32_t doc, std::uint32_t& length) const;
+  // Writes exactly the record's text, unscrambled.
+  bool ReadText(std::uint32_t doc, std::string& buffer) const;
+
+  // The first document at or after `startDoc` whose name carries `page`.
+  // When none does, `doc` is the last record examined (startDoc - 1 when
+  // startDoc is past the end).
+  bool FindPage(std::int64_t startDoc, int page, std::int64_t& doc) const;
+
+  // The page number a record name carries: the digits before the last "."
+  // of the part after the last backslash ("v1\0123.htm" carries 123).
+  static PageNumberTag PageNumber(std::string_view name);
+
+  // The one-byte scramble constant. By default it is detected at Open from
+  // the first non-empty text, whose page starts with "<".
+  void SetScrambleOverride(int value) { m_nScrambleOverride = value; }
+  unsigned char Scramble() const { return m_nScramble; }
+
+  const Status& LastError() const { return m_LastError; }
+
+  // Page assembly: the title and the two cells of a page, in this order.
+  static void SplitPage(std::string_view page, std::vector<HTMLNode>& sections);
+  static bool IsTitleClose(std::string_view tag) { return tag.starts_with("</title>"); }
+  static bool IsCellClose(std::string_view tag) { return tag.starts_with("</TD>"); }
+
+ private:
+  std::string_view NameAt(std::uint32_t doc) const;
+  const unsigned char* RecordAt(std::uint32_t doc) const;
+  bool Fail(Status status);
+
+  DataFile m_RecordFile;
+  DataFile m_TextFile;
+  bool m_Opened = false;
+  std::uint32_t m_DocCount = 0;
+  std::uint32_t m_NameSize = format::kDefaultNameSize;
+  std::uint32_t m_RecordCount = 0;
+  std::array<unsigned char, format::kFileListHeaderBlock> m_HeaderBlock{};
+  int m_nScrambleOverride = -1;
+  unsigned char m_nScramble = 0;
+  Status m_LastError;
+};
+
+}  // namespace nadr

@@ -1,0 +1,139 @@
+// One of the three inverted indexes (whole text, main text, annotations)
+// with the file list and the variant table it searches with (format.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/datafile.h"
+#include "data/error.h"
+#include "data/filelist.h"
+#include "data/format.h"
+#include "data/variants.h"
+
+namespace nadr {
+
+// Reads one posting list. A cursor never leaves the postings file: a chain
+// that points outside it, loops, or runs past lastDoc marks the cursor
+// failed, and a failed cursor stands at its last document with no
+// positions left, which ends every loop that reads it.
+struct PostingCursor {
+  std::uint32_t block = 0;
+  std::uint32_t offset = 0;  // 0..4096 inside `block`
+  std::uint32_t doc = 0;
+  std::uint32_t bytesLeft = 0;
+  std::uint32_t pos = 0;
+  std::uint32_t lastDoc = 0;
+  std::uint32_t blocksVisited = 0;
+  bool failed = false;
+};
+
+class CIndex {
+ public:
+  CIndex() = default;
+  CIndex(const CIndex&) = delete;
+  CIndex& operator=(const CIndex&) = delete;
+
+  // Opens index `type` (format::IndexType) of the data set in `folder`, with
+  // the file list and the variant table. False leaves the object closed and
+  // LastError() saying what failed; the reader then shows
+  // kOpenFailedMessage.
+  bool Open(const std::string& folder, std::string_view baseName, int type);
+  void Close();
+  bool IsOpen() const { return m_bOpened; }
+  const Status& LastError() const { return m_LastError; }
+
+  // Scramble constant of the file list: -1 detects it from the data.
+  void SetScrambleOverride(int value) { m_FileList.SetScrambleOverride(value); }
+
+  std::uint32_t GetDocCount() const { return m_FileList.GetDocCount(); }
+  bool GetTextLength(std::uint32_t doc, std::uint32_t& length) const {
+    return m_FileList.GetTextLength(doc, length);
+  }
+  bool ReadText(std::uint32_t doc, std::string& buffer) const { return m_FileList.ReadText(doc, buffer); }
+  bool FindPage(std::int64_t startDoc, int page, std::int64_t& doc) const {
+    return m_FileList.FindPage(startDoc, page, doc);
+  }
+  const CFileList& FileList() const { return m_FileList; }
+  CFileList& FileList() { return m_FileList; }
+  const VariantTable& Variants() const { return m_Variants; }
+
+  // Per-slot tables; only valid while open.
+  std::uint32_t HeadBlock(std::uint32_t slot) const { return m_HeadBlock[slot]; }
+  std::uint32_t LastDoc(std::uint32_t slot) const { return m_LastDoc[slot]; }
+  std::uint32_t BlockCount() const { return static_cast<std::uint32_t>(m_NextBlock.size()); }
+  std::uint32_t NextBlock(std::uint32_t block) const { return m_NextBlock[block]; }
+  bool HasPostings(int slot) const {
+    return m_bOpened && slot >= 0 && slot < static_cast<int>(format::kSlotCount) &&
+           m_HeadBlock[static_cast<std::size_t>(slot)] != format::kNoBlock;
+  }
+
+  // Posting cursor operations (HasPostings(slot) must hold for StartCursor).
+  PostingCursor StartCursor(std::uint32_t slot) const;
+  unsigned char ReadByte(PostingCursor& c) const;
+  std::uint32_t ReadNumber(PostingCursor& c) const;
+  void ReadDocEntry(PostingCursor& c) const;
+  std::uint32_t ReadPositionDelta(PostingCursor& c) const;
+  void SkipPositions(PostingCursor& c) const;
+  static bool AtLastDoc(const PostingCursor& c) { return c.failed || c.doc == c.lastDoc; }
+
+  // Search (declared here, defined in indexsearch.cpp).
+  // -- search section: begin --
+  // Lookup modes: how one keyword's documents merge into the result arrays.
+  static constexpr int kReplace = 0;
+  static constexpr int kUnite = 1;
+  static constexpr int kIntersect = 2;
+
+  // The number of keywords in `query` (separated by U+0020 or U+3000), or 0
+  // when it is empty or holds a unit below U+0100 other than the space, "*"
+  // and "?": such a query is refused.
+  static int CountKeywords(std::u16string_view query);
+  // Compiles one keyword against the open index, widening each character to
+  // its variant group's slot when `bVariants` is set. On a closed index every
+  // keyword compiles empty. (KeywordPattern: data/keywordpattern.h.)
+  struct KeywordPattern CompileKeyword(std::u16string_view keyword, bool bVariants) const;
+  // Finds the documents holding `keyword` with their hit counts and merges
+  // them into the result arrays by `mode` (kReplace, kUnite, kIntersect;
+  // another value counts as kReplace). Returns m_ResultCount after the
+  // merge, or 0 when the keyword cannot match (the arrays are then emptied,
+  // except by kUnite, which leaves them).
+  int LookupKeyword(std::u16string_view keyword, int mode, bool bVariants);
+  // Search every keyword of `query`, keeping the documents that hold all of
+  // them (SearchAll) or any (SearchAny), in the result arrays. Keywords are
+  // separated by U+0020, which is overwritten with U+3000 as it is passed.
+  // A refused query (CountKeywords 0) leaves `query` as it is and an empty
+  // result. Returns the sum of the keyword lookups' values.
+  int SearchAll(std::span<char16_t> query, bool bVariants);
+  int SearchAny(std::span<char16_t> query, bool bVariants);
+  // -- search section: end --
+
+  // Result page (declared here, defined in indexresultpage.cpp).
+  // -- result page section: begin --
+  // -- result page section: end --
+
+  // Result of the last search: documents and their hit counts, parallel.
+  std::vector<std::uint32_t> m_ResultDocs;
+  std::vector<std::uint32_t> m_ResultHits;
+  std::uint32_t m_ResultCount = 0;
+
+ private:
+  bool Fail(Status status);
+  bool MoveToNextBlock(PostingCursor& c) const;
+
+  bool m_bOpened = false;
+  Status m_LastError;
+  CFileList m_FileList;
+  VariantTable m_Variants;
+  std::vector<std::uint32_t> m_HeadBlock;
+  std::vector<std::uint32_t> m_LastDoc;
+  std::vector<std::uint32_t> m_NextBlock;
+  DataFile m_Postings;
+  const unsigned char* m_pView = nullptr;
+};
+
+// The message the reader shows when a data set cannot be opened.
+inline constexpr std::string_view kOpenFailedMessage = "データを開けませんでした。";
+
+}  // namespace nadr

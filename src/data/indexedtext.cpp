@@ -1,0 +1,77 @@
+#include "data/indexedtext.h"
+
+#include "data/codeconverter.h"
+#include "data/filelist.h"
+#include "render/annotationsplitter.h"
+
+namespace nadr {
+
+namespace {
+
+// Reads "&#NNNN;" or "&#xHHHH;" at `pos`; false when the bytes there are not
+// a complete numeric reference.
+bool ReadCharacterReference(std::string_view text, std::size_t pos, std::uint32_t& codePoint,
+                            std::size_t& length) {
+  if (pos + 3 >= text.size() || text[pos + 1] != '#') return false;
+  std::size_t i = pos + 2;
+  const bool hex = text[i] == 'x' || text[i] == 'X';
+  if (hex) ++i;
+  std::uint64_t value = 0;
+  std::size_t digits = 0;
+  for (; i < text.size(); ++i, ++digits) {
+    char c = text[i];
+    int d = c >= '0' && c <= '9' ? c - '0'
+            : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+            : -1;
+    if (d < 0) break;
+    value = value * (hex ? 16 : 10) + static_cast<unsigned>(d);
+    if (value > 0x10FFFF) return false;
+  }
+  if (digits == 0 || i >= text.size() || text[i] != ';') return false;
+  codePoint = static_cast<std::uint32_t>(value);
+  length = i + 1 - pos;
+  return true;
+}
+
+void IndexRun(std::string_view text, bool inAnnotation, std::vector<IndexedChar>& out,
+              std::uint32_t& position) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '<') {
+      std::size_t close = text.find('>', i + 1);
+      if (close == std::string_view::npos) break;
+      i = close + 1;
+      continue;
+    }
+    std::uint32_t codePoint;
+    std::size_t length;
+    if (c == '&' && ReadCharacterReference(text, i, codePoint, length)) {
+      i += length;
+    } else if (c < 0x80) {
+      ++i;  // ASCII has no slot
+      continue;
+    } else {
+      Utf8Read r = NextUtf8(text, i);
+      codePoint = r.codePoint;
+      i += static_cast<std::size_t>(r.bytes);
+    }
+    if (SlotOfCodePoint(codePoint) >= 0) out.push_back({codePoint, position++, inAnnotation});
+  }
+}
+
+}  // namespace
+
+void ExtractIndexedText(std::string_view page, int pageNumber, std::vector<IndexedChar>& out) {
+  out.clear();
+  std::vector<HTMLNode> sections;
+  CFileList::SplitPage(page, sections);
+  const HTMLNode& cell = sections[pageNumber % 2 == 0 ? 1 : 2];
+  std::vector<FilterItem> runs;
+  SplitAnnotations(cell, runs);
+  std::uint32_t position = 0;
+  for (const FilterItem& run : runs) IndexRun(run.text, run.kind == 1, out, position);
+}
+
+}  // namespace nadr

@@ -1,0 +1,40 @@
+// The variant-character table "yitizi.txt": groups of code points that the
+// search may treat as one character (format.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace nadr {
+
+class VariantTable {
+ public:
+  // Empties the table and loads folder/yitizi.txt; a missing file leaves it
+  // empty, which is not an error.
+  void LoadVariantTable(const std::string& folder);
+  // Replaces the table with the groups of `text`.
+  void Parse(std::string_view text);
+  void Clear();
+
+  // The slot of the first group that holds `codePoint`: 88065 + g. False for
+  // a code point in no group, and for groups from 11935 on, which have no
+  // slot in the index (they still take part in ExpandVariants).
+  bool FindVariantSlot(std::uint32_t codePoint, int& slot) const;
+  // The number of the first group that holds `codePoint`, or -1.
+  int GroupOf(std::uint32_t codePoint) const;
+
+  // Every written form of `text` that the groups allow; the first character's
+  // alternatives vary slowest. A text with no grouped character gives itself.
+  std::vector<std::u16string> ExpandVariants(std::u16string_view text) const;
+
+  const std::vector<std::vector<std::uint32_t>>& Groups() const { return m_VariantGroups; }
+
+ private:
+  std::vector<std::vector<std::uint32_t>> m_VariantGroups;
+  std::unordered_map<std::uint32_t, int> m_FirstGroup;
+};
+
+}  // namespace nadr

@@ -1,0 +1,55 @@
+// Shared pieces of the nadr-cli commands. Output goes to stdout, messages
+// to stderr; exit status 0 success, 1 data set unreadable, 2 usage error.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/index.h"
+
+namespace nadr::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitData = 1;
+inline constexpr int kExitUsage = 2;
+
+struct Context {
+  std::string dataDir;  // --data, default the executable's folder
+  int xorOverride = -1; // --xor, -1 detects the constant
+};
+
+// Each command file registers its subcommand; the callback's exit status
+// becomes the program's.
+using CommandRunner = std::function<int()>;
+struct Command {
+  CLI::App* app;
+  CommandRunner run;
+};
+
+Command RegisterContents(CLI::App& app, Context& ctx);
+Command RegisterText(CLI::App& app, Context& ctx);
+Command RegisterBuild(CLI::App& app, Context& ctx);
+Command RegisterCheck(CLI::App& app, Context& ctx);
+Command RegisterSearch(CLI::App& app, Context& ctx);
+Command RegisterPage(CLI::App& app, Context& ctx);
+
+// Opens index `type` of the data set; on failure prints
+// "nadr-cli: <what>" to stderr and returns false.
+bool OpenIndex(const Context& ctx, int type, CIndex& index);
+
+// Prints "nadr-cli: message" on stderr.
+void PrintError(const std::string& message);
+
+// Parses "whole", "main" or "notes" into the panel's scope value
+// (0 whole, 1 main text, 2 annotations).
+int ScopeValue(const std::string& name);
+// The index type that serves a scope value (0 whole, 2 main text, 1 annotations).
+int IndexTypeOfScope(int scope);
+
+// JSON string literal of UTF-8 text.
+std::string JsonString(std::string_view utf8);
+
+}  // namespace nadr::cli

@@ -1,0 +1,81 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "cli.h"
+
+namespace nadr::cli {
+
+void PrintError(const std::string& message) { std::cerr << "nadr-cli: " << message << '\n'; }
+
+bool OpenIndex(const Context& ctx, int type, CIndex& index) {
+  index.SetScrambleOverride(ctx.xorOverride);
+  if (index.Open(ctx.dataDir, format::kBaseName, type)) return true;
+  PrintError(std::string(kOpenFailedMessage) + " " + index.LastError().message());
+  return false;
+}
+
+int ScopeValue(const std::string& name) { return name == "main" ? 1 : name == "notes" ? 2 : 0; }
+
+int IndexTypeOfScope(int scope) {
+  return scope == 1 ? format::kMainText : scope == 2 ? format::kAnnotations : format::kWholeText;
+}
+
+std::string JsonString(std::string_view utf8) {
+  std::string out = "\"";
+  for (unsigned char c : utf8) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+namespace {
+
+std::string ExecutableFolder() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : exe.parent_path().string();
+}
+
+}  // namespace
+}  // namespace nadr::cli
+
+int main(int argc, char** argv) {
+  using namespace nadr::cli;
+  CLI::App app{"nadr-cli: build, check, browse and search a nadr data set"};
+  app.require_subcommand(1);
+  Context ctx;
+  ctx.dataDir = ExecutableFolder();
+  app.add_option("--data", ctx.dataDir, "data set folder (default: the executable's folder)");
+  app.add_option("--xor", ctx.xorOverride, "scramble constant (default: detected)")
+      ->check(CLI::Range(0, 255));
+
+  std::vector<Command> commands{RegisterContents(app, ctx), RegisterText(app, ctx),
+                                RegisterBuild(app, ctx),    RegisterCheck(app, ctx),
+                                RegisterSearch(app, ctx),   RegisterPage(app, ctx)};
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    return code == 0 ? kExitOk : kExitUsage;
+  }
+  for (const Command& c : commands)
+    if (c.app && c.app->parsed()) return c.run();
+  return kExitUsage;
+}
