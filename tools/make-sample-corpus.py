@@ -8,6 +8,7 @@ from the tarball; nothing else is fetched.
 
     tools/make-sample-corpus.py [--size small|full] [--cache DIR] [--force]
                                 OUT_CORPUS_DIR VARIANTS_FILE
+    tools/make-sample-corpus.py --check OUT_CORPUS_DIR [VARIANTS_FILE]
 
 Tree: OUT/<category>/<book>/<volume>/<page>.htm, every name but the pages
 with a sort prefix ("03_唐詩/012_李白/003_卷三/0001.htm"). Each volume holds at
@@ -155,10 +156,15 @@ def annotation(inner_html):
     return f"{ANNOTATION_OPEN}{inner_html}{ANNOTATION_CLOSE}" if inner_html else ""
 
 
-def main_text_line(s):
-    """One line of main text; its bracketed notes become annotations."""
-    s = esc(clean(s).replace("\n", " "))
-    return _INLINE_NOTE.sub(lambda m: annotation(m.group(0)), s)
+def main_text(lines):
+    """Lines of main text joined by <br>; their bracketed notes become annotations.
+
+    A note may run over a line break ("（按：……<br>……）"): the lines are joined
+    first so that such a note is one annotation, with the break inside it.
+    """
+    s = "\n".join(esc(clean(l).replace("\n", " ")) for l in lines)
+    s = _INLINE_NOTE.sub(lambda m: annotation(m.group(0)), s)
+    return s.replace("\n", "<br>")
 
 
 class Page:
@@ -202,7 +208,7 @@ def searched_cell(page, bio):
     if page.preface:
         parts.append("<p>" + annotation(esc_lines(page.preface)))
     for st in page.stanzas:
-        parts.append("<p>" + "<br>".join(main_text_line(l) for l in st))
+        parts.append("<p>" + main_text(st))
     if page.notes:
         parts.append("<p>" + annotation("<br>".join(esc_lines(n) for n in page.notes)))
     return "".join(parts)
@@ -646,9 +652,13 @@ def find_opencc_table(name):
     return None
 
 
-def variant_groups():
-    if shutil.which("opencc_dict") is None:
-        die("opencc_dict not found (apt-get install -y opencc)")
+def groups_from_tables(lines):
+    """Variant groups from dumped table lines "KEY<tab>VALUE VALUE ...".
+
+    Every single-character key is linked with each single-character value;
+    phrases on either side are skipped. Returns the connected sets of two or
+    more characters as sorted code-point lists, sorted by their first member.
+    """
     parent = {}
 
     def find(c):
@@ -659,13 +669,28 @@ def variant_groups():
             parent[c], c = root, parent[c]
         return root
 
-    def link(a, b):
-        for c in (a, b):
-            parent.setdefault(c, c)
-        ra, rb = find(a), find(b)
-        if ra != rb:
-            parent[max(ra, rb)] = min(ra, rb)
+    for line in lines:
+        key, _, values = line.rstrip("\r\n").partition("\t")
+        if len(key) != 1:
+            continue
+        parent.setdefault(key, key)
+        for v in values.split(" "):
+            if len(v) == 1:
+                parent.setdefault(v, v)
+                ra, rb = find(key), find(v)
+                if ra != rb:
+                    parent[max(ra, rb)] = min(ra, rb)
+    members = {}
+    for c in parent:
+        members.setdefault(find(c), []).append(ord(c))
+    return sorted(sorted(g) for g in members.values() if len(g) >= 2)
 
+
+def variant_groups():
+    """Groups from the OpenCC character tables, dumped to text with opencc_dict."""
+    if shutil.which("opencc_dict") is None:
+        die("opencc_dict not found (apt-get install -y opencc)")
+    lines = []
     with tempfile.TemporaryDirectory() as tmp:
         for name in OPENCC_TABLES:
             src = find_opencc_table(name)
@@ -677,19 +702,8 @@ def variant_groups():
             if r.returncode != 0:
                 die(f"opencc_dict failed on {src}:\n{r.stderr.strip()}")
             with open(dump, encoding="utf-8") as f:
-                for line in f:
-                    key, _, values = line.rstrip("\n").partition("\t")
-                    if len(key) != 1:
-                        continue
-                    parent.setdefault(key, key)
-                    for v in values.split(" "):
-                        if len(v) == 1:
-                            link(key, v)
-    members = {}
-    for c in parent:
-        members.setdefault(find(c), []).append(ord(c))
-    groups = sorted(sorted(g) for g in members.values() if len(g) >= 2)
-    return groups
+                lines += f.readlines()
+    return groups_from_tables(lines)
 
 
 def write_variants(path, groups):
@@ -705,6 +719,142 @@ def write_variants(path, groups):
 
 
 # ---------------------------------------------------------------------------
+# Checking a tree against the page format
+
+_TAG = re.compile(r"<[^>]*>?")
+_PAGE_FILE = re.compile(r"^[0-9]+\.htm$")
+
+
+def split_page(text):
+    """Title, first cell and second cell, read the way the reader's scanner reads a page:
+    a tag runs from "<" to the first ">", the title tags are lower case, the cell tags "<TD"/"</TD>"."""
+    sections, state = ["", "", ""], 0
+    for m in re.finditer(r"<[^>]*>|<[^>]*$|[^<]+", text):
+        tok = m.group(0)
+        if tok.startswith("<"):
+            if not tok.endswith(">"):
+                break
+            if tok.startswith("<title") and state == 0:
+                state = 1
+                continue
+            if tok.startswith("<TD"):
+                state = {2: 3, 4: 5}.get(state, state)
+                continue
+            if tok.startswith("</title>"):
+                state = 2
+                continue
+            if tok.startswith("</TD>"):
+                state = {3: 4, 5: 6}.get(state, state)
+                continue
+        if state in (1, 3, 5):
+            sections[(state - 1) // 2] += tok
+    return sections
+
+
+def check_page(text, number):
+    """Problems of one page (empty list when it keeps every rule)."""
+    problems = []
+    tags = _TAG.findall(text)
+    for what, count in (("<title", 1), ("</title>", 1), ("<TD", 2), ("</TD>", 2)):
+        n = sum(1 for t in tags if t.startswith(what))
+        if n != count:
+            problems.append(f"{n} tags {what!r}, expected {count}")
+    if any(t.lower().startswith(("<title", "</title", "<td", "</td")) and not t.startswith(("<title", "</title>", "<TD", "</TD>"))
+           for t in tags):
+        problems.append("title or cell tag not written as <title> / <TD>")
+    title, first, second = split_page(text)
+    searched = first if number % 2 == 0 else second
+    if not title.strip():
+        problems.append("empty title")
+    if not (second if number % 2 == 0 else first).strip():
+        problems.append("empty margin cell")
+    depth = 0
+    for t in _TAG.findall(searched):
+        if t.startswith(ANNOTATION_OPEN):
+            if depth:
+                problems.append("annotation inside an annotation")
+            depth = 1
+        elif t.startswith(ANNOTATION_CLOSE) and depth:
+            depth = 0
+        elif t.startswith("<font"):
+            problems.append(f"font tag other than the annotation tag: {t}")
+    if depth:
+        problems.append("annotation not closed")
+    plain = html.unescape(_TAG.sub("", searched))
+    if not any(ord(c) >= 0x3400 for c in plain):
+        problems.append("searched cell holds no Chinese text")
+    return problems
+
+
+def check_tree(root, limit=20):
+    """Walk a corpus tree; return (problems, stats). Stops collecting after `limit` problems."""
+    problems = []
+    stats = {"categories": 0, "books": 0, "volumes": 0, "pages": 0, "bytes": 0}
+
+    def subdirs(d):
+        return sorted((e for e in os.listdir(d) if os.path.isdir(os.path.join(d, e))), key=os.fsencode)
+
+    for c in subdirs(root):
+        stats["categories"] += 1
+        for b in subdirs(os.path.join(root, c)):
+            stats["books"] += 1
+            for v in subdirs(os.path.join(root, c, b)):
+                stats["volumes"] += 1
+                vdir = os.path.join(root, c, b, v)
+                numbers = sorted(int(f[:-4]) for f in os.listdir(vdir) if _PAGE_FILE.match(f))
+                where = f"{c}/{b}/{v}"
+                if not numbers:
+                    problems.append(f"{where}: no pages")
+                elif numbers != list(range(numbers[0], numbers[0] + len(numbers))):
+                    problems.append(f"{where}: page numbers not consecutive")
+                elif numbers[-1] > MAX_PAGE_NUMBER or len(numbers) > PAGES_PER_VOLUME:
+                    problems.append(f"{where}: {len(numbers)} pages up to {numbers[-1]}")
+                for f in os.listdir(vdir):
+                    if not _PAGE_FILE.match(f):
+                        continue
+                    with open(os.path.join(vdir, f), "rb") as fh:
+                        data = fh.read()
+                    stats["pages"] += 1
+                    stats["bytes"] += len(data)
+                    try:
+                        text = data.decode("utf-8")
+                    except UnicodeDecodeError:
+                        problems.append(f"{where}/{f}: not UTF-8")
+                        continue
+                    problems += [f"{where}/{f}: {p}" for p in check_page(text, int(f[:-4]))]
+                if len(problems) >= limit:
+                    return problems[:limit], stats
+    folders = stats["categories"] + stats["books"] + stats["volumes"]
+    if folders >= MAX_FOLDERS:
+        problems.append(f"{folders} folders; the limit is {MAX_FOLDERS - 1}")
+    return problems, stats
+
+
+def check_variants(path):
+    problems, seen, previous = [], set(), None
+    with open(path, "rb") as f:
+        data = f.read()
+    if b"\r" in data:
+        problems.append("carriage return in the variant table")
+    lines = data.decode("ascii").split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    for i, line in enumerate(lines):
+        fields = line.split(",")
+        if len(fields) < 2 or not all(re.fullmatch(r"[0-9A-F]{4,6}", x) for x in fields):
+            problems.append(f"line {i + 1}: malformed {line!r}")
+            continue
+        cps = [int(x, 16) for x in fields]
+        if cps != sorted(set(cps)) or seen.intersection(cps) or (previous is not None and cps[0] <= previous):
+            problems.append(f"line {i + 1}: members unsorted, repeated or out of order")
+        seen.update(cps)
+        previous = cps[0]
+    if len(lines) > MAX_VARIANT_GROUPS:
+        problems.append(f"{len(lines)} groups; the limit is {MAX_VARIANT_GROUPS}")
+    return problems, len(lines)
+
+
+# ---------------------------------------------------------------------------
 
 def main(argv=None):
     ap = argparse.ArgumentParser(description="Make the sample corpus tree and the variant table.")
@@ -712,9 +862,27 @@ def main(argv=None):
     default_cache = os.path.join(os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "nadr")
     ap.add_argument("--cache", default=default_cache, help=f"package cache folder (default {default_cache})")
     ap.add_argument("--force", action="store_true", help="empty OUT_CORPUS_DIR first if it is not empty")
+    ap.add_argument("--check", action="store_true",
+                    help="make nothing: check an existing OUT_CORPUS_DIR (and VARIANTS_FILE, if given)")
     ap.add_argument("out", metavar="OUT_CORPUS_DIR")
-    ap.add_argument("variants", metavar="VARIANTS_FILE")
+    ap.add_argument("variants", metavar="VARIANTS_FILE", nargs="?")
     args = ap.parse_args(argv)
+
+    if args.check:
+        problems, stats = check_tree(args.out)
+        groups = None
+        if args.variants:
+            vproblems, groups = check_variants(args.variants)
+            problems += [f"{args.variants}: {p}" for p in vproblems]
+        for p in problems:
+            log(p)
+        log(f"{stats['pages']} pages, {stats['categories']} categories, {stats['books']} books, "
+            f"{stats['volumes']} volumes, {stats['bytes']} bytes"
+            + (f", {groups} variant groups" if groups is not None else "")
+            + (f": {len(problems)} problems" if problems else ": all pages keep the format"))
+        return 1 if problems else 0
+    if not args.variants:
+        ap.error("VARIANTS_FILE is required")
 
     started = time.monotonic()
     full = args.size == "full"
