@@ -886,6 +886,8 @@ def main(argv=None):
 
     started = time.monotonic()
     full = args.size == "full"
+    if os.path.isdir(args.out) and os.listdir(args.out) and not args.force:
+        die(f"{args.out} is not empty (use --force to empty it)")
     tarball = fetch_package(args.cache)
     log(f"reading {tarball} ({args.size}) ...")
     pkg = read_package(tarball, wanted_member(full))
