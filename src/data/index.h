@@ -111,6 +111,12 @@ class CIndex {
 
   // Result page (declared here, defined in indexresultpage.cpp).
   // -- result page section: begin --
+  // The highlighted page of document `doc` for the keywords of a result
+  // (separated by U+0020 or U+3000). With `variants`, every variant form of
+  // the whole query is highlighted too (render/variantmatcher.h). Returns
+  // the number of anchors; `out` is left untouched when nothing is applied.
+  int OpenResultPage(int doc, std::vector<char>& out, std::u16string_view keywords, int scope,
+                     bool variants) const;
   // -- result page section: end --
 
   // Result of the last search: documents and their hit counts, parallel.

@@ -1,7 +1,61 @@
+// nadr-cli page DOC [--keywords QUERY] [--scope whole|main|notes] [--no-variants]
+// The highlighted result page of document DOC on stdout, "anchors: N" on
+// stderr.
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
 #include "cli.h"
+#include "data/codeconverter.h"
 
 namespace nadr::cli {
 
-Command RegisterPage(CLI::App&, Context&) { return {nullptr, [] { return kExitUsage; }}; }
+namespace {
+
+struct PageOptions {
+  std::int64_t doc = 0;
+  std::string keywords;
+  std::string scope = "whole";
+  bool noVariants = false;
+};
+
+int RunPage(const Context& ctx, const PageOptions& options) {
+  const int scope = ScopeValue(options.scope);
+  CIndex index;
+  if (!OpenIndex(ctx, IndexTypeOfScope(scope), index)) return kExitData;
+  const std::uint32_t records = index.FileList().GetRecordCount();
+  if (options.doc < 0 || options.doc >= std::int64_t{records}) {
+    PrintError("document " + std::to_string(options.doc) + " is not in the data set (documents 0 to " +
+               std::to_string(std::int64_t{records} - 1) + ")");
+    return kExitData;
+  }
+
+  // The result list hands over the query as the search left it: every
+  // space, ordinary or ideographic, is U+3000 there.
+  std::u16string query = Utf8ToUtf16(options.keywords);
+  for (char16_t& unit : query)
+    if (unit == u' ') unit = u'\u3000';
+
+  std::vector<char> out;
+  const int anchors =
+      index.OpenResultPage(static_cast<int>(options.doc), out, query, scope, !options.noVariants);
+  if (!out.empty()) std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+  std::cerr << "anchors: " << anchors << '\n';
+  return std::ferror(stdout) ? kExitData : kExitOk;
+}
+
+}  // namespace
+
+Command RegisterPage(CLI::App& app, Context& ctx) {
+  auto options = std::make_shared<PageOptions>();
+  CLI::App* sub = app.add_subcommand("page", "the highlighted result page of a document");
+  sub->add_option("DOC", options->doc, "document number (0-based)")->required();
+  sub->add_option("--keywords", options->keywords, "keywords to highlight, separated by spaces");
+  sub->add_option("--scope", options->scope, "whole text, main text or annotations")
+      ->check(CLI::IsMember({"whole", "main", "notes"}));
+  sub->add_flag("--no-variants", options->noVariants, "highlight only the forms typed");
+  return {sub, [&ctx, options] { return RunPage(ctx, *options); }};
+}
 
 }  // namespace nadr::cli

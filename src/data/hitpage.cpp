@@ -1,0 +1,136 @@
+// The result page of one document: CFileList::MakeHitPage and the keyword
+// pass, pattern compiler and marker it runs.
+#include <set>
+
+#include "data/codeconverter.h"
+#include "data/filelist.h"
+#include "render/hitmarker.h"
+
+namespace nadr {
+
+namespace {
+
+// A compiled keyword as the matcher reads it: plain byte literals.
+class LiteralPattern {
+ public:
+  explicit LiteralPattern(const std::vector<Seg>& segs) : m_segs(segs) {}
+  std::size_t Size() const { return m_segs.size(); }
+  int Type(std::size_t i) const { return m_segs[i].type; }
+  std::size_t Count(std::size_t i) const {
+    return m_segs[i].count > 0 ? static_cast<std::size_t>(m_segs[i].count) : 0;
+  }
+  LiteralFound Find(std::size_t i, std::string_view text, std::size_t from) const {
+    std::string_view literal(m_segs[i].text.data(), m_segs[i].text.size());
+    return {text.find(literal, from), literal.size()};
+  }
+
+ private:
+  const std::vector<Seg>& m_segs;
+};
+
+bool IsSeparator(char16_t unit) { return unit == u' ' || unit == u'\u3000'; }
+
+}  // namespace
+
+void CFileList::ParsePattern(std::string_view keyword, std::vector<Seg>& segs) {
+  const char* begin = keyword.data();
+  const char* end = begin + keyword.size();
+  const char* stretch = begin;
+  while (stretch < end) {
+    const char* star = stretch;
+    while (star < end && *star != '*') ++star;
+    if (star != stretch) {
+      Seg seg;
+      seg.type = stretch == begin ? Seg::kLeading : Seg::kFloating;
+      segs.push_back(std::move(seg));
+      ParsePiece(stretch, star, segs);
+    }
+    stretch = star < end ? star + 1 : end;
+  }
+}
+
+void CFileList::ParsePiece(const char* first, const char* end, std::vector<Seg>& segs) {
+  // "甲??乙" leaves 甲 in the Seg made for the stretch and adds 乙 as a
+  // fixed-gap literal of count 2; the Seg opened after the last literal is
+  // always empty and goes again at the end. A "?" before the first literal
+  // of a stretch or after its last one changes nothing.
+  std::int32_t gap = 1;
+  const char* pos = first;
+  while (pos < end) {
+    const char* mark = pos;
+    while (mark < end && *mark != '?') ++mark;
+    if (mark != pos) {
+      Seg& last = segs.back();
+      last.text.assign(pos, mark);
+      last.count = gap;
+      Seg next;
+      next.type = Seg::kFixedGap;
+      segs.push_back(std::move(next));
+      gap = 1;
+    } else {
+      ++gap;
+    }
+    pos = mark < end ? mark + 1 : end;
+  }
+  segs.pop_back();
+}
+
+void CFileList::MarkPattern(const FilterItem& run, std::string keyword, std::string& marked, int& anchor) {
+  std::vector<Seg> segs;
+  ParsePattern(keyword, segs);
+  MarkMatches(LiteralPattern(segs), run.text, marked, anchor);
+}
+
+void CFileList::MarkKeyword(std::string_view page, std::vector<char>& out, std::string_view keyword,
+                            int cellParity, int scope, int& anchor) {
+  // Compiled once for the pass; MarkPattern would compile the same pattern
+  // again for every run.
+  std::vector<Seg> segs;
+  ParsePattern(keyword, segs);
+  const LiteralPattern pattern(segs);
+  RebuildPage(page, out, cellParity, scope, [&](const FilterItem& run, std::string& marked) {
+    marked.reserve(100000);
+    MarkMatches(pattern, run.text, marked, anchor);
+  });
+}
+
+bool CFileList::ReadHitSource(int doc, std::string& page, int& cellParity) const {
+  if (!m_Opened || doc < 0) return false;
+  std::string name;
+  std::uint32_t textEnd = 0, textLength = 0;
+  if (!ReadRecord(static_cast<std::uint32_t>(doc), name, textEnd, textLength)) return false;
+  // Open checks every record, but a page is never read from a range that
+  // leaves the text file.
+  if (textLength > textEnd || textEnd > m_TextFile.size()) return false;
+  if (!ReadText(static_cast<std::uint32_t>(doc), page)) return false;
+  PageNumberTag number = PageNumber(name);
+  cellParity = number.hasPage ? number.value % 2 : 0;
+  return true;
+}
+
+int CFileList::MakeHitPage(int doc, std::vector<char>& out, std::u16string_view keywords, int scope) const {
+  std::string page;
+  int cellParity = 0;
+  if (!ReadHitSource(doc, page, cellParity)) return 0;
+  if (std::size_t nul = keywords.find(u'\0'); nul != std::u16string_view::npos)
+    keywords = keywords.substr(0, nul);
+
+  int anchor = 0;
+  std::set<std::string> done;
+  std::size_t i = 0;
+  while (i < keywords.size()) {
+    while (i < keywords.size() && IsSeparator(keywords[i])) ++i;
+    std::size_t first = i;
+    while (i < keywords.size() && !IsSeparator(keywords[i])) ++i;
+    if (i == first) break;
+    std::string bytes;
+    Utf16ToUtf8(keywords.substr(first, i - first), bytes, 1);
+    if (!done.insert(bytes).second) continue;
+    out.clear();
+    MarkKeyword(page, out, bytes, cellParity, scope, anchor);
+    page.assign(out.begin(), out.end());
+  }
+  return anchor;
+}
+
+}  // namespace nadr

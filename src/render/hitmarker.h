@@ -1,0 +1,237 @@
+// The pieces of a result page: the page template, the hit mark and anchor,
+// the matcher that marks one run, and one keyword pass over a whole page.
+// The matcher and the pass are templates so that the byte-literal patterns
+// of CFileList::MarkPattern and the variant-aware patterns (variantmatcher.h)
+// share one set of rules.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/filelist.h"
+#include "render/annotationsplitter.h"
+#include "render/htmlnode.h"
+#include "render/seg.h"
+
+namespace nadr {
+
+// The page template, byte for byte: head, title, kTitleToCell, first cell,
+// kBetweenCells, second cell, kPageTail. The scanner of CFileList::SplitPage
+// reads a page written so back into the same three sections.
+inline constexpr std::string_view kPageHead =
+    "<html><head>\t\t<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"><title>";
+inline constexpr std::string_view kTitleToCell =
+    "</title></head><div align=\"center\"><center><BODY>\t\t"
+    "<TABLE border=1 cellPadding=0 cellSpacing=1 class=wd_gray height=477 width=635 "
+    "bordercolor=\"#FFCC66\">\t\t<tr>  "
+    "<TD height=477 width=80 vAlign=top align=\"center\" background=\"../Back.gif\">";
+inline constexpr std::string_view kBetweenCells =
+    "</TD>\t\t<TD height=477 width=450 vAlign=top align=\"center\">";
+inline constexpr std::string_view kPageTail =
+    "</TD> \t\t</tr></table></div></div>\t\t</center></BODY></html>";
+static_assert(kPageHead.size() == 88);
+static_assert(kTitleToCell.size() == 235);
+static_assert(kBetweenCells.size() == 58);
+static_assert(kPageTail.size() == 58);
+
+// Red on grey around every marked stretch.
+inline constexpr std::string_view kMarkOpen = "<b style='color:red;background:#D9D9D9;'>";
+inline constexpr std::string_view kMarkClose = "</b>";
+static_assert(kMarkOpen.size() == 41);
+
+// Appends <a name="NNNN"></a> with the counter's value, at least four digits
+// ("0007"; 10000 and up written whole), and increments the counter.
+void AppendAnchor(std::string& out, int& anchor);
+
+// Where a literal was found: npos when it was not.
+struct LiteralFound {
+  std::size_t pos = std::string_view::npos;
+  std::size_t len = 0;
+};
+
+// A compiled pattern as the matcher reads it:
+//   std::size_t Size() const;                 number of literals
+//   int Type(std::size_t i) const;            Seg::kLeading / kFloating / kFixedGap
+//   std::size_t Count(std::size_t i) const;   "?" before a fixed-gap literal
+//   LiteralFound Find(std::size_t i, std::string_view text, std::size_t from) const;
+//                                             first match of literal i at or after from
+// Find must depend on `from` only through "at or after": the matcher keeps
+// the last answer per literal while it still lies ahead of the cursor.
+//
+// Appends `text` with every match marked: in each attempt every literal is
+// tried in order at the cursor (a leading literal anywhere ahead, a floating
+// one anywhere ahead unless a "<p>" or "<h4>" comes first, a fixed-gap one
+// exactly 3 x count bytes on); a complete match gets an anchor before every
+// literal's mark and a mark with an anchor inside over every "?" gap, while
+// a "*" gap stays as it is. A pattern with no literal copies the text.
+template <class Pattern>
+void MarkMatches(const Pattern& pattern, std::string_view text, std::string& marked, int& anchor) {
+  constexpr std::size_t npos = std::string_view::npos;
+  const std::size_t k = pattern.Size();
+  const std::size_t end = text.size();
+  if (k == 0) {
+    marked.append(text);
+    return;
+  }
+
+  // Every literal (and each stop tag) is always looked for from a point that
+  // never moves back within a run, so an occurrence found earlier stays the
+  // first one until the point passes it. This keeps a page of many near
+  // misses ("甲?乙" over "甲甲甲…乙") linear instead of quadratic.
+  struct Memo {
+    bool valid = false;
+    std::size_t from = 0;
+    LiteralFound found;
+  };
+  std::vector<Memo> memo(k);
+  auto findLiteral = [&](std::size_t i, std::size_t from) {
+    Memo& m = memo[i];
+    if (!m.valid || from < m.from || (m.found.pos != npos && m.found.pos < from)) {
+      m.found = pattern.Find(i, text, from);
+      m.from = from;
+      m.valid = true;
+    }
+    return m.found;
+  };
+  Memo paragraph, heading;
+  auto findTag = [&](Memo& m, std::string_view tag, std::size_t from) {
+    if (!m.valid || from < m.from || (m.found.pos != npos && m.found.pos < from)) {
+      m.found = {text.find(tag, from), tag.size()};
+      m.from = from;
+      m.valid = true;
+    }
+    return m.found.pos;
+  };
+
+  std::vector<LiteralFound> hits;
+  hits.reserve(k);
+  std::size_t start = 0;
+  std::size_t cursor = 0;
+  while (start < end) {
+    hits.clear();
+    for (std::size_t i = 0; i < k; ++i) {
+      switch (pattern.Type(i)) {
+        case Seg::kLeading: {
+          LiteralFound f = findLiteral(i, cursor);
+          if (f.pos != npos) {
+            hits.push_back(f);
+            cursor = f.pos + f.len;
+          } else {
+            cursor = end;
+          }
+          break;
+        }
+        case Seg::kFloating: {
+          if (cursor >= end) break;
+          LiteralFound f = findLiteral(i, cursor);
+          std::size_t p = findTag(paragraph, "<p>", cursor);
+          std::size_t h = findTag(heading, "<h4>", cursor);
+          if (p != npos && (f.pos == npos || p < f.pos)) {
+            cursor = p + 3;
+          } else if (h != npos && (f.pos == npos || h < f.pos)) {
+            cursor = h + 4;
+          } else if (f.pos != npos) {
+            hits.push_back(f);
+            cursor = f.pos + f.len;
+          } else {
+            cursor = end;
+          }
+          break;
+        }
+        case Seg::kFixedGap: {
+          std::size_t gap = kWildcardWidth * pattern.Count(i);
+          if (cursor >= end || gap >= end - cursor) break;
+          LiteralFound f = findLiteral(i, cursor + gap);
+          if (f.pos == cursor + gap) {
+            hits.push_back(f);
+            cursor = f.pos + f.len;
+          } else if (f.pos == npos) {
+            cursor = end;
+          }
+          break;
+        }
+        default:
+          break;
+      }
+    }
+
+    if (hits.size() == k) {
+      marked.append(text.substr(start, hits[0].pos - start));
+      for (std::size_t i = 0; i < k; ++i) {
+        AppendAnchor(marked, anchor);
+        marked.append(kMarkOpen);
+        marked.append(text.substr(hits[i].pos, hits[i].len));
+        marked.append(kMarkClose);
+        if (i + 1 < k) {
+          std::size_t gapStart = hits[i].pos + hits[i].len;
+          std::string_view gap = text.substr(gapStart, hits[i + 1].pos - gapStart);
+          if (pattern.Type(i + 1) == Seg::kFixedGap) {
+            marked.append(kMarkOpen);
+            AppendAnchor(marked, anchor);
+            marked.append(gap);
+            marked.append(kMarkClose);
+          } else {
+            marked.append(gap);
+          }
+        }
+      }
+    } else {
+      marked.append(text.substr(start, cursor - start));
+    }
+    if (cursor == start) {
+      // Only a pattern that starts with a fixed-gap literal could stand
+      // still; the compilers never make one.
+      marked.append(text.substr(cursor));
+      break;
+    }
+    start = cursor;
+  }
+}
+
+// One keyword pass over a complete page: the page is cut into title and
+// cells, section 1 + cellParity is cut into main-text and annotation runs,
+// `markRun(run, marked)` marks the runs the scope covers (0 all, 1 main
+// text, 2 annotations; any other scope drops every run), and the page is
+// written to `out` through the template.
+template <class MarkRun>
+void RebuildPage(std::string_view page, std::vector<char>& out, int cellParity, int scope,
+                 MarkRun&& markRun) {
+  std::vector<HTMLNode> sections;
+  CFileList::SplitPage(page, sections);
+  const int searched = 1 + cellParity;
+  if (searched >= 0 && searched < static_cast<int>(sections.size())) {
+    HTMLNode& section = sections[static_cast<std::size_t>(searched)];
+    std::vector<FilterItem> runs;
+    SplitAnnotations(section, runs);
+    std::string text;
+    text.reserve(10000);
+    std::string marked;
+    for (const FilterItem& run : runs) {
+      const bool annotation = run.kind == 1;
+      const bool markIt = scope == 0 || (scope == 1 && !annotation) || (scope == 2 && annotation);
+      if (scope != 0 && scope != 1 && scope != 2) continue;
+      if (annotation) text.append(kAnnotationOpen);
+      if (markIt) {
+        marked.clear();
+        markRun(run, marked);
+        text.append(marked);
+      } else {
+        text.append(run.text);
+      }
+      if (annotation) text.append(kAnnotationClose);
+    }
+    section.text = std::move(text);
+  }
+  auto append = [&out](std::string_view bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); };
+  append(kPageHead);
+  append(sections[0].text);
+  append(kTitleToCell);
+  append(sections[1].text);
+  append(kBetweenCells);
+  append(sections[2].text);
+  append(kPageTail);
+}
+
+}  // namespace nadr
