@@ -1,0 +1,130 @@
+#include "shell/book.h"
+
+#include "platform/platform.h"
+#include "shell/aboutdlg.h"
+#include "shell/bookdoc.h"
+#include "shell/mainfrm.h"
+#include "shell/resource.h"
+#include "shell/splash.h"
+
+#include <QCommandLineParser>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+
+CBookApp::CBookApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    m_timerStart.start();
+    InitShellResources();
+    setOrganizationName(QString::fromLatin1(platform::kProfileOrganization));
+    setApplicationName(QString::fromUtf8(kAppTitle));
+    setApplicationDisplayName(QString::fromUtf8(kAppTitle));
+}
+
+CBookApp::~CBookApp()
+{
+    delete m_pMainFrame.data();
+    platform::RemovePrivateTempFolder();
+}
+
+CBookApp* CBookApp::Instance()
+{
+    return qobject_cast<CBookApp*>(QCoreApplication::instance());
+}
+
+CBookApp::CommandLineInfo CBookApp::ParseCommandLine(const QStringList& vecArgs)
+{
+    CommandLineInfo info;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption optData(QStringLiteral("data"), QStringLiteral("Folder of the data set."),
+                                     QStringLiteral("DIR"));
+    const QCommandLineOption optSearch(QStringLiteral("search"), QStringLiteral("Search QUERY at start."),
+                                       QStringLiteral("QUERY"));
+    const QCommandLineOption optEmbedding({QStringLiteral("embedding"), QStringLiteral("Embedding")},
+                                          QStringLiteral("Start without the splash."));
+    const QCommandLineOption optAutomation({QStringLiteral("automation"), QStringLiteral("Automation")},
+                                           QStringLiteral("Start without the splash."));
+    QCommandLineOption optQuit(QStringLiteral("quit-after-show"),
+                               QStringLiteral("Print the start-up time and quit once the window is shown."));
+    optQuit.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({optData, optSearch, optEmbedding, optAutomation, optQuit});
+    if (!parser.parse(vecArgs)) {
+        info.bOk = false;
+        info.strError = parser.errorText();
+        return info;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        info.bOk = false;
+        info.strError = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst());
+        return info;
+    }
+    info.bShowSplash = !parser.isSet(optEmbedding) && !parser.isSet(optAutomation);
+    info.strDataFolder = parser.value(optData);
+    info.bHasSearch = parser.isSet(optSearch);
+    info.strSearch = parser.value(optSearch);
+    info.bQuitAfterShow = parser.isSet(optQuit);
+    return info;
+}
+
+QString CBookApp::DataFolder() const
+{
+    return m_cmdInfo.strDataFolder.isEmpty() ? platform::ExecutableFolder() : m_cmdInfo.strDataFolder;
+}
+
+bool CBookApp::InitInstance()
+{
+    m_cmdInfo = ParseCommandLine(arguments());
+    if (!m_cmdInfo.bOk) {
+        std::fprintf(stderr, "nadr: %s\nusage: nadr [--data DIR] [--search QUERY] [--embedding]\n",
+                     qPrintable(m_cmdInfo.strError));
+        return false;
+    }
+    CSplashWnd::EnableSplash(m_cmdInfo.bShowSplash);
+
+    m_pDoc = std::make_unique<CBookDoc>();
+    m_pDoc->OnNewDocument();
+    m_pMainFrame = new CMainFrame(m_pDoc.get());
+    if (!m_pMainFrame->LoadFrame()) {
+        delete m_pMainFrame.data();
+        return false;
+    }
+    // Without a window manager "maximised" means nothing; the geometry of
+    // the screen's work area gives the same picture there.
+    if (QScreen* pScreen = m_pMainFrame->screen())
+        m_pMainFrame->setGeometry(pScreen->availableGeometry());
+    m_pMainFrame->showMaximized();
+    m_pMainFrame->update();
+
+    if (m_cmdInfo.bQuitAfterShow) {
+        QTimer::singleShot(0, this, [this] {
+            std::fprintf(stderr, "nadr: main window shown after %lld ms\n",
+                         static_cast<long long>(m_timerStart.elapsed()));
+            if (m_pMainFrame)
+                m_pMainFrame->close();
+            quit();
+        });
+    }
+    return true;
+}
+
+int CBookApp::ExitInstance(int nExitCode)
+{
+    delete m_pMainFrame.data();
+    platform::RemovePrivateTempFolder();
+    return nExitCode;
+}
+
+bool CBookApp::notify(QObject* pReceiver, QEvent* pEvent)
+{
+    if (CSplashWnd::FilterAppMessage(pEvent))
+        return true;
+    return QApplication::notify(pReceiver, pEvent);
+}
+
+void CBookApp::OnAppAbout(QWidget* pParent)
+{
+    CAboutDlg dlg(pParent);
+    dlg.exec();
+}

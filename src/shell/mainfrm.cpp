@@ -1,0 +1,336 @@
+#include "shell/mainfrm.h"
+
+#include "panel/bookview.h"
+#include "panel/leftform.h"
+#include "platform/platform.h"
+#include "shell/book.h"
+#include "shell/bookdoc.h"
+#include "shell/resource.h"
+#include "shell/splash.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QIcon>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QSplitterHandle>
+#include <QWebEnginePage>
+
+QString CMainFrame::s_strCompanion;
+
+const std::vector<const char*>& CMainFrame::MenuPopups()
+{
+    static const std::vector<const char*> vecPopups = {"ファイル(&F)", "編集(&E)", "表示(&V)", "一覧", "ヘルプ(&H)"};
+    return vecPopups;
+}
+
+const std::vector<CMainFrame::MenuItem>& CMainFrame::MenuItems()
+{
+    static const std::vector<MenuItem> vecItems = {
+        {0, ID_PRINT_SETUP, "印刷設定(&S)"},
+        {0, ID_PRINT, "印刷(&P)"},
+        {0, ID_APP_EXIT, "終了(&X)"},
+        {1, ID_EDIT_COPY, "コピー(&C)"},
+        {1, ID_SELECT_ALL, "すべて選択(&Q)"},
+        {2, ID_VIEW_TOOLBAR, "ツールバー(&T)"},
+        {2, ID_VIEW_STATUS_BAR, "状態バー(&S)"},
+        {2, ID_FULL_VIEW, "全表示(&p)"},
+        {3, ID_PREV_PAGE, "上の頁へ(&P)"},
+        {3, ID_NEXT_PAGE, "次の頁へ(&N)"},
+        {3, 0, nullptr},
+        {3, ID_PREV_VOLUME, "上の巻へ"},
+        {3, ID_NEXT_VOLUME, "次の巻へ"},
+        {3, 0, nullptr},
+        {3, ID_PREV_RESULT, "上の検索結果"},
+        {3, ID_NEXT_RESULT, "次の検索結果"},
+        {4, ID_APP_ABOUT, "バージョン(&A)..."},
+        {4, ID_HELP_FILE, "ヘルプ"},
+    };
+    return vecItems;
+}
+
+const std::vector<CMainFrame::Accelerator>& CMainFrame::Accelerators()
+{
+    static const std::vector<Accelerator> vecAccels = {
+        {QKeySequence(Qt::CTRL | Qt::Key_C), ID_EDIT_COPY},
+        {QKeySequence(Qt::CTRL | Qt::Key_Insert), ID_EDIT_COPY},
+        {QKeySequence(Qt::ALT | Qt::Key_F3), ID_PREV_RESULT},
+        {QKeySequence(Qt::Key_F3), ID_NEXT_RESULT},
+        {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), ID_FILE_PRINT},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), ID_EDIT_CUT},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), ID_EDIT_CUT},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), ID_EDIT_PASTE},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), ID_EDIT_PASTE},
+        {QKeySequence(Qt::ALT | Qt::Key_Backspace), ID_EDIT_UNDO},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), ID_EDIT_UNDO},
+        {QKeySequence(Qt::CTRL | Qt::Key_N), ID_FILE_NEW},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
+    };
+    return vecAccels;
+}
+
+CMainFrame::CMainFrame(CBookDoc* pDoc, QWidget* pParent) : QMainWindow(pParent), m_pDoc(pDoc)
+{
+    setWindowTitle(QString::fromUtf8(kAppTitle));
+}
+
+CMainFrame::~CMainFrame()
+{
+    // Nothing may call back into the frame while its members go.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(&m_wndToolBar, nullptr, this, nullptr);
+    m_wndSplitter.removeEventFilter(this);
+    for (int i = 0; i < m_wndSplitter.count(); ++i)
+        if (QSplitterHandle* pHandle = m_wndSplitter.handle(i))
+            pHandle->removeEventFilter(this);
+    // The companion starts before the splitter, destroyed with the members
+    // below, writes the pane sizes.
+    StartCompanion();
+}
+
+QString CMainFrame::CompanionProgram()
+{
+    return s_strCompanion.isEmpty() ? platform::ExecutableFolder() + QStringLiteral("/end") : s_strCompanion;
+}
+
+QString CMainFrame::HelpFile()
+{
+    return platform::GetProfileString(QStringLiteral("Settings"), QStringLiteral("HelpFile"),
+                                      platform::ExecutableFolder() + QStringLiteral("/help.html"));
+}
+
+void CMainFrame::StartCompanion()
+{
+    platform::StartDetached(CompanionProgram());
+}
+
+bool CMainFrame::LoadFrame()
+{
+    // The splash goes up first and covers the screen while the rest is built.
+    CSplashWnd::ShowSplash(this);
+
+    CreateMenus();
+    CreateAccelerators();
+
+    m_wndToolBar.setParent(this);
+    m_wndToolBar.setMovable(true);
+    m_wndToolBar.setFloatable(false);
+    m_wndToolBar.setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    m_wndToolBar.setToolButtonStyle(Qt::ToolButtonIconOnly);
+    if (!m_wndToolBar.Create([this](int nId) { return FindAction(nId); })) {
+        NADR_TRACE("Failed to create toolbar\n");
+        return false;
+    }
+    addToolBar(Qt::TopToolBarArea, &m_wndToolBar);
+    connect(&m_wndToolBar, &QToolBar::visibilityChanged, this, [this](bool bVisible) {
+        if (QAction* pAction = FindAction(ID_VIEW_TOOLBAR))
+            pAction->setChecked(bVisible);
+    });
+
+    setWindowTitle(QString::fromUtf8(kAppTitle));
+    QIcon icon(BitmapPath(IDR_MAINFRAME));
+    icon.addFile(BitmapPath(IDI_SMALL), QSize(16, 16));
+    setWindowIcon(icon);
+
+    OnCreateClient();
+    UpdateCommandUI();
+    return true;
+}
+
+bool CMainFrame::OnCreateClient()
+{
+    m_wndSplitter.Create(
+        this, [](QWidget* pParent) -> QWidget* { return new CLeftForm(pParent); },
+        [](QWidget* pParent) -> QWidget* { return new CBookView(pParent); }, true, AFX_IDW_PANE_FIRST);
+    setCentralWidget(&m_wndSplitter);
+    m_pLeftForm = qobject_cast<CLeftForm*>(m_wndSplitter.GetPane(0, 0));
+    m_pBookView = qobject_cast<CBookView*>(m_wndSplitter.GetPane(0, 1));
+    m_wndToolBar.m_pLeftForm = m_pLeftForm;
+    m_wndSplitter.RestoreSize();
+
+    // Releasing the splitter bar makes the panel lay its controls out again.
+    m_wndSplitter.installEventFilter(this);
+    for (int i = 0; i < m_wndSplitter.count(); ++i)
+        if (QSplitterHandle* pHandle = m_wndSplitter.handle(i))
+            pHandle->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateCommandUI(); });
+    return true;
+}
+
+bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton && m_pLeftForm) {
+        auto* pHandle = qobject_cast<QSplitterHandle*>(pWatched);
+        if (pWatched == &m_wndSplitter || (pHandle && pHandle->splitter() == &m_wndSplitter)) {
+            QCoreApplication::postEvent(m_pLeftForm, new QEvent(QEvent::LayoutRequest));
+            m_pLeftForm->update();
+            update(QRect(m_pLeftForm->mapTo(this, QPoint(0, 0)), m_pLeftForm->size()));
+        }
+    }
+    return QMainWindow::eventFilter(pWatched, pEvent);  // the release still reaches the splitter
+}
+
+void CMainFrame::CreateMenus()
+{
+    QMenuBar* pMenuBar = menuBar();
+    std::vector<QMenu*> vecMenus;
+    for (const char* pszPopup : MenuPopups())
+        vecMenus.push_back(pMenuBar->addMenu(QString::fromUtf8(pszPopup)));
+    for (const MenuItem& item : MenuItems()) {
+        QMenu* pMenu = vecMenus[item.nPopup];
+        if (item.nId == 0) {
+            pMenu->addSeparator();
+            continue;
+        }
+        auto* pAction = new QAction(QString::fromUtf8(item.pszText), this);
+        pAction->setProperty("commandId", item.nId);
+        pAction->setStatusTip(CommandString(item.nId).section(QLatin1Char('\n'), 0, 0));
+        const int nId = item.nId;
+        connect(pAction, &QAction::triggered, this, [this, nId] { OnCommand(nId); });
+        pMenu->addAction(pAction);
+        m_mapActions.insert(nId, pAction);
+    }
+    if (QAction* pToolBar = FindAction(ID_VIEW_TOOLBAR)) {
+        pToolBar->setCheckable(true);
+        pToolBar->setChecked(true);
+    }
+    for (QMenu* pMenu : vecMenus)
+        connect(pMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+}
+
+void CMainFrame::CreateAccelerators()
+{
+    // Keys are actions of their own so the menu shows its texts unchanged.
+    for (const Accelerator& accel : Accelerators()) {
+        auto* pAction = new QAction(this);
+        pAction->setShortcut(accel.key);
+        pAction->setShortcutContext(Qt::WindowShortcut);
+        pAction->setProperty("commandId", accel.nId);
+        pAction->setProperty("accelerator", true);
+        const int nId = accel.nId;
+        connect(pAction, &QAction::triggered, this, [this, nId] { OnCommand(nId); });
+        addAction(pAction);
+        if (!m_mapActions.contains(nId))
+            m_mapActions.insert(nId, pAction);
+    }
+}
+
+QAction* CMainFrame::FindAction(int nId) const
+{
+    return m_mapActions.value(nId, nullptr);
+}
+
+bool CMainFrame::IsCommandEnabled(int nId) const
+{
+    switch (nId) {
+    case ID_FILE_PRINT:
+        // The platform's print command belongs to the page view.
+        return m_pBookView && m_wndSplitter.GetActivePane() == m_pBookView;
+    default:
+        return true;
+    }
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    for (QAction* pAction : findChildren<QAction*>()) {
+        const QVariant id = pAction->property("commandId");
+        if (id.isValid())
+            pAction->setEnabled(IsCommandEnabled(id.toInt()));
+    }
+    if (QAction* pToolBar = FindAction(ID_VIEW_TOOLBAR))
+        pToolBar->setChecked(m_wndToolBar.isVisibleTo(this));
+}
+
+void CMainFrame::OnCommand(int nId)
+{
+    if (!IsCommandEnabled(nId))
+        return;
+    switch (nId) {
+    case ID_PRINT_SETUP: OnFilePrintSetup(); break;
+    case ID_PRINT: OnFilePrint(); break;
+    case ID_APP_EXIT: close(); break;
+    case ID_EDIT_COPY: OnEditCopy(); break;
+    case ID_SELECT_ALL: OnEditSelectAll(); break;
+    case ID_VIEW_TOOLBAR: OnViewToolBar(); break;
+    case ID_VIEW_STATUS_BAR: break;  // there is no status bar
+    case ID_FULL_VIEW: OnFullView(); break;
+    case ID_PREV_PAGE: OnPrevPage(); break;
+    case ID_NEXT_PAGE: OnNextPage(); break;
+    case ID_PREV_VOLUME: OnPrevVolume(); break;
+    case ID_NEXT_VOLUME: OnNextVolume(); break;
+    case ID_PREV_RESULT: OnPrevResult(); break;
+    case ID_NEXT_RESULT: OnNextResult(); break;
+    case ID_APP_ABOUT: CBookApp::OnAppAbout(this); break;
+    case ID_HELP_FILE: OnHelpFile(); break;
+    case ID_NEXT_PANE: m_wndSplitter.ActivateNext(false); break;
+    case ID_PREV_PANE: m_wndSplitter.ActivateNext(true); break;
+    case ID_FILE_PRINT: OnFilePrintAccel(); break;
+    case ID_FILE_SAVE: OnFileSave(); break;
+    default: break;  // cut, paste, undo, new, open: no behaviour
+    }
+    UpdateCommandUI();
+}
+
+void CMainFrame::OnViewToolBar()
+{
+    m_wndToolBar.setVisible(!m_wndToolBar.isVisibleTo(this));
+}
+
+void CMainFrame::OnFullView()
+{
+    m_wndSplitter.ToggleSide(0);
+}
+
+void CMainFrame::OnFilePrintAccel()
+{
+    if (m_pBookView && m_wndSplitter.GetActivePane() == m_pBookView)
+        m_pBookView->OnFilePrint();
+}
+
+void CMainFrame::OnFileSave()
+{
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    if (m_pDoc)
+        m_pDoc->OnSaveDocument(dialog.selectedFiles().constFirst());
+    else
+        CBookDoc().OnSaveDocument(dialog.selectedFiles().constFirst());
+}
+
+void CMainFrame::OnEditCopy()
+{
+    if (m_pBookView)
+        m_pBookView->triggerPageAction(QWebEnginePage::Copy);
+}
+
+void CMainFrame::OnEditSelectAll()
+{
+    if (m_pBookView)
+        m_pBookView->triggerPageAction(QWebEnginePage::SelectAll);
+}
+
+void CMainFrame::OnHelpFile()
+{
+    platform::OpenWithDesktop(HelpFile());
+}
+
+// Printing, and moving through pages, volumes and hits, act on the panel's
+// state and come with the panel.
+void CMainFrame::OnFilePrintSetup() {}
+void CMainFrame::OnFilePrint() {}
+void CMainFrame::OnPrevPage() {}
+void CMainFrame::OnNextPage() {}
+void CMainFrame::OnPrevVolume() {}
+void CMainFrame::OnNextVolume() {}
+void CMainFrame::OnPrevResult() {}
+void CMainFrame::OnNextResult() {}

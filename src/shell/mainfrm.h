@@ -1,0 +1,104 @@
+#pragma once
+// The main window: menu 128, the accelerators, the navigation toolbar and
+// the two-pane splitter with the search panel on the left and the page view
+// on the right. It routes the commands; the rules behind the navigation
+// commands live with the panel.
+
+#include "shell/scrolltoolbar.h"
+#include "shell/st_splitterwnd.h"
+
+#include <QHash>
+#include <QKeySequence>
+#include <QMainWindow>
+
+#include <vector>
+
+class CBookDoc;
+class CBookView;
+class CLeftForm;
+class QAction;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    struct MenuItem {
+        int nPopup;       // index of the popup in kMenuPopups
+        int nId;          // command id, 0 for a separator
+        const char* pszText;
+    };
+    struct Accelerator {
+        QKeySequence key;
+        int nId;
+    };
+    // The popups and items of menu 128, in order.
+    static const std::vector<const char*>& MenuPopups();
+    static const std::vector<MenuItem>& MenuItems();
+    // Accelerator table 128.
+    static const std::vector<Accelerator>& Accelerators();
+
+    explicit CMainFrame(CBookDoc* pDoc = nullptr, QWidget* pParent = nullptr);
+    // Starts the companion program, then lets the members go: the toolbar,
+    // then the splitter, which records the pane sizes.
+    ~CMainFrame() override;
+
+    // Builds the window: splash, toolbar, caption, icons, splitter and
+    // panes. False when the toolbar cannot be made; the application then
+    // ends.
+    bool LoadFrame();
+
+    // The action of a menu command or an accelerator, or null.
+    QAction* FindAction(int nId) const;
+    // Carries out a command as the menu, the toolbar or a key would.
+    void OnCommand(int nId);
+    // Whether a command is available now; the menu, the toolbar and the
+    // accelerators follow it.
+    bool IsCommandEnabled(int nId) const;
+    // Brings every action's enabled and checked state up to date.
+    void UpdateCommandUI();
+
+    // The companion program started at exit: "end" in the executable's
+    // folder unless set otherwise.
+    static void SetCompanionProgram(const QString& strPath) { s_strCompanion = strPath; }
+    static QString CompanionProgram();
+
+    // The help page opened by the help command: the profile entry
+    // Settings/HelpFile, by default "help.html" beside the executable.
+    static QString HelpFile();
+
+    ST_SplitterWnd m_wndSplitter{0};
+    CBookView* m_pBookView = nullptr;
+    CLeftForm* m_pLeftForm = nullptr;
+    CSCrollToolBar m_wndToolBar;
+
+    CBookDoc* GetDocument() const { return m_pDoc; }
+
+protected:
+    bool OnCreateClient();
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+    // Command handlers.
+    void OnFilePrintSetup();
+    void OnFilePrint();
+    void OnFilePrintAccel();
+    void OnFileSave();
+    void OnEditCopy();
+    void OnEditSelectAll();
+    void OnViewToolBar();
+    void OnFullView();
+    void OnPrevPage();
+    void OnNextPage();
+    void OnPrevVolume();
+    void OnNextVolume();
+    void OnPrevResult();
+    void OnNextResult();
+    void OnHelpFile();
+
+private:
+    void CreateMenus();
+    void CreateAccelerators();
+    void StartCompanion();
+
+    CBookDoc* m_pDoc = nullptr;
+    QHash<int, QAction*> m_mapActions;
+    static QString s_strCompanion;
+};

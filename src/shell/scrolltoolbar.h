@@ -1,0 +1,35 @@
+#pragma once
+// The main frame's toolbar: ten command buttons, then the page slider and
+// the read-only page box in the two placeholder slots at its right end.
+
+#include "shell/xedit.h"
+#include "shell/xsliderctrl.h"
+#include "shell/xtoolbar.h"
+
+class CLeftForm;
+
+class CSCrollToolBar : public CXToolBar {
+    Q_OBJECT
+public:
+    explicit CSCrollToolBar(QWidget* pParent = nullptr);
+
+    // The items of toolbar 128, 0 for a separator.
+    static const std::vector<int>& Layout128();
+
+    // Builds the buttons from the frame's actions, images, background,
+    // slider and page box. Returns false only when the layout cannot be
+    // loaded; a slider or page box that cannot be made is left out.
+    bool Create(const ActionSource& actions);
+
+    CXSliderCtrl m_wndSlider;
+    CXEdit m_wndPageEdit;
+    CLeftForm* m_pLeftForm = nullptr;  // set by the frame once the panes exist
+
+signals:
+    // The slider was moved by the user or set to nPos by the keyboard.
+    void pageScrolled(int nPos);
+
+protected:
+    // The slider's scroll: shows the chosen page of the current volume.
+    virtual void OnHScroll(int nPos);
+};

@@ -1,0 +1,41 @@
+#include "shell/xedit.h"
+
+#include "shell/resource.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+
+CXEdit::CXEdit(QWidget* pParent) : QLineEdit(pParent)
+{
+}
+
+void CXEdit::SetBackgroundBitmap(int nId)
+{
+    m_nBackgroundId = 0;
+    m_brBackground = QBrush();
+    const QString strPath = BitmapPath(nId);
+    if (nId != 0 && !strPath.isEmpty()) {
+        const QPixmap pixmap(strPath);
+        if (!pixmap.isNull()) {
+            m_nBackgroundId = nId;
+            m_brBackground = QBrush(pixmap);
+        }
+    }
+    // With a background the field paints no base of its own: the text sits
+    // on the bitmap, as a transparent background mode would leave it.
+    QPalette pal = palette();
+    pal.setBrush(QPalette::Base, m_nBackgroundId ? QBrush(Qt::transparent) : QApplication::palette(this).brush(QPalette::Base));
+    setPalette(pal);
+    update();
+}
+
+void CXEdit::paintEvent(QPaintEvent* pEvent)
+{
+    if (m_nBackgroundId != 0) {
+        QPainter painter(this);
+        painter.setBrushOrigin(-pos());
+        painter.fillRect(rect(), m_brBackground);
+    }
+    QLineEdit::paintEvent(pEvent);
+}

@@ -1,0 +1,53 @@
+#include "shell/xsliderctrl.h"
+
+#include "shell/resource.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QToolTip>
+
+CXSliderCtrl::CXSliderCtrl(QWidget* pParent) : QSlider(Qt::Horizontal, pParent)
+{
+    setTickPosition(QSlider::TicksBelow);
+    setFocusPolicy(Qt::StrongFocus);
+    setRange(0, 0);
+    connect(this, &QSlider::sliderMoved, this, &CXSliderCtrl::ShowValueTip);
+}
+
+void CXSliderCtrl::SetBackgroundBitmap(int nId)
+{
+    m_nBackgroundId = 0;
+    m_brBackground = QBrush();
+    const QString strPath = BitmapPath(nId);
+    if (nId != 0 && !strPath.isEmpty()) {
+        const QPixmap pixmap(strPath);
+        if (!pixmap.isNull()) {
+            m_nBackgroundId = nId;
+            m_brBackground = QBrush(pixmap);
+        }
+    }
+    update();
+}
+
+void CXSliderCtrl::SetRange(int nMin, int nMax, bool bRedraw)
+{
+    setRange(nMin, nMax);
+    if (bRedraw)
+        update();
+}
+
+void CXSliderCtrl::ShowValueTip(int nValue)
+{
+    QToolTip::showText(mapToGlobal(QPoint(width() / 2, 0)), QString::number(nValue), this);
+}
+
+void CXSliderCtrl::paintEvent(QPaintEvent* pEvent)
+{
+    if (m_nBackgroundId != 0) {
+        QPainter painter(this);
+        // Continue the parent's tiling so the slider does not show a seam.
+        painter.setBrushOrigin(-pos());
+        painter.fillRect(rect(), m_brBackground);
+    }
+    QSlider::paintEvent(pEvent);
+}

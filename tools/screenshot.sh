@@ -1,0 +1,49 @@
+#!/bin/sh
+# Starts the desktop program under a virtual X server and saves a picture of
+# the screen once the main window is up.
+# Usage: tools/screenshot.sh [NADR_BINARY] [OUT.png] [-- nadr arguments...]
+#   NADR_BINARY  default: build/src/shell/nadr
+#   OUT.png      default: screenshot.png
+# Environment: SCREENSHOT_DELAY seconds to wait before the picture (default 6),
+#              SCREENSHOT_SIZE screen size (default 1280x800).
+# Needs xvfb (xvfb-run) and ImageMagick's import, or xwd plus convert.
+set -eu
+bin=${1:-build/src/shell/nadr}
+out=${2:-screenshot.png}
+[ $# -ge 2 ] && shift 2 || shift $#
+[ "${1:-}" = "--" ] && shift
+# Without arguments the splash is left out, so the picture shows the window.
+[ $# -eq 0 ] && set -- --embedding
+delay=${SCREENSHOT_DELAY:-6}
+size=${SCREENSHOT_SIZE:-1280x800}
+[ -x "$bin" ] || { echo "screenshot.sh: $bin is not an executable; build the target nadr first" >&2; exit 1; }
+case $out in /*) ;; *) out=$(pwd)/$out ;; esac
+
+# The web engine refuses to run as root inside its sandbox, and there is no GPU under Xvfb.
+export QTWEBENGINE_DISABLE_SANDBOX=1
+export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu}"
+export QT_QPA_PLATFORM=xcb
+
+inner=$(mktemp)
+trap 'rm -f "$inner"' EXIT
+cat > "$inner" <<'INNER'
+#!/bin/sh
+bin=$1; out=$2; delay=$3; shift 3
+"$bin" "$@" &
+pid=$!
+sleep "$delay"
+if ! kill -0 "$pid" 2>/dev/null; then
+    echo "screenshot.sh: nadr ended before the picture was taken" >&2
+    exit 1
+fi
+if command -v import >/dev/null 2>&1; then
+    import -window root "$out"
+else
+    xwd -root -silent | convert xwd:- "$out"
+fi
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null || true
+INNER
+chmod +x "$inner"
+xvfb-run -a -s "-screen 0 ${size}x24" "$inner" "$bin" "$out" "$delay" "$@"
+echo "$out"
