@@ -110,11 +110,13 @@ std::uint32_t CIndex::ReadNumber(PostingCursor& c) const {
 }
 
 void CIndex::ReadDocEntry(PostingCursor& c) const {
-  c.doc += ReadNumber(c);
+  std::uint32_t delta = ReadNumber(c);
+  c.doc += delta;
   std::uint32_t low = ReadByte(c);
   c.bytesLeft = low | std::uint32_t{ReadByte(c)} << 8;
-  // Lists ascend to lastDoc: a document past it means the list is damaged.
-  if (c.doc > c.lastDoc) c.failed = true;
+  // Documents strictly ascend to lastDoc; anything else is damage.
+  if ((delta == 0 && c.started) || c.doc > c.lastDoc) c.failed = true;
+  c.started = true;
   if (c.failed) c.bytesLeft = 0;
 }
 

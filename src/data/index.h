@@ -27,6 +27,7 @@ struct PostingCursor {
   std::uint32_t pos = 0;
   std::uint32_t lastDoc = 0;
   std::uint32_t blocksVisited = 0;
+  bool started = false;  // an entry has been read
   bool failed = false;
 };
 

@@ -1,0 +1,160 @@
+#include "data/resultrows.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+namespace nadr {
+
+namespace {
+
+// Finds the first node of a list, in list order, that covers a document.
+// In a contents file made by the builder the nodes of one level cover
+// disjoint, ascending ranges, and a binary search finds the one; for any
+// other list it falls back to trying the nodes in order.
+class CoverFinder {
+ public:
+  explicit CoverFinder(std::vector<const ContentsNodeTag*> nodes) : m_nodes(std::move(nodes)) {
+    // Coverage compares d + 1 with docID .. docID + docNo - 1 (unsigned);
+    // nodes whose range is empty that way cover nothing.
+    for (const ContentsNodeTag* node : m_nodes) {
+      Range r{static_cast<std::uint32_t>(node->docID),
+              static_cast<std::uint32_t>(node->docID) + static_cast<std::uint32_t>(node->docNo) - 1, node};
+      if (r.lo <= r.hi) m_ranges.push_back(r);
+    }
+    for (std::size_t i = 1; i < m_ranges.size() && m_ascending; ++i)
+      m_ascending = m_ranges[i - 1].hi < m_ranges[i].lo;
+  }
+
+  const ContentsNodeTag* Find(std::uint32_t doc) const {
+    const std::uint32_t key = doc + 1;
+    if (m_ascending) {
+      auto it = std::upper_bound(m_ranges.begin(), m_ranges.end(), key,
+                                 [](std::uint32_t k, const Range& r) { return k < r.lo; });
+      if (it == m_ranges.begin()) return nullptr;
+      --it;
+      return key <= it->hi ? it->node : nullptr;
+    }
+    for (const Range& r : m_ranges)
+      if (r.lo <= key && key <= r.hi) return r.node;
+    return nullptr;
+  }
+
+ private:
+  struct Range {
+    std::uint32_t lo;
+    std::uint32_t hi;
+    const ContentsNodeTag* node;
+  };
+  std::vector<const ContentsNodeTag*> m_nodes;
+  std::vector<Range> m_ranges;
+  bool m_ascending = true;
+};
+
+std::vector<const ContentsNodeTag*> ChildrenOf(const ContentsNodeTag& node) {
+  std::vector<const ContentsNodeTag*> out;
+  for (const auto& child : node.children) out.push_back(child.get());
+  return out;
+}
+
+std::vector<const ContentsNodeTag*> GrandchildrenOf(const ContentsNodeTag& node) {
+  std::vector<const ContentsNodeTag*> out;
+  for (const auto& child : node.children)
+    for (const auto& grandchild : child->children) out.push_back(grandchild.get());
+  return out;
+}
+
+// Labels the rows of one range node; the finders are made once per range.
+class RowLabeler {
+ public:
+  explicit RowLabeler(const ContentsNodeTag& range) : m_range(range) {
+    if (range.level == 1) {
+      m_books = std::make_unique<CoverFinder>(ChildrenOf(range));
+      m_volumes = std::make_unique<CoverFinder>(GrandchildrenOf(range));
+    } else if (range.level == 2) {
+      m_volumes = std::make_unique<CoverFinder>(ChildrenOf(range));
+    }
+  }
+
+  SearchNodeTag Label(std::uint32_t doc, std::uint32_t hits) const {
+    const ContentsNodeTag& r = m_range;
+    const ContentsNodeTag* parent = r.parent;
+    const ContentsNodeTag* grandparent = parent ? parent->parent : nullptr;
+    SearchNodeTag row;
+    if (r.level == 1) {
+      row.category = r.name;
+    } else if (r.level == 2) {
+      if (parent) row.category = parent->name;
+    } else if (grandparent) {
+      row.category = grandparent->name;
+    }
+
+    if (r.level == 1) {
+      if (const ContentsNodeTag* book = m_books->Find(doc)) row.bookName = book->name;
+    } else if (r.level == 2) {
+      row.bookName = r.name;
+    } else if (r.level == 3) {
+      if (parent) row.bookName = parent->name;
+    }
+
+    const ContentsNodeTag* volume = m_volumes ? m_volumes->Find(doc) : &r;
+    if (volume) {
+      row.volume = volume->name;
+      row.page = volume->PageOf(doc);
+    }
+    row.doc = doc;
+    row.hits = hits;
+    return row;
+  }
+
+ private:
+  const ContentsNodeTag& m_range;
+  std::unique_ptr<CoverFinder> m_books;
+  std::unique_ptr<CoverFinder> m_volumes;
+};
+
+void SortByPage(std::vector<SearchNodeTag>& rows) {
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const SearchNodeTag& a, const SearchNodeTag& b) { return a.page < b.page; });
+}
+
+}  // namespace
+
+ResultRowsTag BuildResultRows(const ContentsNodeTag& range, std::span<const std::uint32_t> docs,
+                              std::span<const std::uint32_t> hits) {
+  ResultRowsTag result;
+  const RowLabeler labeler(range);
+  const std::size_t count = std::min(docs.size(), hits.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!range.Covers(docs[i])) continue;
+    result.rows.push_back(labeler.Label(docs[i], hits[i]));
+    result.total += hits[i];
+  }
+  SortByPage(result.rows);
+  return result;
+}
+
+ResultRowsTag BuildResultRowsWhole(const ContentsNodeTag& root, std::span<const std::uint32_t> docs,
+                                   std::span<const std::uint32_t> hits) {
+  ResultRowsTag result;
+  const CoverFinder categories(ChildrenOf(root));
+  std::unordered_map<const ContentsNodeTag*, std::unique_ptr<RowLabeler>> labelers;
+  const std::size_t count = std::min(docs.size(), hits.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    SearchNodeTag row;
+    if (const ContentsNodeTag* category = categories.Find(docs[i])) {
+      auto& labeler = labelers[category];
+      if (!labeler) labeler = std::make_unique<RowLabeler>(*category);
+      row = labeler->Label(docs[i], hits[i]);
+    } else {
+      row.doc = docs[i];
+      row.hits = hits[i];
+    }
+    result.rows.push_back(std::move(row));
+    result.total += hits[i];
+  }
+  SortByPage(result.rows);
+  return result;
+}
+
+}  // namespace nadr

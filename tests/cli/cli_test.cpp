@@ -1,0 +1,82 @@
+// nadr-cli run as a user runs it: the built binary on a fixture.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/corpusfixture.h"
+
+namespace nadr {
+namespace {
+
+using test::RunCommand;
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    corpus.AddPage("01_經部", "01_周易", "01_卷一", 1, "一\"二");
+    corpus.AddPage("01_經部", "01_周易", "01_卷一", 2, "三");
+    ASSERT_EQ(corpus.Build(), "");
+  }
+  test::CommandResult Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {NADR_CLI_PATH, "--data", corpus.data()});
+    return RunCommand(args);
+  }
+  test::CorpusFixture corpus;
+};
+
+TEST_F(CliTest, ContentsAsTextAndJson) {
+  test::CommandResult text = Run({"contents"});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.out, "1\t1\t1\t2\t1\t經部\n2\t2\t1\t2\t1\t  周易\n3\t3\t1\t2\t1\t    卷一\n");
+  test::CommandResult json = Run({"contents", "--json"});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.out,
+            "{\"records\":[{\"slot\":1,\"name\":\"經部\",\"level\":1,\"docID\":1,\"docNo\":2,\"curFileName\":1},"
+            "{\"slot\":2,\"name\":\"周易\",\"level\":2,\"docID\":1,\"docNo\":2,\"curFileName\":1},"
+            "{\"slot\":3,\"name\":\"卷一\",\"level\":3,\"docID\":1,\"docNo\":2,\"curFileName\":1}]}\n");
+}
+
+TEST_F(CliTest, TextPrintsTheStoredPage) {
+  test::CommandResult r = Run({"text", "1"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, test::CorpusFixture::MakePage(2, "三"));
+  for (const char* doc : {"2", "-1", "99999999999"}) {
+    test::CommandResult bad = Run({"text", doc});
+    EXPECT_EQ(bad.status, 1) << doc;
+    EXPECT_NE(bad.err.find("not a document"), std::string::npos) << bad.err;
+  }
+}
+
+TEST_F(CliTest, ExitStatusTellsUsageFromDataErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {{"check"}, 0},
+      {{"bogus"}, 2},
+      {{}, 2},
+      {{"text"}, 2},
+      {{"--xor", "300", "check"}, 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Run(c.args).status, c.status);
+
+  std::filesystem::remove(corpus.data() + "/Index-idx.m");
+  test::CommandResult r = Run({"check"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("problem: Index-idx.m"), std::string::npos) << r.out;
+  test::CommandResult missing = RunCommand({NADR_CLI_PATH, "--data", "/nonexistent", "contents"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("nadr.dir"), std::string::npos);
+}
+
+TEST_F(CliTest, BuildRefusalNamesThePage) {
+  test::CorpusFixture bad;
+  bad.AddPage("c", "b", "v", 70000, "一");
+  test::CommandResult r = RunCommand({NADR_CLI_PATH, "build", bad.corpus(), bad.data()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("70000.htm"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace nadr

@@ -1,0 +1,180 @@
+// Data sets damaged on purpose: each is refused with a message that names
+// the file, or read without leaving the file, and `check` reports it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "data/checker.h"
+#include "data/datafile.h"
+#include "data/format.h"
+#include "data/index.h"
+#include "support/corpusfixture.h"
+
+namespace nadr {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kSlotOne = 0x4E00 - 0x3400;
+
+class DamageTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    for (int p = 1; p <= 60; ++p) {
+      std::string text;
+      for (int i = 0; i < 100; ++i) text += "一二";
+      corpus.AddPage("c", "b", "v", p, text);
+    }
+    ASSERT_EQ(corpus.Build(), "");
+  }
+  std::string Path(const std::string& name) const { return corpus.data() + "/" + name; }
+  std::string Read(const std::string& name) const {
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(Path(name), bytes));
+    return bytes;
+  }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary | std::ios::trunc) << bytes;
+  }
+  void Patch32(const std::string& name, std::size_t offset, std::uint32_t value) const {
+    std::string bytes = Read(name);
+    format::StoreU32(reinterpret_cast<unsigned char*>(bytes.data()) + offset, value);
+    Write(name, bytes);
+  }
+  test::CorpusFixture corpus;
+};
+
+TEST_F(DamageTest, RefusedAtOpenWithAMessageNamingTheFile) {
+  struct Case {
+    const char* name;
+    std::function<void(DamageTest&)> damage;
+    const char* message;  // part of LastError()
+  };
+  const Case cases[] = {
+      {"header missing", [](DamageTest& t) { fs::remove(t.Path("Index-idx.h")); }, "Index-idx.h"},
+      {"header empty", [](DamageTest& t) { t.Write("Index-idx.h", ""); }, "shorter than"},
+      {"header truncated", [](DamageTest& t) { t.Write("Index-idx.h", t.Read("Index-idx.h").substr(0, 1399999)); },
+       "shorter than"},
+      {"postings missing", [](DamageTest& t) { fs::remove(t.Path("Index-idx.m")); }, "Index-idx.m"},
+      {"postings truncated", [](DamageTest& t) { t.Write("Index-idx.m", t.Read("Index-idx.m").substr(0, 4096)); },
+       "too short"},
+      {"wild head block", [](DamageTest& t) { t.Patch32("Index-idx.h", 4 * kSlotOne, 999999); }, "slot 6656"},
+      {"record file missing", [](DamageTest& t) { fs::remove(t.Path("Index-fl.h")); }, "Index-fl.h"},
+      {"text file missing", [](DamageTest& t) { fs::remove(t.Path("Index-fl.cnt")); }, "Index-fl.cnt"},
+      {"record file shorter than its header", [](DamageTest& t) { t.Write("Index-fl.h", std::string(100, 'x')); },
+       "268-byte header"},
+      {"name size above 260", [](DamageTest& t) { t.Patch32("Index-fl.h", 4, 261); }, "name size 261"},
+      {"wild text end", [](DamageTest& t) {
+         std::uint32_t s = format::LoadU32(reinterpret_cast<const unsigned char*>(t.Read("Index-fl.h").data()) + 4);
+         t.Patch32("Index-fl.h", 268 + 5 * (s + 8) + s, 0xFFFFFF00);
+       }, "record 5"},
+      {"text length above its end", [](DamageTest& t) {
+         std::uint32_t s = format::LoadU32(reinterpret_cast<const unsigned char*>(t.Read("Index-fl.h").data()) + 4);
+         t.Patch32("Index-fl.h", 268 + s + 4, 0x7FFFFFFF);
+       }, "record 0"},
+      {"text file truncated", [](DamageTest& t) { t.Write("Index-fl.cnt", t.Read("Index-fl.cnt").substr(0, 1000)); },
+       "outside the text file"},
+      {"swapped files", [](DamageTest& t) {
+         std::string h = t.Read("Index-idx.h");
+         t.Write("Index-idx.h", t.Read("Index-idx.m"));
+         t.Write("Index-idx.m", h);
+       }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string backup = corpus.root() + "/backup";
+    fs::remove_all(backup);
+    fs::copy(corpus.data(), backup);
+    c.damage(*this);
+    CIndex index;
+    EXPECT_FALSE(index.Open(corpus.data(), "Index", format::kWholeText));
+    EXPECT_FALSE(index.IsOpen());
+    EXPECT_NE(index.LastError().message().find(c.message), std::string::npos) << index.LastError().message();
+    std::string text;
+    EXPECT_FALSE(index.ReadText(0, text)) << "a failed open leaves the file list closed";
+    EXPECT_FALSE(CheckDataSet(corpus.data()).problems.empty());
+    fs::remove_all(corpus.data());
+    fs::rename(backup, corpus.data());
+  }
+  EXPECT_TRUE(CheckDataSet(corpus.data()).problems.empty());
+}
+
+// Damage inside posting lists is found by the cursor's own checks: reading
+// ends, nothing outside the file is touched, and check names the place.
+TEST_F(DamageTest, DamagedChainsEndTheListWithoutLeavingTheFile) {
+  const std::uint32_t head = format::LoadU32(reinterpret_cast<const unsigned char*>(Read("Index-idx.h").data()) +
+                                             4 * kSlotOne);
+  struct Case {
+    const char* name;
+    std::uint32_t next;  // new nextBlock of the list's first block
+    const char* problem;
+    bool failed;  // a loop may read on to lastDoc through bytes that look sound
+  };
+  const Case cases[] = {
+      {"chain out of range", 123456, "past the", true},
+      {"chain loops onto itself", head, "already belongs", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string original = Read("Index-idx.h");
+    Patch32("Index-idx.h", format::kNextBlockOffset + 4 * head, c.next);
+    CIndex index;
+    ASSERT_TRUE(index.Open(corpus.data(), "Index", format::kWholeText));
+    PostingCursor cursor = index.StartCursor(kSlotOne);
+    int entries = 0;
+    do {
+      index.ReadDocEntry(cursor);
+      while (cursor.bytesLeft > 0) index.ReadPositionDelta(cursor);
+      ASSERT_LT(++entries, 100000) << "the list must end";
+    } while (!CIndex::AtLastDoc(cursor));
+    if (c.failed) EXPECT_TRUE(cursor.failed);
+    CheckReport report = CheckDataSet(corpus.data());
+    ASSERT_FALSE(report.problems.empty());
+    EXPECT_NE(report.problems[0].find(c.problem), std::string::npos) << report.problems[0];
+    Write("Index-idx.h", original);
+  }
+}
+
+TEST_F(DamageTest, CheckFindsDamagedEntries) {
+  const std::uint32_t head = format::LoadU32(reinterpret_cast<const unsigned char*>(Read("Index-idx.h").data()) +
+                                             4 * kSlotOne);
+  struct Case {
+    const char* name;
+    std::size_t offset;  // inside the first block of 一's list
+    std::string bytes;
+    const char* problem;
+  };
+  // The list starts: doc 0, length 100 bytes, deltas 0, 2, 2, ...
+  const Case cases[] = {
+      {"zero position length", 1, std::string("\0\0", 2), "no positions"},
+      {"position number crossing its length", 1, std::string("\x01\x00\x81", 3), "runs 1 bytes past"},
+      {"document past lastDoc", 0, "\x7f", "passes lastDoc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string original = Read("Index-idx.m"), damaged = original;
+    damaged.replace(head * format::kBlockSize + c.offset, c.bytes.size(), c.bytes);
+    Write("Index-idx.m", damaged);
+    CheckReport report = CheckDataSet(corpus.data());
+    ASSERT_FALSE(report.problems.empty());
+    EXPECT_NE(report.problems[0].find(c.problem), std::string::npos) << report.problems[0];
+    Write("Index-idx.m", original);
+  }
+}
+
+TEST_F(DamageTest, HeaderOfExactlyTheSlotTablesOpensWithNoBlocks) {
+  std::string header(format::kNextBlockOffset, '\0');
+  for (std::uint32_t s = 0; s < format::kSlotCount; ++s)
+    format::StoreU32(reinterpret_cast<unsigned char*>(header.data()) + 4 * s, format::kNoBlock);
+  Write("Index-idx.h", header);
+  Write("Index-idx.m", "");
+  CIndex index;
+  ASSERT_TRUE(index.Open(corpus.data(), "Index", format::kWholeText)) << index.LastError().message();
+  EXPECT_EQ(index.BlockCount(), 0u);
+  EXPECT_FALSE(index.HasPostings(static_cast<int>(kSlotOne)));
+}
+
+}  // namespace
+}  // namespace nadr
