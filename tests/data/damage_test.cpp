@@ -129,7 +129,9 @@ TEST_F(DamageTest, DamagedChainsEndTheListWithoutLeavingTheFile) {
       while (cursor.bytesLeft > 0) index.ReadPositionDelta(cursor);
       ASSERT_LT(++entries, 100000) << "the list must end";
     } while (!CIndex::AtLastDoc(cursor));
-    if (c.failed) EXPECT_TRUE(cursor.failed);
+    if (c.failed) {
+      EXPECT_TRUE(cursor.failed);
+    }
     CheckReport report = CheckDataSet(corpus.data());
     ASSERT_FALSE(report.problems.empty());
     EXPECT_NE(report.problems[0].find(c.problem), std::string::npos) << report.problems[0];
