@@ -1,0 +1,225 @@
+// The lookup, the "and"/"or" combination and the result rows against the
+// brute-force matcher, on random corpora built with the project's builder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "data/contents.h"
+#include "data/format.h"
+#include "data/index.h"
+#include "data/resultrows.h"
+#include "search/generatedcorpus.h"
+#include "search/searchoracle.h"
+
+namespace nadr::test {
+namespace {
+
+int IndexTypeOf(int scope) {
+  return scope == 1 ? format::kMainText : scope == 2 ? format::kAnnotations : format::kWholeText;
+}
+
+struct Found {
+  std::vector<std::uint32_t> docs;
+  std::vector<std::uint32_t> hits;
+  bool operator==(const Found&) const = default;
+};
+
+void PrintTo(const Found& f, std::ostream* os) {
+  *os << "{";
+  for (std::size_t i = 0; i < f.docs.size(); ++i) *os << " " << f.docs[i] << ":" << f.hits[i];
+  *os << " }";
+}
+
+Found ResultOf(const CIndex& index) {
+  EXPECT_EQ(index.m_ResultCount, index.m_ResultDocs.size());
+  return {index.m_ResultDocs, index.m_ResultHits};
+}
+
+// Every keyword's hits per document, by the oracle.
+std::vector<std::uint32_t> OracleCounts(const SearchOracle& oracle, const GeneratedCorpus& corpus,
+                                        const std::u16string& keyword, int scope, bool variants) {
+  OracleKeyword k = ParseOracleKeyword(keyword);
+  std::vector<std::uint32_t> counts;
+  for (const GeneratedDoc& doc : corpus.docs) counts.push_back(oracle.Count(k, doc.Scope(scope), variants));
+  return counts;
+}
+
+std::string Describe(const std::u16string& query, int scope, bool variants) {
+  return "query \"" + ToUtf8(query) + "\" scope " + std::to_string(scope) + (variants ? " variants" : "");
+}
+
+struct ExpectedRow {
+  std::string category, book, volume;
+  std::uint32_t doc, page, hits;
+  bool operator==(const ExpectedRow&) const = default;
+};
+
+void PrintTo(const ExpectedRow& r, std::ostream* os) {
+  *os << r.doc << " p" << r.page << " x" << r.hits << " " << r.category << "/" << r.book << "/" << r.volume;
+}
+
+std::vector<ExpectedRow> RowsOf(const ResultRowsTag& result) {
+  std::vector<ExpectedRow> rows;
+  for (const SearchNodeTag& r : result.rows)
+    rows.push_back({ToUtf8(r.category), ToUtf8(r.bookName), ToUtf8(r.volume), r.doc, r.page, r.hits});
+  return rows;
+}
+
+// The rows of the documents in [first, first + count), in result order, then
+// stably by page; and their hits.
+std::pair<std::vector<ExpectedRow>, std::uint64_t> ExpectedRows(const GeneratedCorpus& corpus, const Found& found,
+                                                                std::size_t first, std::size_t count) {
+  std::vector<ExpectedRow> rows;
+  std::uint64_t total = 0;
+  for (std::size_t i = 0; i < found.docs.size(); ++i) {
+    const std::size_t d = found.docs[i];
+    if (d < first || d >= first + count) continue;
+    const GeneratedDoc& doc = corpus.docs[d];
+    rows.push_back({doc.category, doc.book, doc.volume, found.docs[i], static_cast<std::uint32_t>(doc.page),
+                    found.hits[i]});
+    total += found.hits[i];
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const ExpectedRow& a, const ExpectedRow& b) { return a.page < b.page; });
+  return {rows, total};
+}
+
+class GeneratedCorpusSearch : public ::testing::TestWithParam<unsigned> {
+ protected:
+  void SetUp() override {
+    std::mt19937 rng(GetParam());
+    m_corpus = GenerateCorpus(m_fixture, rng);
+    ASSERT_EQ(m_fixture.Build(), "");
+    ASSERT_TRUE(ReadContentsFile(m_fixture.data(), m_contents));
+    ASSERT_EQ(static_cast<std::size_t>(m_contents.m_nNodeCount()), m_corpus.folders.size() + 1);
+  }
+
+  CorpusFixture m_fixture;
+  GeneratedCorpus m_corpus;
+  ContentsTable m_contents;
+};
+
+// Keywords of one or two parts: documents and hit counts. Keywords of three
+// or more parts: every document found really holds the keyword.
+TEST_P(GeneratedCorpusSearch, LookupAgreesWithBruteForce) {
+  std::mt19937 rng(GetParam() * 7919u + 1);
+  SearchOracle oracle(m_corpus.groups);
+  std::vector<std::u16string> keywords;
+  for (int i = 0; i < 140; ++i) keywords.push_back(RandomKeyword(m_corpus, rng, i % 4 == 3 ? 4 : 2));
+  for (int scope = 0; scope < 3; ++scope) {
+    CIndex index;
+    ASSERT_TRUE(index.Open(m_fixture.data(), format::kBaseName, IndexTypeOf(scope)));
+    for (const std::u16string& keyword : keywords) {
+      const bool exact = ParseOracleKeyword(keyword).parts.size() <= 2;
+      for (bool variants : {false, true}) {
+        SCOPED_TRACE(Describe(keyword, scope, variants));
+        std::vector<std::uint32_t> counts = OracleCounts(oracle, m_corpus, keyword, scope, variants);
+        index.LookupKeyword(keyword, CIndex::kReplace, variants);
+        Found got = ResultOf(index);
+        if (exact) {
+          Found want;
+          for (std::uint32_t d = 0; d < counts.size(); ++d)
+            if (counts[d]) {
+              want.docs.push_back(d);
+              want.hits.push_back(counts[d]);
+            }
+          EXPECT_EQ(got, want);
+        } else {
+          EXPECT_TRUE(std::is_sorted(got.docs.begin(), got.docs.end()));
+          for (std::size_t i = 0; i < got.docs.size(); ++i) {
+            ASSERT_LT(got.docs[i], counts.size());
+            EXPECT_GT(counts[got.docs[i]], 0u) << "document " << got.docs[i] << " does not hold the keyword";
+            EXPECT_GT(got.hits[i], 0u);
+          }
+        }
+      }
+    }
+  }
+}
+
+// "and" and "or" of two or three keywords, then the result rows of every
+// contents record as the range and of the whole work.
+TEST_P(GeneratedCorpusSearch, CombinedQueriesAndRowsAgreeWithBruteForce) {
+  std::mt19937 rng(GetParam() * 104729u + 3);
+  SearchOracle oracle(m_corpus.groups);
+  for (int scope = 0; scope < 3; ++scope) {
+    CIndex index;
+    ASSERT_TRUE(index.Open(m_fixture.data(), format::kBaseName, IndexTypeOf(scope)));
+    for (int q = 0; q < 25; ++q) {
+      const int n = std::uniform_int_distribution<int>(2, 3)(rng);
+      std::vector<std::u16string> keywords;
+      std::u16string query = q % 5 == 0 ? u" " : u"";
+      for (int i = 0; i < n; ++i) {
+        keywords.push_back(RandomKeyword(m_corpus, rng, 2));
+        query += keywords.back() + (q % 3 == 0 ? u"  " : i + 1 < n ? u" " : u"");
+      }
+      for (bool any : {false, true}) {
+        for (bool variants : {false, true}) {
+          SCOPED_TRACE(Describe(query, scope, variants) + (any ? " or" : " and"));
+          Found want;
+          std::vector<std::vector<std::uint32_t>> counts;
+          for (const auto& k : keywords) counts.push_back(OracleCounts(oracle, m_corpus, k, scope, variants));
+          if (any) {
+            // The first keyword's documents ascending, then each later
+            // keyword's new documents ascending; hits add up.
+            for (const auto& c : counts)
+              for (std::uint32_t d = 0; d < c.size(); ++d) {
+                if (!c[d]) continue;
+                auto at = std::find(want.docs.begin(), want.docs.end(), d);
+                if (at == want.docs.end()) {
+                  want.docs.push_back(d);
+                  want.hits.push_back(c[d]);
+                } else {
+                  want.hits[static_cast<std::size_t>(at - want.docs.begin())] += c[d];
+                }
+              }
+          } else {
+            for (std::uint32_t d = 0; d < m_corpus.docs.size(); ++d) {
+              std::uint32_t sum = 0;
+              bool all = true;
+              for (const auto& c : counts) {
+                all = all && c[d] > 0;
+                sum += c[d];
+              }
+              if (all) {
+                want.docs.push_back(d);
+                want.hits.push_back(sum);
+              }
+            }
+          }
+
+          std::u16string buffer = query;
+          if (any)
+            index.SearchAny(buffer, variants);
+          else
+            index.SearchAll(buffer, variants);
+          Found got = ResultOf(index);
+          ASSERT_EQ(got, want);
+          std::u16string separated = query;
+          std::replace(separated.begin(), separated.end(), u' ', u'\u3000');
+          EXPECT_EQ(buffer, separated);
+
+          for (std::size_t f = 0; f < m_corpus.folders.size(); ++f) {
+            const GeneratedFolder& folder = m_corpus.folders[f];
+            SCOPED_TRACE("range " + folder.name + " level " + std::to_string(folder.level));
+            ContentsNodeTag* node = FindNode(m_contents.m_pRootNode.get(), m_contents.m_NodeItem[f + 1]);
+            ASSERT_NE(node, nullptr);
+            auto [rows, total] = ExpectedRows(m_corpus, got, folder.firstDoc, folder.docCount);
+            ResultRowsTag result = BuildResultRows(*node, got.docs, got.hits);
+            EXPECT_EQ(RowsOf(result), rows);
+            EXPECT_EQ(result.total, total);
+          }
+          auto [rows, total] = ExpectedRows(m_corpus, got, 0, m_corpus.docs.size());
+          ResultRowsTag result = BuildResultRowsWhole(*m_contents.m_pRootNode, got.docs, got.hits);
+          EXPECT_EQ(RowsOf(result), rows);
+          EXPECT_EQ(result.total, total);
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedCorpusSearch, ::testing::Values(1u, 2u, 3u, 4u, 5u));
+
+}  // namespace
+}  // namespace nadr::test

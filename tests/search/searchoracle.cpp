@@ -1,0 +1,136 @@
+#include "search/searchoracle.h"
+
+#include <algorithm>
+
+namespace nadr::test {
+
+namespace {
+
+constexpr std::int64_t kGap = 300;
+
+// The indexed code points: CJK blocks, compatibility ideographs, kana and
+// the private-use area.
+bool IsIndexed(std::uint32_t c) {
+  return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x2A6DF) ||
+         (c >= 0x2F800 && c <= 0x2FA1F) || (c >= 0x3042 && c <= 0x30F6) || (c >= 0xE000 && c <= 0xFFFF);
+}
+
+std::vector<std::uint32_t> CodePoints(const std::u16string& s) {
+  std::vector<std::uint32_t> out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    std::uint32_t u = s[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      out.push_back(0x10000 + ((u - 0xD800) << 10) + (s[i + 1] - 0xDC00u));
+      ++i;
+    } else {
+      out.push_back(u);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+OracleKeyword ParseOracleKeyword(const std::u16string& keyword) {
+  OracleKeyword k;
+  // Split at stars; each raw part is a list of "?" places and characters.
+  std::vector<std::vector<std::uint32_t>> raw(1);
+  for (std::uint32_t c : CodePoints(keyword)) {
+    if (c == '*')
+      raw.emplace_back();
+    else if (c == '?' || c == 0xFF1F)
+      raw.back().push_back('?');
+    else if (IsIndexed(c))
+      raw.back().push_back(c);
+  }
+  std::uint32_t pendingQuestions = 0;  // "?" after the last indexed char seen
+  for (const auto& part : raw) {
+    OracleKeyword::Part p;
+    std::uint32_t place = 0;
+    std::uint32_t leading = 0;
+    bool seen = false;
+    for (std::uint32_t c : part) {
+      if (c == '?') {
+        if (!seen) ++leading; else ++place;
+        continue;
+      }
+      if (!seen) {
+        seen = true;
+        place = 0;
+      }
+      p.chars.push_back({c, place});
+      ++place;
+    }
+    if (!seen) {
+      pendingQuestions += leading;
+      continue;
+    }
+    p.questionsBefore = pendingQuestions + leading;
+    // "?" after the part's last char belong to the distance to the next part.
+    pendingQuestions = place - (p.chars.back().offset + 1);
+    k.parts.push_back(std::move(p));
+  }
+  return k;
+}
+
+bool SearchOracle::Matches(std::uint32_t k, std::uint32_t t, bool variants) const {
+  if (!variants) return k == t;
+  for (std::size_t g = 0; g < m_groups.size(); ++g) {
+    const auto& group = m_groups[g];
+    if (std::find(group.begin(), group.end(), k) == group.end()) continue;
+    // The first group that lists the keyword character decides.
+    return std::find(group.begin(), group.end(), t) != group.end();
+  }
+  return k == t;
+}
+
+std::vector<std::uint32_t> SearchOracle::Starts(const OracleKeyword::Part& part, const OracleText& text,
+                                                bool variants) const {
+  std::vector<std::uint32_t> starts;
+  for (const auto& [pos, c] : text) {
+    bool ok = true;
+    for (const auto& ch : part.chars) {
+      auto it = text.find(pos + ch.offset);
+      if (it == text.end() || !Matches(ch.codePoint, it->second, variants)) {
+        ok = false;
+        break;
+      }
+    }
+    if (ok) starts.push_back(pos);
+  }
+  return starts;
+}
+
+std::uint32_t SearchOracle::Count(const OracleKeyword& keyword, const OracleText& text, bool variants) const {
+  if (keyword.parts.empty()) return 0;
+  std::vector<std::vector<std::uint32_t>> starts;
+  for (const auto& part : keyword.parts) starts.push_back(Starts(part, text, variants));
+
+  // Whether part i + 1 starting at b may follow part i starting at a.
+  auto follows = [&](std::size_t i, std::uint32_t a, std::uint32_t b) {
+    const auto& prev = keyword.parts[i];
+    const auto& next = keyword.parts[i + 1];
+    std::int64_t free = std::int64_t{b} - (std::int64_t{a} + prev.chars.back().offset) - 1 - next.questionsBefore;
+    return free >= 0 && free <= kGap;
+  };
+
+  if (keyword.parts.size() == 1) return static_cast<std::uint32_t>(starts[0].size());
+  if (keyword.parts.size() == 2) {
+    std::uint32_t hits = 0;
+    for (std::uint32_t a : starts[0])
+      if (std::any_of(starts[1].begin(), starts[1].end(), [&](std::uint32_t b) { return follows(0, a, b); }))
+        ++hits;
+    return hits;
+  }
+  std::vector<std::uint32_t> alive = starts[0];
+  for (std::size_t i = 0; i + 1 < keyword.parts.size(); ++i) {
+    std::vector<std::uint32_t> next;
+    for (std::uint32_t b : starts[i + 1])
+      if (std::any_of(alive.begin(), alive.end(), [&](std::uint32_t a) { return follows(i, a, b); }))
+        next.push_back(b);
+    alive = std::move(next);
+  }
+  return alive.empty() ? 0 : 1;
+}
+
+}  // namespace nadr::test
