@@ -1,6 +1,10 @@
 #include "data/datasetbuilder.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -119,6 +123,64 @@ std::string RecordName(std::size_t volumeOrdinal, const std::string& fileName) {
   return prefix + fileName;
 }
 
+// Reads the page files in order on a thread of its own, a bounded number
+// ahead of the indexing.
+class PageReader {
+ public:
+  explicit PageReader(const std::vector<const PageFile*>& pages) : m_pages(pages) {
+    m_thread = std::thread([this] { ReadAll(); });
+  }
+  ~PageReader() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stop = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+  }
+  PageReader(const PageReader&) = delete;
+  PageReader& operator=(const PageReader&) = delete;
+
+  // The next page's bytes; false when it could not be read.
+  bool Next(std::string& bytes) {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_ready.empty(); });
+    Slot slot = std::move(m_ready.front());
+    m_ready.pop_front();
+    lock.unlock();
+    m_changed.notify_all();
+    bytes.swap(slot.bytes);
+    return slot.ok;
+  }
+
+ private:
+  struct Slot {
+    std::string bytes;
+    bool ok = false;
+  };
+  static constexpr std::size_t kAhead = 64;
+
+  void ReadAll() {
+    for (const PageFile* page : m_pages) {
+      Slot slot;
+      slot.ok = ReadWholeFile(page->path.string(), slot.bytes);
+      std::unique_lock lock(m_mutex);
+      m_changed.wait(lock, [this] { return m_stop || m_ready.size() < kAhead; });
+      if (m_stop) return;
+      m_ready.push_back(std::move(slot));
+      lock.unlock();
+      m_changed.notify_all();
+    }
+  }
+
+  const std::vector<const PageFile*>& m_pages;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::deque<Slot> m_ready;
+  bool m_stop = false;
+  std::thread m_thread;
+};
+
 class Builder {
  public:
   Builder(const BuildOptions& options, const BuildProgress& progress)
@@ -128,14 +190,25 @@ class Builder {
     if (Status s = Plan(); !s.ok()) return s;
     if (Status s = PrepareOutput(); !s.ok()) return s;
     if (Status s = WriteContents(); !s.ok()) return s;
+    std::vector<const PageFile*> pages;
+    std::vector<std::size_t> volumes;
     std::size_t volume = 0;
     for (const Folder& category : m_plan.categories)
       for (const Folder& book : category.children)
         for (const Folder& vol : book.children) {
-          for (const PageFile& page : vol.pages)
-            if (Status s = AddPage(RecordName(volume, page.fileName), page); !s.ok()) return s;
+          for (const PageFile& page : vol.pages) {
+            pages.push_back(&page);
+            volumes.push_back(volume);
+          }
           ++volume;
         }
+    // Reading the page files overlaps with indexing them.
+    PageReader reader(pages);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      bool readable = reader.Next(m_page);
+      if (!readable) return Status::Io(pages[i]->path.string() + ": cannot read");
+      if (Status s = AddPage(RecordName(volumes[i], pages[i]->fileName), *pages[i]); !s.ok()) return s;
+    }
     return Finish();
   }
 
@@ -262,7 +335,6 @@ class Builder {
 
   Status AddPage(const std::string& recordName, const PageFile& page) {
     const std::string where = page.path.string();
-    if (!ReadWholeFile(page.path.string(), m_page)) return Status::Io(where + ": cannot read");
     if (m_textOffset + m_page.size() > 0xFFFFFFFFull)
       return Status::Limit(where + ": the text file would pass 4 GiB, the largest offset a record holds");
     if (!m_sawText && !m_page.empty()) {
