@@ -1,0 +1,27 @@
+// The contents file from arbitrary bytes: table, tree, lookups.
+#include <cstddef>
+#include <cstdint>
+
+#include "data/contents.h"
+
+namespace {
+
+void Walk(nadr::ContentsNodeTag* node, std::uint32_t doc) {
+  node->Covers(doc);
+  node->PageOf(doc);
+  for (auto& child : node->children) Walk(child.get(), doc);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  nadr::ContentsTable table = nadr::ParseContents({data, size});
+  for (int slot = 1; slot < table.m_nNodeCount(); ++slot) {
+    const nadr::ContentsRecord& record = table.m_NodeItem[static_cast<std::size_t>(slot)];
+    nadr::FindNode(table.m_pRootNode.get(), record);
+    auto node = nadr::ContentsNodeTag::FromRecord(record);
+    nadr::FindParentNode(table.m_pRootNode.get(), *node);
+  }
+  Walk(table.m_pRootNode.get(), size > 0 ? data[0] : 0);
+  return 0;
+}
