@@ -1,0 +1,147 @@
+// The section scanner that cuts a page into title, first cell and second
+// cell, and the annotation splitter that cuts the searched cell into runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/filelist.h"
+#include "render/annotationsplitter.h"
+
+namespace nadr {
+namespace {
+
+struct ScanCase {
+  const char* what;
+  std::string page;
+  std::string title, cell1, cell2;
+};
+
+const std::string kOpen = "<font size=-1 color=\"#993366\">";
+
+TEST(SectionScanner, StateTable) {
+  const std::vector<ScanCase> cases = {
+      {"usual page: tags inside kept, outside dropped",
+       "<html><head><title>T</title></head><body><table><tr><TD width=80>x<b>y</b></TD>"
+       "<TD width=450>z</TD></tr></table></body></html>",
+       "T", "x<b>y</b>", "z"},
+      {"upper-case title tags are not title tags, so no cell opens either",
+       "<TITLE>T</TITLE><TD>x</TD><TD>y</TD>", "", "", ""},
+      {"lower-case cell tags are ordinary tags", "<title>T</title><td>x</td><td>y</td>", "T", "",
+       ""},
+      {"</title> inside a cell goes back to state 2; the next <TD opens the first cell again",
+       "<title>T</title><TD>a</title>b<TD>c</TD><TD>d</TD>", "T", "ac", "d"},
+      {"an unfinished tag at the end is dropped", "<title>T</title><TD>x</TD><TD>y<b class=", "T",
+       "x", "y"},
+      {"a second <title is an ordinary tag of the title",
+       "<title>A<title x>B</title><TD>c</TD><TD>d</TD>", "A<title x>B", "c", "d"},
+      {"cell tags inside the title are dropped", "<title>A<TD>B</TD>C</title>", "ABC", "", ""},
+      {"text and tags after the second cell are dropped",
+       "<title>T</title><TD>x</TD><TD>y</TD>after<TD>z</TD>tail", "T", "x", "y"},
+      {"a tag ends at its first > even inside quotes", "<title>T</title><TD>a<b x='>'>c</TD>",
+       "T", "a<b x='>'>c", ""},
+      {"any tag beginning with <TD opens a cell", "<title>T</title><TDX>x</TD><TD >y</TD>", "T",
+       "x", "y"},
+      {"character references are text", "<title>&lt;T&gt;</title><TD>&lt;TD&gt;</TD>",
+       "&lt;T&gt;", "&lt;TD&gt;", ""},
+      {"a stray < inside a tag belongs to it", "<title>T</title><TD>a<b<i>c</TD>", "T", "a<b<i>c",
+       ""},
+      {"</TD> before any cell changes nothing", "<title>T</title></TD><TD>x</TD>", "T", "x", ""},
+      {"no title: cells never open", "<TD>x</TD><TD>y</TD>", "", "", ""},
+      {"empty page", "", "", "", ""},
+      {"text before the title is dropped", "pre<title>T</title>mid<TD>x</TD>", "T", "x", ""},
+  };
+  for (const ScanCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<HTMLNode> sections;
+    CFileList::SplitPage(c.page, sections);
+    ASSERT_EQ(sections.size(), 3u);
+    EXPECT_EQ(sections[0].text, c.title);
+    EXPECT_EQ(sections[1].text, c.cell1);
+    EXPECT_EQ(sections[2].text, c.cell2);
+    for (const HTMLNode& s : sections) EXPECT_EQ(s.kind, 2);
+  }
+}
+
+TEST(SectionScanner, AppendsToTheList) {
+  std::vector<HTMLNode> sections{HTMLNode{"before", 2}};
+  CFileList::SplitPage("<title>T</title>", sections);
+  ASSERT_EQ(sections.size(), 4u);
+  EXPECT_EQ(sections[0].text, "before");
+  EXPECT_EQ(sections[1].text, "T");
+}
+
+TEST(SectionScanner, CloseTagTests) {
+  EXPECT_TRUE(CFileList::IsTitleClose("</title>"));
+  EXPECT_TRUE(CFileList::IsTitleClose("</title>x"));  // begins with it
+  EXPECT_FALSE(CFileList::IsTitleClose("</title >"));
+  EXPECT_FALSE(CFileList::IsTitleClose("</TITLE>"));
+  EXPECT_FALSE(CFileList::IsTitleClose("</title"));
+  EXPECT_TRUE(CFileList::IsCellClose("</TD>"));
+  EXPECT_FALSE(CFileList::IsCellClose("</td>"));
+  EXPECT_FALSE(CFileList::IsCellClose("</TD >"));
+}
+
+struct SplitCase {
+  const char* what;
+  std::string text;
+  std::vector<FilterItem> runs;
+};
+
+TEST(AnnotationSplitter, Runs) {
+  const std::vector<SplitCase> cases = {
+      {"no annotation: one main-text run", "abc<b>d</b>", {{"abc<b>d</b>", 0}}},
+      {"empty section: one empty main-text run", "", {{"", 0}}},
+      {"annotation first: an empty main-text run before it",
+       kOpen + "n</font>m",
+       {{"", 0}, {"n", 1}, {"m", 0}}},
+      {"annotation last: an empty main-text run after it",
+       "m" + kOpen + "n</font>",
+       {{"m", 0}, {"n", 1}, {"", 0}}},
+      {"main, annotation, main", "a" + kOpen + "b</font>c", {{"a", 0}, {"b", 1}, {"c", 0}}},
+      {"unclosed annotation runs to the end", "m" + kOpen + "n<b>x</b>",
+       {{"m", 0}, {"n<b>x</b>", 1}}},
+      {"</font> in main text is an ordinary tag", "a</font>b", {{"a</font>b", 0}}},
+      {"an opening tag inside an annotation starts another annotation run",
+       kOpen + "a" + kOpen + "b</font>c",
+       {{"", 0}, {"a", 1}, {"b", 1}, {"c", 0}}},
+      {"another colour is an ordinary tag", "<font size=-1 color=\"#993367\">x</font>",
+       {{"<font size=-1 color=\"#993367\">x</font>", 0}}},
+      {"tags of an earlier pass stay inside the annotation",
+       kOpen + "<a name=\"0000\"></a><b>x</b></font>",
+       {{"", 0}, {"<a name=\"0000\"></a><b>x</b>", 1}, {"", 0}}},
+      {"an unfinished tag at the end is lost", "a<b", {{"a", 0}}},
+      {"an unfinished tag inside an annotation is lost", kOpen + "a</fon",
+       {{"", 0}, {"a", 1}}},
+  };
+  for (const SplitCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<FilterItem> runs;
+    SplitAnnotations(HTMLNode{c.text, 2}, runs);
+    ASSERT_EQ(runs.size(), c.runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(runs[i].kind, c.runs[i].kind);
+      EXPECT_EQ(runs[i].text, c.runs[i].text);
+    }
+  }
+}
+
+TEST(AnnotationSplitter, ReassemblyGivesTheTextBack) {
+  // Holds for closed annotations that do not nest and no unfinished tag.
+  const std::vector<std::string> texts = {
+      "plain", kOpen + "n</font>", "a" + kOpen + "b<i>c</i></font>d" + kOpen + "e</font>",
+      "x</font>y" + kOpen + "z</font>", "&#x4E00;<p>" + kOpen + "</font>"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    std::vector<FilterItem> runs;
+    SplitAnnotations(HTMLNode{text, 2}, runs);
+    std::string back;
+    for (const FilterItem& r : runs)
+      back += r.kind == 1 ? kOpen + r.text + "</font>" : r.text;
+    EXPECT_EQ(back, text);
+  }
+}
+
+}  // namespace
+}  // namespace nadr
