@@ -1,6 +1,7 @@
 // The pattern compiler, the run marker and one keyword pass.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,37 @@ TEST(KeywordPass, AppendsToOut) {
   int anchor = 0;
   CFileList::MarkKeyword(test::StoredPage("t", "甲", ""), out, "甲", 0, 0, anchor);
   EXPECT_EQ(test::AsString(out), "x" + GeneratedPage("t", A(0) + M("甲"), ""));
+}
+
+}  // namespace
+}  // namespace nadr
+
+namespace nadr {
+namespace {
+
+TEST(KeywordPass, AnyBytesAnyKeyword) {
+  // Pages and keywords of arbitrary bytes (tags cut short, NUL, stray ">",
+  // broken UTF-8): every pass ends, and the anchors it reports are the ones
+  // it wrote, numbered on from the counter.
+  std::mt19937 rng(7);
+  const std::string alphabet = std::string("<>/pTDtile h4*?a\xE7\x94\xB2", 20) + std::string(1, '\0');
+  auto bytes = [&](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += alphabet[rng() % alphabet.size()];
+    return s;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const std::string page = test::StoredPage(bytes(5), bytes(static_cast<int>(rng() % 60)), bytes(8));
+    const std::string keyword = bytes(1 + static_cast<int>(rng() % 5));
+    std::vector<char> out;
+    int anchor = 100;
+    CFileList::MarkKeyword(page, out, keyword, static_cast<int>(rng() % 3) - 1, static_cast<int>(rng() % 4),
+                           anchor);
+    const std::string html = test::AsString(out);
+    ASSERT_GE(anchor, 100);
+    for (int n = 100; n < anchor; ++n) ASSERT_NE(html.find(A(n)), std::string::npos) << n;
+    ASSERT_EQ(html.find(A(anchor)), std::string::npos);
+  }
 }
 
 }  // namespace
