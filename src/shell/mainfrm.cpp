@@ -83,7 +83,6 @@ CMainFrame::~CMainFrame()
     // Nothing may call back into the frame while its members go.
     disconnect(qApp, nullptr, this, nullptr);
     disconnect(&m_wndToolBar, nullptr, this, nullptr);
-    m_wndSplitter.removeEventFilter(this);
     for (int i = 0; i < m_wndSplitter.count(); ++i)
         if (QSplitterHandle* pHandle = m_wndSplitter.handle(i))
             pHandle->removeEventFilter(this);
@@ -153,7 +152,8 @@ bool CMainFrame::OnCreateClient()
     m_wndSplitter.RestoreSize();
 
     // Releasing the splitter bar makes the panel lay its controls out again.
-    m_wndSplitter.installEventFilter(this);
+    // Only the bar counts: releases that panes leave unhandled also travel
+    // up to the splitter, but they are not addressed to it.
     for (int i = 0; i < m_wndSplitter.count(); ++i)
         if (QSplitterHandle* pHandle = m_wndSplitter.handle(i))
             pHandle->installEventFilter(this);
@@ -166,7 +166,7 @@ bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent)
     if (pEvent->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton && m_pLeftForm) {
         auto* pHandle = qobject_cast<QSplitterHandle*>(pWatched);
-        if (pWatched == &m_wndSplitter || (pHandle && pHandle->splitter() == &m_wndSplitter)) {
+        if (pHandle && pHandle->splitter() == &m_wndSplitter) {
             QCoreApplication::postEvent(m_pLeftForm, new QEvent(QEvent::LayoutRequest));
             m_pLeftForm->update();
             update(QRect(m_pLeftForm->mapTo(this, QPoint(0, 0)), m_pLeftForm->size()));
@@ -194,6 +194,7 @@ void CMainFrame::CreateMenus()
         connect(pAction, &QAction::triggered, this, [this, nId] { OnCommand(nId); });
         pMenu->addAction(pAction);
         m_mapActions.insert(nId, pAction);
+        m_vecCommandActions.append(pAction);
     }
     if (QAction* pToolBar = FindAction(ID_VIEW_TOOLBAR)) {
         pToolBar->setCheckable(true);
@@ -215,6 +216,7 @@ void CMainFrame::CreateAccelerators()
         const int nId = accel.nId;
         connect(pAction, &QAction::triggered, this, [this, nId] { OnCommand(nId); });
         addAction(pAction);
+        m_vecCommandActions.append(pAction);
         if (!m_mapActions.contains(nId))
             m_mapActions.insert(nId, pAction);
     }
@@ -238,11 +240,10 @@ bool CMainFrame::IsCommandEnabled(int nId) const
 
 void CMainFrame::UpdateCommandUI()
 {
-    for (QAction* pAction : findChildren<QAction*>()) {
-        const QVariant id = pAction->property("commandId");
-        if (id.isValid())
-            pAction->setEnabled(IsCommandEnabled(id.toInt()));
-    }
+    // Only the frame's own command actions: a child window may be half
+    // destroyed when a focus change brings us here.
+    for (QAction* pAction : std::as_const(m_vecCommandActions))
+        pAction->setEnabled(IsCommandEnabled(pAction->property("commandId").toInt()));
     if (QAction* pToolBar = FindAction(ID_VIEW_TOOLBAR))
         pToolBar->setChecked(m_wndToolBar.isVisibleTo(this));
 }

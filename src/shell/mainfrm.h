@@ -100,5 +100,6 @@ private:
 
     CBookDoc* m_pDoc = nullptr;
     QHash<int, QAction*> m_mapActions;
+    QList<QAction*> m_vecCommandActions;  // menu items and accelerators
     static QString s_strCompanion;
 };

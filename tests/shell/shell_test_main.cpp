@@ -1,0 +1,26 @@
+// Runs the shell tests inside the real application object, so that every
+// event passes CBookApp::notify (the splash's filter) as in the program.
+// The profile goes to a temporary folder instead of the user's.
+
+#include "shell/book.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                      : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").isEmpty())
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    QTemporaryDir profileDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profileDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profileDir.path());
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    CBookApp app(argc, argv);
+    return RUN_ALL_TESTS();
+}
