@@ -61,23 +61,88 @@ class CIndex {
   CFileList& FileList() { return m_FileList; }
   const VariantTable& Variants() const { return m_Variants; }
 
-  // Per-slot tables; only valid while open.
-  std::uint32_t HeadBlock(std::uint32_t slot) const { return m_HeadBlock[slot]; }
-  std::uint32_t LastDoc(std::uint32_t slot) const { return m_LastDoc[slot]; }
-  std::uint32_t BlockCount() const { return static_cast<std::uint32_t>(m_NextBlock.size()); }
-  std::uint32_t NextBlock(std::uint32_t block) const { return m_NextBlock[block]; }
+  // Per-slot tables, read in place from the mapped header; only valid while
+  // open (slot < kSlotCount, block < BlockCount()).
+  std::uint32_t HeadBlock(std::uint32_t slot) const {
+    return format::LoadU32(m_pHeader + format::kHeadBlockOffset + 4 * std::size_t{slot});
+  }
+  std::uint32_t LastDoc(std::uint32_t slot) const {
+    return format::LoadU32(m_pHeader + format::kLastDocOffset + 4 * std::size_t{slot});
+  }
+  std::uint32_t BlockCount() const { return m_nBlocks; }
+  std::uint32_t NextBlock(std::uint32_t block) const {
+    return format::LoadU32(m_pHeader + format::kNextBlockOffset + 4 * std::size_t{block});
+  }
   bool HasPostings(int slot) const {
     return m_bOpened && slot >= 0 && slot < static_cast<int>(format::kSlotCount) &&
-           m_HeadBlock[static_cast<std::size_t>(slot)] != format::kNoBlock;
+           HeadBlock(static_cast<std::uint32_t>(slot)) != format::kNoBlock;
   }
 
   // Posting cursor operations (HasPostings(slot) must hold for StartCursor).
+  // Numbers that lie wholly inside the current block, all but about one in
+  // a thousand, are read without the block-end checks of ReadByte.
   PostingCursor StartCursor(std::uint32_t slot) const;
-  unsigned char ReadByte(PostingCursor& c) const;
-  std::uint32_t ReadNumber(PostingCursor& c) const;
-  void ReadDocEntry(PostingCursor& c) const;
-  std::uint32_t ReadPositionDelta(PostingCursor& c) const;
-  void SkipPositions(PostingCursor& c) const;
+  unsigned char ReadByte(PostingCursor& c) const {
+    if (c.failed) return 0;
+    if (c.offset >= format::kBlockSize) {
+      if (!MoveToNextBlock(c)) return 0;
+      c.offset -= format::kBlockSize;
+    }
+    return m_pView[std::size_t{c.block} * format::kBlockSize + c.offset++];
+  }
+  std::uint32_t ReadNumber(PostingCursor& c) const {
+    if (!c.failed && c.offset + 3 <= format::kBlockSize) {
+      const unsigned char* p = At(c);
+      if (p[0] < 0x80) {
+        c.offset += 1;
+        return p[0];
+      }
+      if (p[0] < 0xC0) {
+        c.offset += 2;
+        return std::uint32_t(p[0] - 0x80) << 8 | p[1];
+      }
+      c.offset += 3;
+      return std::uint32_t(p[0] - 0xC0) << 16 | std::uint32_t{p[1]} << 8 | p[2];
+    }
+    std::uint32_t b0 = ReadByte(c);
+    if (b0 < 0x80) return b0;
+    if (b0 < 0xC0) return (b0 - 0x80) << 8 | ReadByte(c);
+    std::uint32_t b1 = ReadByte(c);
+    return (b0 - 0xC0) << 16 | b1 << 8 | ReadByte(c);
+  }
+  void ReadDocEntry(PostingCursor& c) const {
+    const std::uint32_t delta = ReadNumber(c);
+    c.doc += delta;
+    if (!c.failed && c.offset + 2 <= format::kBlockSize) {
+      const unsigned char* p = At(c);
+      c.bytesLeft = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8;
+      c.offset += 2;
+    } else {
+      std::uint32_t low = ReadByte(c);
+      c.bytesLeft = low | std::uint32_t{ReadByte(c)} << 8;
+    }
+    // Documents strictly ascend to lastDoc; anything else is damage.
+    if ((delta == 0 && c.started) || c.doc > c.lastDoc) c.failed = true;
+    c.started = true;
+    if (c.failed) c.bytesLeft = 0;
+  }
+  std::uint32_t ReadPositionDelta(PostingCursor& c) const {
+    const std::uint32_t before = c.offset;
+    const std::uint32_t blocks = c.blocksVisited;
+    std::uint32_t value = ReadNumber(c);
+    std::uint32_t used = (c.blocksVisited - blocks) * format::kBlockSize + c.offset - before;
+    c.bytesLeft = used > c.bytesLeft || c.failed ? 0 : c.bytesLeft - used;
+    return value;
+  }
+  void SkipPositions(PostingCursor& c) const {
+    if (c.failed) return;
+    c.offset += c.bytesLeft;
+    c.bytesLeft = 0;
+    while (c.offset > format::kBlockSize) {
+      if (!MoveToNextBlock(c)) return;
+      c.offset -= format::kBlockSize;
+    }
+  }
   static bool AtLastDoc(const PostingCursor& c) { return c.failed || c.doc == c.lastDoc; }
 
   // Search (declared here, defined in indexsearch.cpp).
@@ -127,15 +192,28 @@ class CIndex {
 
  private:
   bool Fail(Status status);
-  bool MoveToNextBlock(PostingCursor& c) const;
+  const unsigned char* At(const PostingCursor& c) const {
+    return m_pView + std::size_t{c.block} * format::kBlockSize + c.offset;
+  }
+  bool MoveToNextBlock(PostingCursor& c) const {
+    std::uint32_t next = NextBlock(c.block);
+    // A chain longer than the file has blocks must loop.
+    if (next >= m_nBlocks || ++c.blocksVisited > m_nBlocks) {
+      c.failed = true;
+      c.bytesLeft = 0;
+      return false;
+    }
+    c.block = next;
+    return true;
+  }
 
   bool m_bOpened = false;
   Status m_LastError;
   CFileList m_FileList;
   VariantTable m_Variants;
-  std::vector<std::uint32_t> m_HeadBlock;
-  std::vector<std::uint32_t> m_LastDoc;
-  std::vector<std::uint32_t> m_NextBlock;
+  DataFile m_Header;
+  const unsigned char* m_pHeader = nullptr;
+  std::uint32_t m_nBlocks = 0;
   DataFile m_Postings;
   const unsigned char* m_pView = nullptr;
 };

@@ -24,118 +24,6 @@ constexpr std::uint32_t kMaxGap = 300;
 
 bool IsOneCharWildcard(std::uint32_t c) { return c == kQuestion || c == kFullWidthQuestion; }
 
-// Reads posting lists straight from the mapped postings file. It reads the
-// same bytes as CIndex's cursor operations and leaves every cursor field
-// (failure included) as they would; it only saves the call and the block
-// checks for numbers that lie wholly inside the current block, which is
-// all of them but one in a thousand or so.
-class PostingReader {
- public:
-  PostingReader(const unsigned char* view, const std::vector<std::uint32_t>& nextBlock)
-      : m_view(view), m_next(nextBlock.data()), m_blocks(static_cast<std::uint32_t>(nextBlock.size())) {}
-
-  void ReadDocEntry(PostingCursor& c) const {
-    c.doc += ReadNumber(c);
-    if (!c.failed && c.offset + 2 <= format::kBlockSize) {
-      const unsigned char* p = At(c);
-      c.bytesLeft = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8;
-      c.offset += 2;
-    } else {
-      std::uint32_t low = ReadByte(c);
-      c.bytesLeft = low | std::uint32_t{ReadByte(c)} << 8;
-    }
-    if (c.doc > c.lastDoc) c.failed = true;
-    if (c.failed) c.bytesLeft = 0;
-  }
-
-  std::uint32_t ReadPositionDelta(PostingCursor& c) const {
-    if (!c.failed && c.offset + 3 <= format::kBlockSize) {
-      const unsigned char* p = At(c);
-      std::uint32_t value;
-      std::uint32_t used;
-      if (p[0] < 0x80) {
-        value = p[0];
-        used = 1;
-      } else if (p[0] < 0xC0) {
-        value = std::uint32_t(p[0] - 0x80) << 8 | p[1];
-        used = 2;
-      } else {
-        value = std::uint32_t(p[0] - 0xC0) << 16 | std::uint32_t{p[1]} << 8 | p[2];
-        used = 3;
-      }
-      c.offset += used;
-      c.bytesLeft = used > c.bytesLeft ? 0 : c.bytesLeft - used;
-      return value;
-    }
-    const std::uint32_t before = c.offset;
-    const std::uint32_t blocks = c.blocksVisited;
-    std::uint32_t value = ReadNumber(c);
-    std::uint32_t used = (c.blocksVisited - blocks) * format::kBlockSize + c.offset - before;
-    c.bytesLeft = used > c.bytesLeft || c.failed ? 0 : c.bytesLeft - used;
-    return value;
-  }
-
-  void SkipPositions(PostingCursor& c) const {
-    if (c.failed) return;
-    c.offset += c.bytesLeft;
-    c.bytesLeft = 0;
-    while (c.offset > format::kBlockSize) {
-      if (!MoveToNextBlock(c)) return;
-      c.offset -= format::kBlockSize;
-    }
-  }
-
- private:
-  const unsigned char* At(const PostingCursor& c) const {
-    return m_view + std::size_t{c.block} * format::kBlockSize + c.offset;
-  }
-
-  bool MoveToNextBlock(PostingCursor& c) const {
-    std::uint32_t next = m_next[c.block];
-    if (next >= m_blocks || ++c.blocksVisited > m_blocks) {
-      c.failed = true;
-      c.bytesLeft = 0;
-      return false;
-    }
-    c.block = next;
-    return true;
-  }
-
-  unsigned char ReadByte(PostingCursor& c) const {
-    if (c.failed) return 0;
-    if (c.offset >= format::kBlockSize) {
-      if (!MoveToNextBlock(c)) return 0;
-      c.offset -= format::kBlockSize;
-    }
-    return m_view[std::size_t{c.block} * format::kBlockSize + c.offset++];
-  }
-
-  std::uint32_t ReadNumber(PostingCursor& c) const {
-    if (!c.failed && c.offset + 3 <= format::kBlockSize) {
-      const unsigned char* p = At(c);
-      if (p[0] < 0x80) {
-        c.offset += 1;
-        return p[0];
-      }
-      if (p[0] < 0xC0) {
-        c.offset += 2;
-        return std::uint32_t(p[0] - 0x80) << 8 | p[1];
-      }
-      c.offset += 3;
-      return std::uint32_t(p[0] - 0xC0) << 16 | std::uint32_t{p[1]} << 8 | p[2];
-    }
-    std::uint32_t b0 = ReadByte(c);
-    if (b0 < 0x80) return b0;
-    if (b0 < 0xC0) return (b0 - 0x80) << 8 | ReadByte(c);
-    std::uint32_t b1 = ReadByte(c);
-    return (b0 - 0xC0) << 16 | b1 << 8 | ReadByte(c);
-  }
-
-  const unsigned char* m_view;
-  const std::uint32_t* m_next;
-  std::uint32_t m_blocks;
-};
-
 // The documents one keyword was found in, ascending, with hit counts.
 struct FoundList {
   std::vector<std::uint32_t> docs;
@@ -148,7 +36,7 @@ struct FoundList {
 // left in it.
 class DocumentScan {
  public:
-  DocumentScan(KeywordPattern& pattern, const PostingReader& reader)
+  DocumentScan(KeywordPattern& pattern, const CIndex& reader)
       : m_p(pattern), m_r(reader), m_m(static_cast<std::uint32_t>(pattern.readers.size())),
         m_k(static_cast<std::uint32_t>(pattern.segEnd.size())) {}
 
@@ -237,7 +125,7 @@ class DocumentScan {
   }
 
   KeywordPattern& m_p;
-  const PostingReader& m_r;
+  const CIndex& m_r;
   const std::uint32_t m_m;
   const std::uint32_t m_k;
 };
@@ -378,7 +266,7 @@ int CIndex::LookupKeyword(std::u16string_view keyword, int mode, bool bVariants)
     return 0;
   }
 
-  const PostingReader reader(m_pView, m_NextBlock);
+  const CIndex& reader = *this;
   std::vector<KeywordReader>& readers = pattern.readers;
   const std::size_t m = readers.size();
   for (KeywordReader& r : readers) reader.ReadDocEntry(r.cursor);
