@@ -9,6 +9,13 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+// Qt and the web engine keep some allocations until the process ends; with
+// AddressSanitizer they would all be reported as leaks.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
