@@ -24,7 +24,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRadialGradient>
 #include <QtMath>
 
 #include <cstdio>
@@ -386,11 +385,8 @@ QImage DrawSplashFrame(int frame, int frames)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    // The same colour as the splash window around it, so the edge does not show.
     p.fillRect(img.rect(), QColor(0x1e, 0x19, 0x14));
-    QRadialGradient glow(QPointF(w / 2.0, h / 2.0), w * 0.6);
-    glow.setColorAt(0, QColor(0x3a, 0x2e, 0x22));
-    glow.setColorAt(1, QColor(0x1e, 0x19, 0x14));
-    p.fillRect(img.rect(), glow);
     // Scroll unrolling during the first third.
     const double unroll = qMin(1.0, frame / (frames / 3.0));
     const double paperW = 80 + (460 - 80) * unroll;

@@ -96,6 +96,11 @@ bool CBookApp::InitInstance()
         m_pMainFrame->setGeometry(pScreen->availableGeometry());
     m_pMainFrame->showMaximized();
     m_pMainFrame->update();
+    // The splash was shown before the frame; it stays on top of it.
+    if (CSplashWnd* pSplash = CSplashWnd::Current()) {
+        pSplash->raise();
+        pSplash->activateWindow();
+    }
 
     if (m_cmdInfo.bQuitAfterShow) {
         QTimer::singleShot(0, this, [this] {
