@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libcli11-dev libsqlite3-dev sqlite3
   python3 nodejs npm opencc
   qt6-base-dev qt6-webengine-dev libqt6svg6-dev
-  fonts-noto-cjk xvfb xauth
+  fonts-noto-cjk xvfb xauth imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do
