@@ -7,6 +7,8 @@
 //   prev_page.png         128 x 32   "<" button strip: normal, pressed, hover, disabled (184)
 //   next_page.png         128 x 32   ">" button strip (185)
 //   book.png / book16.png            frame icon, large and small (icon groups 128, 143)
+//   book_closed.png       20 x 20    contents tree, an item (bitmap 160)
+//   book_open.png         20 x 20    contents tree, the selected item (bitmap 159)
 //   splash/frame_NN.png              frames of the splash animation (made into main.gif by make.sh)
 //
 // Button images keep magenta (255, 0, 255) where the toolbar background must
@@ -423,6 +425,50 @@ QImage DrawSplashFrame(int frame, int frames)
     return img;
 }
 
+// The contents tree's pictures: a bound book seen from the front, or the
+// same book lying open.
+QImage DrawTreeBook(bool open)
+{
+    QImage img(20, 20, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(0x4a, 0x2c, 0x1a);
+    if (!open) {
+        // Cover with the stitched spine on the right, as a string-bound book.
+        p.setPen(QPen(ink, 1));
+        p.setBrush(QColor(0x2f, 0x5d, 0x8a));
+        p.drawRect(QRectF(3.5, 2.5, 13, 15));
+        p.setBrush(QColor(0xf6, 0xef, 0xdc));
+        p.drawRect(QRectF(6.5, 4.5, 4, 9));  // title slip
+        p.setPen(QPen(QColor(0xf6, 0xef, 0xdc), 1));
+        for (double y : {4.5, 8.5, 12.5, 15.5})
+            p.drawLine(QPointF(14.5, y), QPointF(16.5, y));
+    } else {
+        // Two pages spread from the middle, with lines of text.
+        p.setPen(QPen(ink, 1));
+        p.setBrush(QColor(0xff, 0xfd, 0xf6));
+        QPainterPath left;
+        left.moveTo(10, 5);
+        left.cubicTo(7, 3.5, 4, 3.5, 1.5, 4.5);
+        left.lineTo(1.5, 16.5);
+        left.cubicTo(4, 15.5, 7, 15.5, 10, 17);
+        left.closeSubpath();
+        QPainterPath right;
+        right.moveTo(10, 5);
+        right.cubicTo(13, 3.5, 16, 3.5, 18.5, 4.5);
+        right.lineTo(18.5, 16.5);
+        right.cubicTo(16, 15.5, 13, 15.5, 10, 17);
+        right.closeSubpath();
+        p.drawPath(left);
+        p.drawPath(right);
+        p.setPen(QPen(QColor(0xc0, 0x39, 0x2b), 1));
+        for (double x : {4.5, 7.0, 13.0, 15.5})
+            p.drawLine(QPointF(x, 7), QPointF(x, 14));
+    }
+    return img;
+}
+
 bool Save(const QImage& img, const QString& strPath)
 {
     if (!img.save(strPath)) {
@@ -453,6 +499,8 @@ int main(int argc, char** argv)
     ok = Save(DrawPageButtonStrip(true), out.filePath(QStringLiteral("next_page.png"))) && ok;
     ok = Save(DrawIcon(48), out.filePath(QStringLiteral("book.png"))) && ok;
     ok = Save(DrawIcon(16), out.filePath(QStringLiteral("book16.png"))) && ok;
+    ok = Save(DrawTreeBook(false), out.filePath(QStringLiteral("book_closed.png"))) && ok;
+    ok = Save(DrawTreeBook(true), out.filePath(QStringLiteral("book_open.png"))) && ok;
     constexpr int kFrames = 24;
     for (int i = 0; i < kFrames; ++i)
         ok = Save(DrawSplashFrame(i, kFrames), out.filePath(QStringLiteral("splash/frame_%1.png").arg(i, 2, 10, QLatin1Char('0')))) && ok;

@@ -10,7 +10,7 @@ cmake --build "$build" --target nadr-drawres
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 "$build/src/shell/nadr-drawres" "$tmp"
-for f in toolbar_bg toolbar_normal toolbar_disabled toolbar_hot about prev_page next_page book book16; do
+for f in toolbar_bg toolbar_normal toolbar_disabled toolbar_hot about prev_page next_page book book16 book_closed book_open; do
     cp "$tmp/$f.png" "$res/$f.png"
 done
 # 24 frames at 12 per second; the last frame rests for two seconds, then it loops.

@@ -1,13 +1,176 @@
 #include "panel/bookview.h"
 
+#include <QAction>
+#include <QChildEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QEventLoop>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinterInfo>
+#include <QTimer>
 #include <QUrl>
+#include <QWebEnginePage>
+
+namespace {
+const QString kBlank = QStringLiteral("about:blank");
+}  // namespace
 
 CBookView::CBookView(QWidget* pParent) : QWebEngineView(pParent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    load(QUrl(QStringLiteral("about:blank")));
+    installEventFilter(this);
+    connect(this, &QWebEngineView::urlChanged, this, &CBookView::locationChanged);
+    connect(this, &QWebEngineView::printFinished, this, [this](bool) { m_bPrinting = false; });
+    OnInitialUpdate();
+}
+
+CBookView::~CBookView() = default;
+
+void CBookView::OnInitialUpdate()
+{
+    m_urlLocation = QUrl(kBlank);
+    load(m_urlLocation);
+}
+
+void CBookView::Navigate(const QString& strPath, const QString& strFragment)
+{
+    QUrl url = QUrl::fromLocalFile(strPath);
+    if (strFragment.startsWith(QLatin1Char('#')))
+        url.setFragment(strFragment.mid(1));
+    m_urlLocation = url;
+    load(url);
+    emit locationChanged();
+}
+
+QString CBookView::GetLocationURL() const
+{
+    return m_urlLocation.isEmpty() ? kBlank : m_urlLocation.toString();
+}
+
+bool CBookView::IsPageShown() const
+{
+    return GetLocationURL() != kBlank;
+}
+
+void CBookView::OnEditCopy()
+{
+    triggerPageAction(QWebEnginePage::Copy);
+}
+
+void CBookView::OnEditSelectAll()
+{
+    triggerPageAction(QWebEnginePage::SelectAll);
+}
+
+void CBookView::StartPrint(QPrinter* pPrinter)
+{
+    m_bPrinting = true;
+    print(pPrinter);
+}
+
+void CBookView::OnPrint()
+{
+    if (m_bPrinting || QPrinterInfo::defaultPrinter().isNull())
+        return;
+    m_printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
+    StartPrint(&m_printer);
 }
 
 void CBookView::OnFilePrint()
 {
+    if (m_bPrinting)
+        return;
+    QPrintDialog dialog(&m_printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        StartPrint(&m_printer);
+}
+
+void CBookView::OnPageSetup()
+{
+    QPageSetupDialog dialog(&m_printer, this);
+    dialog.exec();
+}
+
+void CBookView::OnPrintPreview()
+{
+    if (m_bPrinting)
+        return;
+    QPrintPreviewDialog dialog(&m_printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* pPrinter) {
+        // The preview wants its pages drawn before it goes on; the view
+        // prints asynchronously, so wait here for it (a bounded time: a
+        // page that never finishes must not hang the window).
+        QEventLoop loop;
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(this, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
+        StartPrint(pPrinter);
+        timeout.start(30000);
+        loop.exec();
+    });
+    dialog.exec();
+}
+
+QMenu* CBookView::ContextMenu()
+{
+    if (!IsPageShown())
+        return nullptr;
+    if (!m_pMenu) {
+        m_pMenu = new QMenu(this);
+        m_pMenu->setObjectName(QStringLiteral("RightClick"));
+        QAction* pCopy = m_pMenu->addAction(QStringLiteral("コピー(&C)"), this, &CBookView::OnEditCopy);
+        pCopy->setProperty("commandId", ID_CONTEXT_COPY);
+        QAction* pAll = m_pMenu->addAction(QStringLiteral("すべて選択。"), this, &CBookView::OnEditSelectAll);
+        pAll->setProperty("commandId", ID_CONTEXT_SELECT_ALL);
+    }
+    return m_pMenu;
+}
+
+void CBookView::OnRightButton(const QPoint& ptGlobal)
+{
+    if (QMenu* pMenu = ContextMenu()) {
+        m_pShownMenu = pMenu;
+        pMenu->popup(ptGlobal);
+    }
+}
+
+bool CBookView::event(QEvent* pEvent)
+{
+    // The browser's render widget is a child made when the first page
+    // loads; its mouse events pass through the filter below.
+    if (pEvent->type() == QEvent::ChildAdded) {
+        QObject* pChild = static_cast<QChildEvent*>(pEvent)->child();
+        if (pChild && pChild->isWidgetType())
+            pChild->installEventFilter(this);
+    }
+    return QWebEngineView::event(pEvent);
+}
+
+bool CBookView::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    const QEvent::Type type = pEvent->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+        type == QEvent::MouseButtonRelease) {
+        auto* pMouse = static_cast<QMouseEvent*>(pEvent);
+        if (pMouse->button() == Qt::RightButton) {
+            if (type != QEvent::MouseButtonRelease)
+                OnRightButton(pMouse->globalPosition().toPoint());
+            return true;
+        }
+    } else if (type == QEvent::ContextMenu) {
+        return true;
+    }
+    return QWebEngineView::eventFilter(pWatched, pEvent);
+}
+
+
+void CBookView::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    // The browser's menu is replaced by the one shown on the right press.
+    pEvent->accept();
 }

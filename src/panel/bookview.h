@@ -1,14 +1,80 @@
 #pragma once
-// The page view, right pane of the main frame: shows one HTML page at a
-// time. It starts blank ("about:blank").
+// The page view, right pane of the main frame: shows the page files that
+// the panel writes. Its location is its only state; "about:blank" means
+// that no page is shown (so at start, before the first page).
+//
+// The browser's own right-click menu never shows: a right press over the
+// view is consumed, and while a page is shown the view's menu of two items
+// (copy, "すべて選択。") pops up instead.
 
+#include <QPrinter>
+#include <QUrl>
 #include <QWebEngineView>
+
+#include <memory>
+
+class QMenu;
 
 class CBookView : public QWebEngineView {
     Q_OBJECT
 public:
-    explicit CBookView(QWidget* pParent = nullptr);
+    // Commands of context menu 130.
+    static constexpr int ID_CONTEXT_COPY = 32771;
+    static constexpr int ID_CONTEXT_SELECT_ALL = 32772;
 
-    // Ctrl+P while this pane is active: prints the shown page.
+    explicit CBookView(QWidget* pParent = nullptr);
+    ~CBookView() override;
+
+    // Starts blank.
+    void OnInitialUpdate();
+    // Shows a file; strFragment is empty or "#" and an anchor ("#0000"),
+    // to which the view scrolls. The file is not checked.
+    void Navigate(const QString& strPath, const QString& strFragment = QString());
+    // The location as text: "about:blank", or the file URL with its
+    // fragment. It is the last location asked for: the browser loads on its
+    // own and reports its URL only later, while the commands must follow
+    // what was shown at once.
+    QString GetLocationURL() const;
+    // A page is shown unless the location is "about:blank".
+    bool IsPageShown() const;
+
+    // Browser commands on the shown page; results are not looked at.
+    void OnEditCopy();
+    void OnEditSelectAll();
+    // Prints on the default printer without a dialog; nothing without a
+    // printer or while a print is running.
+    void OnPrint();
+    // Page setup of the view's printer (a modal dialog).
+    void OnPageSetup();
+    // Print preview of the shown page (a modal dialog).
+    void OnPrintPreview();
+    // Ctrl+P while this pane is active: the print dialog, then printing.
     void OnFilePrint();
+
+    // The right-click menu with its two commands, or null while no page is
+    // shown. Owned by the view.
+    QMenu* ContextMenu();
+    // The menu that the last right press popped up, or null.
+    QMenu* ShownContextMenu() const { return m_pShownMenu; }
+
+signals:
+    // The location changed (a page was shown or scrolled to an anchor).
+    void locationChanged();
+
+protected:
+    bool event(QEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
+
+private:
+    // Right press or double-click over the view: consumed; the view's menu
+    // while a page is shown.
+    void OnRightButton(const QPoint& ptGlobal);
+    void StartPrint(QPrinter* pPrinter);
+
+    QUrl m_urlLocation;
+    QPrinter m_printer;
+    bool m_bPrinting = false;
+    QMenu* m_pMenu = nullptr;
+    QMenu* m_pShownMenu = nullptr;
 };

@@ -1,5 +1,75 @@
 #include "panel/leftform.h"
 
+#include "data/codeconverter.h"
+#include "panel/bookview.h"
+#include "panel/htmlctrl.h"
+#include "panel/searchquery.h"
+#include "platform/platform.h"
+#include "shell/appmessage.h"
+#include "shell/book.h"
+#include "shell/resource.h"
+#include "shell/sortlistctrl.h"
+#include "shell/tooltipresourcebutton.h"
+#include "shell/xedit.h"
+#include "shell/xsliderctrl.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <array>
+
+namespace {
+
+constexpr int kSlotRole = Qt::UserRole;
+
+// Scope radios: the index type each opens and the scope it highlights with.
+struct ScopeButton {
+    int nId;
+    const char* pszCaption;
+    int nIndexType;
+    int nScope;
+};
+constexpr std::array<ScopeButton, 3> kScopeButtons = {{
+    {CLeftForm::IDC_WHOLE_TEXT, "全文", nadr::format::kWholeText, 0},
+    {CLeftForm::IDC_MAIN_TEXT, "正文", nadr::format::kMainText, 1},
+    {CLeftForm::IDC_ANNOTATIONS, "注釈", nadr::format::kAnnotations, 2},
+}};
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString FromUtf16(const std::u16string& text)
+{
+    return QString::fromStdU16String(text);
+}
+
+template <typename T>
+T* MakeControl(QWidget* pParent, int nId)
+{
+    auto* pControl = new T(pParent);
+    pControl->setObjectName(QString::number(nId));
+    return pControl;
+}
+
+}  // namespace
+
 CLeftForm::CLeftForm(QWidget* pParent) : QWidget(pParent)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -7,4 +77,706 @@ CLeftForm::CLeftForm(QWidget* pParent) : QWidget(pParent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xec, 0xe9, 0xd8));
     setPalette(pal);
+
+    // The page files live in this process's private folder: nobody else can
+    // put a file or a link there under their names.
+    const QString strFolder = platform::PrivateTempFolder();
+    if (!strFolder.isEmpty()) {
+        m_strBrowsePage = strFolder + QStringLiteral("/windows.html");
+        m_strResultPage1 = strFolder + QStringLiteral("/windows1.html");
+        m_strResultPage2 = strFolder + QStringLiteral("/windows2.html");
+    }
+
+    OpenIndex(nadr::format::kWholeText);
+
+    m_Contents.m_pRootNode = std::make_unique<nadr::ContentsNodeTag>();
+    m_Contents.m_pRootNode->name = u"root";
+
+    CreateControls();
+}
+
+CLeftForm::~CLeftForm()
+{
+    m_Index.Close();
+    for (const QString& strPath : {m_strBrowsePage, m_strResultPage1, m_strResultPage2})
+        if (!strPath.isEmpty())
+            QFile::remove(strPath);
+    // The node tree goes with m_Contents.
+}
+
+QString CLeftForm::DataFolder()
+{
+    if (CBookApp* pApp = CBookApp::Instance())
+        return pApp->DataFolder();
+    return platform::ExecutableFolder();
+}
+
+void CLeftForm::OpenIndex(int nType)
+{
+    if (!m_Index.Open(QFile::encodeName(DataFolder()).toStdString(), "Index", nType)) {
+        NADR_TRACE("index: %s", m_Index.LastError().message().c_str());
+        AppMessageBox(window() == this ? nullptr : window(), FromUtf8(nadr::kOpenFailedMessage));
+    }
+}
+
+void CLeftForm::CreateControls()
+{
+    m_wndTab = MakeControl<QTabWidget>(this, IDC_TAB);
+    m_wndTab->setFocusPolicy(Qt::TabFocus);
+
+    m_stcKeyword = MakeControl<QLabel>(this, IDC_KEYWORD_LABEL);
+    // The keyword field takes the place of this placeholder at the first update.
+    MakeControl<QWidget>(this, IDC_KEYWORD)->hide();
+    m_wndKeyword = new CHtmlCtrl;
+    m_btnSearch = MakeControl<QPushButton>(this, IDC_SEARCH);
+    m_btnSearch->setAutoDefault(false);
+    m_edtHidden = MakeControl<QPlainTextEdit>(this, IDC_HIDDEN_EDIT);
+    m_edtHidden->hide();
+    m_wndLine = MakeControl<QFrame>(this, IDC_LINE);
+    m_wndLine->setFrameShape(QFrame::HLine);
+    m_wndLine->setFrameShadow(QFrame::Sunken);
+    m_chkVariants = MakeControl<QCheckBox>(this, IDC_VARIANTS);
+    m_chkVariants->setText(QStringLiteral("簡繁・中日等の異体字の関連"));
+
+    m_grpMode = MakeControl<QGroupBox>(this, IDC_MODE_GROUP);
+    m_grpMode->setTitle(QStringLiteral("検索方法："));
+    m_radAnd = MakeControl<QRadioButton>(this, IDC_AND);
+    m_radAnd->setText(QStringLiteral("and"));
+    m_radOr = MakeControl<QRadioButton>(this, IDC_OR);
+    m_radOr->setText(QStringLiteral("or"));
+    auto* pModeGroup = new QButtonGroup(this);
+    pModeGroup->addButton(m_radAnd, 0);
+    pModeGroup->addButton(m_radOr, 1);
+
+    m_grpScope = MakeControl<QGroupBox>(this, IDC_SCOPE_GROUP);
+    m_grpScope->setTitle(QStringLiteral("検索対象："));
+    auto* pScopeGroup = new QButtonGroup(this);
+    for (std::size_t i = 0; i < kScopeButtons.size(); ++i) {
+        m_radScope[i] = MakeControl<QRadioButton>(this, kScopeButtons[i].nId);
+        m_radScope[i]->setText(QString::fromUtf8(kScopeButtons[i].pszCaption));
+        pScopeGroup->addButton(m_radScope[i], int(i));
+        // Clicked also when it was checked already: the index is reopened all the same.
+        connect(m_radScope[i], &QAbstractButton::clicked, this,
+                [this, nId = kScopeButtons[i].nId] { OnScopeChanged(nId); });
+    }
+
+    m_grpRange = MakeControl<QGroupBox>(this, IDC_RANGE_GROUP);
+    m_grpRange->setTitle(QStringLiteral("検索範囲："));
+    m_stcRange = MakeControl<QLabel>(this, IDC_RANGE);
+    QPalette palRed = m_stcRange->palette();
+    palRed.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    m_stcRange->setPalette(palRed);
+    m_stcSummary = MakeControl<QLabel>(this, IDC_SUMMARY);
+
+    m_lstResults = MakeControl<CSortListCtrl>(this, IDC_RESULT_LIST);
+    m_lstResults->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    m_btnPrev = MakeControl<CToolTipResourceButton>(this, IDC_PREV_RESULT_PAGE);
+    m_btnPrev->setText(QStringLiteral("<"));
+    m_btnNext = MakeControl<CToolTipResourceButton>(this, IDC_NEXT_RESULT_PAGE);
+    m_btnNext->setText(QStringLiteral(">"));
+    m_edtPage = MakeControl<QLineEdit>(this, IDC_RESULT_PAGE);
+    m_edtPage->setAlignment(Qt::AlignCenter);
+    m_edtPage->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_edtPage));
+    m_stcPageTotal = MakeControl<QLabel>(this, IDC_RESULT_PAGE_TOTAL);
+    m_stcPageTotal->setAttribute(Qt::WA_TranslucentBackground);
+    for (QWidget* pPager : {static_cast<QWidget*>(m_btnPrev), static_cast<QWidget*>(m_btnNext),
+                            static_cast<QWidget*>(m_edtPage), static_cast<QWidget*>(m_stcPageTotal)})
+        pPager->hide();
+
+    m_wndTree = MakeControl<QTreeWidget>(this, IDC_CONTENTS);
+    m_wndTree->setHeaderHidden(true);
+    m_wndTree->setColumnCount(1);
+    m_wndTree->setRootIsDecorated(false);  // lines, no expand buttons: double-click expands
+    m_wndTree->setExpandsOnDoubleClick(true);
+    m_wndTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_wndTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_wndTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_wndTree->header()->setStretchLastSection(false);
+    m_wndTree->setIconSize(QSize(kTreeImageSize, kTreeImageSize));
+
+    connect(m_wndTab, &QTabWidget::currentChanged, this, [this] { LayoutControls(); });
+    connect(m_btnSearch, &QPushButton::clicked, this, &CLeftForm::OnSearch);
+    connect(m_wndTree, &QTreeWidget::itemSelectionChanged, this, &CLeftForm::OnContentsSelChanged);
+    connect(m_lstResults, &QTreeWidget::itemSelectionChanged, this, &CLeftForm::OpenResultRow);
+    connect(m_btnPrev, &QPushButton::clicked, this, &CLeftForm::OnPrevResultPage);
+    connect(m_btnNext, &QPushButton::clicked, this, &CLeftForm::OnNextResultPage);
+
+    UpdateData(false);
+}
+
+void CLeftForm::AttachFrame(CBookView* pView, CXSliderCtrl* pSlider, CXEdit* pPageEdit)
+{
+    m_pBookView = pView;
+    m_pSlider = pSlider;
+    m_pPageEdit = pPageEdit;
+}
+
+void CLeftForm::OnInitialUpdate()
+{
+    if (m_bInitialized)
+        return;
+    m_bInitialized = true;
+    UpdateData(false);
+
+    if (m_wndKeyword->CreateInPlaceOf(IDC_KEYWORD, this))
+        m_wndKeyword->LoadKeywordPage();
+
+    m_wndTab->insertTab(0, new QWidget, QStringLiteral("検索"));
+    m_wndTab->insertTab(0, new QWidget, QStringLiteral("目録"));
+    for (int i = 0; i < m_wndTab->count(); ++i)
+        m_wndTab->setTabToolTip(i, m_wndTab->tabText(i));
+
+    m_stcSummary->setText(QStringLiteral("検索集計："));
+
+    m_lstResults->InsertColumn(0, QStringLiteral("類別"), 45);
+    m_lstResults->InsertColumn(1, QStringLiteral("書名"), 80);
+    m_lstResults->InsertColumn(2, QStringLiteral("巻"), 60);
+    m_lstResults->InsertColumn(3, QStringLiteral("頁"), 60);
+    for (int i = 0; i < 4; ++i)
+        m_lstResults->headerItem()->setTextAlignment(i, Qt::AlignLeft | Qt::AlignVCenter);
+
+    ReadContents();
+    // The range label tells which range a search covers: record 1 until
+    // another item is chosen.
+    if (m_nRangeItem < m_vecTreeItems.size() && m_vecTreeItems[m_nRangeItem])
+        m_strRange = RangePath(m_vecTreeItems[m_nRangeItem]);
+    m_stcRange->setText(m_strRange);
+    m_wndTab->setCurrentIndex(0);
+
+    m_btnPrev->LoadStateBitmap(IDB_PREV_PAGE);
+    m_btnPrev->SetToolTipText(QStringLiteral("Previous Page"));
+    m_btnNext->LoadStateBitmap(IDB_NEXT_PAGE);
+    m_btnNext->SetToolTipText(QStringLiteral("Next Page"));
+
+    // Enter anywhere in the panel follows the panel's rule (see eventFilter).
+    installEventFilter(this);
+    for (QWidget* pChild : findChildren<QWidget*>())
+        pChild->installEventFilter(this);
+    LayoutControls();
+}
+
+void CLeftForm::UpdateData(bool bSaveAndValidate)
+{
+    if (bSaveAndValidate) {
+        m_nMatchMode = m_radOr->isChecked() ? 1 : 0;
+        for (int i = 0; i < 3; ++i)
+            if (m_radScope[i]->isChecked())
+                m_nScopeButton = i;
+        m_bVariants = m_chkVariants->isChecked();
+    } else {
+        (m_nMatchMode == 1 ? m_radOr : m_radAnd)->setChecked(true);
+        m_radScope[m_nScopeButton >= 0 && m_nScopeButton < 3 ? m_nScopeButton : 0]->setChecked(true);
+        m_chkVariants->setChecked(m_bVariants);
+    }
+}
+
+// ---- layout ----
+
+bool CLeftForm::event(QEvent* pEvent)
+{
+    // The frame posts a layout request when the splitter bar is released.
+    if (pEvent->type() == QEvent::LayoutRequest)
+        LayoutControls();
+    return QWidget::event(pEvent);
+}
+
+void CLeftForm::paintEvent(QPaintEvent* pEvent)
+{
+    LayoutControls();
+    QWidget::paintEvent(pEvent);
+}
+
+void CLeftForm::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    LayoutControls();
+}
+
+void CLeftForm::showEvent(QShowEvent* pEvent)
+{
+    QWidget::showEvent(pEvent);
+    LayoutControls();
+}
+
+void CLeftForm::LayoutControls()
+{
+    if (m_bInLayout || !m_wndTab)
+        return;
+    m_bInLayout = true;
+    const int W = width();
+    const int H = height();
+    m_wndTab->setGeometry(0, 0, W - 1, H - 1);
+
+    QWidget* const vecSearch[] = {m_radAnd,      m_radOr,     m_radScope[0], m_radScope[1], m_radScope[2],
+                                  m_grpScope,    m_stcRange,  m_stcSummary,  m_grpRange,    m_wndKeyword,
+                                  m_grpMode,     m_btnSearch, m_lstResults,  m_stcKeyword,  m_wndLine,
+                                  m_chkVariants};
+    QWidget* const vecPager[] = {m_btnPrev, m_btnNext, m_edtPage, m_stcPageTotal};
+
+    if (m_wndTab->currentIndex() == 1) {
+        m_wndTree->hide();
+        m_edtHidden->hide();
+        for (QWidget* pControl : vecSearch)
+            pControl->show();
+        m_stcKeyword->setText(QStringLiteral("キーワードを入力して下さい。"));
+        m_stcKeyword->setGeometry(5, 28, W - 10, 15);
+        // The field keeps its own height of 27 pixels (the keyword page's).
+        m_wndKeyword->setGeometry(5, 45, W - 60, CHtmlCtrl::kFieldHeight);
+        m_btnSearch->setText(QStringLiteral("検索"));
+        m_btnSearch->setGeometry(W - 50, 45, 45, 25);
+        m_wndLine->setGeometry(4, 75, W - 8, 1);
+        m_chkVariants->setGeometry(5, 80, W - 15, 15);
+        m_grpMode->setGeometry(5, 100, W - 10, 40);
+        m_radAnd->setGeometry(10, 115, 50, 20);
+        m_radOr->setGeometry(W - 70, 115, 50, 20);
+        m_grpScope->setGeometry(5, 145, W - 10, 40);
+        m_radScope[0]->setGeometry(10, 160, 60, 20);
+        m_radScope[1]->setGeometry(97, 160, 60, 20);
+        m_radScope[2]->setGeometry(189, 160, 60, 20);
+        m_grpRange->setGeometry(5, 190, W - 10, 40);
+        m_stcRange->setGeometry(10, 205, W - 30, 20);
+        m_stcSummary->setGeometry(5, 235, W - 15, 15);
+        // The group boxes are frames behind their buttons.
+        for (QWidget* pGroup : {m_grpMode, m_grpScope, m_grpRange})
+            pGroup->lower();
+        m_wndTab->lower();
+
+        int E = 0;
+        if (m_pager.m_nResultPages > 0) {
+            const int bw = m_btnPrev->width();
+            const int bh = m_btnPrev->height();
+            E = bh + 2;
+            const int Y = H - E - 3;
+            m_btnPrev->show();
+            m_btnPrev->setGeometry(5, Y, bw, 32);
+            m_btnPrev->SetToolTipText(m_btnPrev->ToolText(), true);
+            if (m_pager.m_nCurResultPage == 1)
+                m_btnPrev->setEnabled(false);
+            m_btnNext->show();
+            m_btnNext->setGeometry(W - bw - 5, Y, bw, 32);
+            m_btnNext->SetToolTipText(m_btnNext->ToolText(), true);
+            if (m_pager.m_nCurResultPage == m_pager.m_nResultPages)
+                m_btnNext->setEnabled(false);
+            const int X = (W - 139) / 2 + 37;
+            m_edtPage->show();
+            m_edtPage->setGeometry(X, Y + 6, 35, 20);
+            m_stcPageTotal->show();
+            m_stcPageTotal->setGeometry(X + 37, Y + 8, 30, 24);
+        } else {
+            for (QWidget* pControl : vecPager)
+                pControl->hide();
+        }
+        m_lstResults->setGeometry(5, 250, W - 10, H - 254 - E);
+    } else {
+        for (QWidget* pControl : vecSearch)
+            pControl->hide();
+        for (QWidget* pControl : vecPager)
+            pControl->hide();
+        m_edtHidden->hide();
+        m_wndTree->show();
+        m_wndTree->setGeometry(5, 26, W - 10, H - 30);
+        m_wndTab->lower();
+    }
+
+    QWidget* pWindow = window();
+    if (pWindow && pWindow != this && pWindow->windowTitle() != QString::fromUtf8(kAppTitle))
+        pWindow->setWindowTitle(QString::fromUtf8(kAppTitle));
+    m_bInLayout = false;
+}
+
+// ---- the Enter key ----
+
+bool CLeftForm::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    // The page box losing the focus commits it.
+    if (pWatched == m_edtPage && pEvent->type() == QEvent::FocusOut)
+        CommitPageEdit();
+    // The tree and the list would keep Ctrl+C for copying their own rows;
+    // the frame's keys come first (copy acts on the shown page).
+    if (pEvent->type() == QEvent::ShortcutOverride && (pWatched == m_wndTree || pWatched == m_lstResults))
+        return true;
+    if (pEvent->type() == QEvent::KeyPress && pWatched == QApplication::focusWidget()) {
+        const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
+        if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter) {
+            if (m_pager.EnterCommitsPageBox())
+                CommitPageEdit();
+            else
+                OnSearch();
+        }
+    }
+    return QWidget::eventFilter(pWatched, pEvent);  // the key goes on to the control
+}
+
+// ---- contents ----
+
+void CLeftForm::ReadContents()
+{
+    // Tree pictures: a closed book normally, an open one when selected.
+    QIcon icon;
+    icon.addPixmap(QPixmap(BitmapPath(IDB_BOOK_CLOSED)), QIcon::Normal);
+    icon.addPixmap(QPixmap(BitmapPath(IDB_BOOK_OPEN)), QIcon::Selected);
+
+    nadr::Status error;
+    nadr::ContentsTable table;
+    const bool bRead = nadr::ReadContentsFile(QFile::encodeName(DataFolder()).toStdString(), table, &error);
+    if (!bRead) {
+        m_vecTreeItems.assign(1, nullptr);
+        AppMessageBox(window() == this ? nullptr : window(), QStringLiteral("you delete data file!"));
+        return;
+    }
+    m_Contents = std::move(table);
+    for (const std::string& strProblem : m_Contents.problems)
+        NADR_TRACE("nadr.dir: %s", strProblem.c_str());
+
+    // The trace of the records is for developers: written only with the
+    // debug trace on, into the private folder (never over a user's file).
+    QFile trace;
+    if (lcNadr().isDebugEnabled() && !platform::PrivateTempFolder().isEmpty()) {
+        trace.setFileName(platform::PrivateTempFolder() + QStringLiteral("/nadr.txt"));
+        if (!trace.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            NADR_TRACE("nadr.txt cannot be written");
+    }
+
+    m_wndTree->setUpdatesEnabled(false);
+    const QSignalBlocker blocker(m_wndTree);
+    std::array<QTreeWidgetItem*, 21> vecLevelItems{};
+    m_vecTreeItems.assign(m_Contents.m_NodeItem.size(), nullptr);
+    for (std::size_t s = 1; s < m_Contents.m_NodeItem.size(); ++s) {
+        const nadr::ContentsRecord& r = m_Contents.m_NodeItem[s];
+        if (trace.isOpen()) {
+            const QByteArray line = QByteArray(r.level == 2 ? "\t" : r.level == 3 ? "\t\t" : "") +
+                                    QStringLiteral("name=%1\tdocID=%2\tdocNo=%3\tcurFileName=%4\n")
+                                        .arg(FromUtf16(r.name))
+                                        .arg(r.docID)
+                                        .arg(r.docNo)
+                                        .arg(r.curFileName)
+                                        .toUtf8();
+            trace.write(line);
+        }
+        // The table holds only records the tree can take: levels 1 .. 19,
+        // each below a record of the level above.
+        const int nLevel = std::clamp<int>(r.level, 1, int(vecLevelItems.size()) - 1);
+        QTreeWidgetItem* pParentItem = nLevel > 1 ? vecLevelItems[std::size_t(nLevel - 1)] : nullptr;
+        auto* pItem = pParentItem ? new QTreeWidgetItem(pParentItem) : new QTreeWidgetItem(m_wndTree);
+        pItem->setText(0, FromUtf16(r.name));
+        pItem->setIcon(0, icon);
+        pItem->setData(0, kSlotRole, int(s));
+        vecLevelItems[std::size_t(nLevel)] = pItem;
+        m_vecTreeItems[s] = pItem;
+    }
+    m_wndTree->collapseAll();
+    m_wndTree->setUpdatesEnabled(true);
+}
+
+QString CLeftForm::RangePath(QTreeWidgetItem* pItem) const
+{
+    QString strPath = pItem->text(0);
+    for (QTreeWidgetItem* pParent = pItem->parent(); pParent; pParent = pParent->parent())
+        strPath = pParent->text(0) + QLatin1Char('\\') + strPath;
+    return strPath;
+}
+
+void CLeftForm::OnContentsSelChanged()
+{
+    const QList<QTreeWidgetItem*> vecSelected = m_wndTree->selectedItems();
+    if (vecSelected.isEmpty())
+        return;
+    QTreeWidgetItem* pItem = vecSelected.constFirst();
+    const int s = pItem->data(0, kSlotRole).toInt();
+    m_nRangeItem = std::uint16_t(s & 0xFFFF);
+    m_strRange = RangePath(pItem);
+    m_stcRange->setText(m_strRange);
+    if (pItem->childCount() == 0 && m_browse.SelectVolume(Records(), s)) {
+        ShowDocumentPage(s, 1, 1);
+        SetSliderToVolume(s);
+        WritePageCounter();
+    }
+    emit commandStateChanged();
+}
+
+void CLeftForm::ShowDocumentPage(int nSlot, int nUseFirstPage, int nPage)
+{
+    QFile file(m_strBrowsePage);
+    if (m_strBrowsePage.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    if (nSlot <= 0 || std::size_t(nSlot) >= m_Contents.m_NodeItem.size())
+        return;
+    const nadr::ContentsRecord& r = m_Contents.m_NodeItem[std::size_t(nSlot)];
+    if (nUseFirstPage == 1)
+        nPage = r.curFileName;
+    std::int64_t nDoc = -1;
+    if (!m_Index.FindPage(std::int64_t{r.docID} - 1, nPage, nDoc) || nDoc < 0)
+        return;  // the file stays empty and the view keeps its page
+    std::string strText;
+    if (!m_Index.ReadText(std::uint32_t(nDoc), strText))
+        return;
+    file.write(strText.data(), qint64(strText.size()));
+    file.close();
+    if (m_pBookView)
+        m_pBookView->Navigate(m_strBrowsePage);
+}
+
+void CLeftForm::SetSliderToVolume(int nSlot)
+{
+    if (!m_pSlider || nSlot <= 0 || std::size_t(nSlot) >= m_Contents.m_NodeItem.size())
+        return;
+    const CBrowseState::SliderRange range = CBrowseState::RangeOf(m_Contents.m_NodeItem[std::size_t(nSlot)]);
+    m_pSlider->SetRange(range.nMin, range.nMax, true);
+    m_pSlider->SetPos(range.nMin);
+}
+
+QString CLeftForm::PageCounterText() const
+{
+    return QString::fromStdString(m_browse.PageCounterText(m_Index.GetDocCount()));
+}
+
+void CLeftForm::WritePageCounter()
+{
+    if (m_pPageEdit)
+        m_pPageEdit->SetWindowText(PageCounterText());
+}
+
+// ---- navigation ----
+
+void CLeftForm::StepPage(int nDelta)
+{
+    m_browse.m_nCurPage += nDelta;
+    ShowDocumentPage(m_browse.m_nCurItem, 0, m_browse.m_nCurPage);
+    if (m_pSlider)
+        m_pSlider->SetPos(m_browse.m_nCurPage);
+    WritePageCounter();
+    emit commandStateChanged();
+}
+
+bool CLeftForm::StepVolume(int nDelta)
+{
+    const int s = nDelta > 0 ? m_browse.FindNextVolume(Records()) : m_browse.FindPrevVolume(Records());
+    if (s == 0)
+        return false;
+    m_browse.SelectVolume(Records(), s);
+    ShowDocumentPage(s, 1, 1);
+    SetSliderToVolume(s);
+    // The tree follows with the volume's own item, also across books and
+    // categories; selecting it shows the page and sets the range.
+    if (std::size_t(s) < m_vecTreeItems.size() && m_vecTreeItems[std::size_t(s)])
+        m_wndTree->setCurrentItem(m_vecTreeItems[std::size_t(s)]);
+    WritePageCounter();
+    emit commandStateChanged();
+    return true;
+}
+
+void CLeftForm::StepHit(int nDelta)
+{
+    const std::string strFragment = m_hits.StepHit(nDelta);
+    if (m_pBookView && !m_hits.m_strShownResult.empty())
+        m_pBookView->Navigate(QString::fromStdString(m_hits.m_strShownResult), QString::fromStdString(strFragment));
+    emit commandStateChanged();
+}
+
+void CLeftForm::OnSliderEnd(int nPos)
+{
+    if (m_browse.m_nCurItem == 0)
+        return;
+    ShowDocumentPage(m_browse.m_nCurItem, 0, nPos);
+    m_browse.m_nCurPage = nPos;
+    WritePageCounter();
+    emit commandStateChanged();
+}
+
+// ---- result list ----
+
+void CLeftForm::FillResultPage()
+{
+    if (!m_pager.HasCurrentPage())
+        return;
+    m_lstResults->setUpdatesEnabled(false);
+    m_lstResults->DeleteAllItems();
+    UpdatePagingControls();
+    const CResultPager::RowSpan rows = m_pager.CurrentRows();
+    for (std::size_t r = rows.nFirst; r < rows.nEnd && r < m_vecResults.size(); ++r) {
+        const nadr::SearchNodeTag& row = m_vecResults[r];
+        const int i = int(r - rows.nFirst);
+        m_lstResults->InsertItem(i, FromUtf16(row.category));
+        m_lstResults->SetItemText(i, 1, FromUtf16(row.bookName));
+        m_lstResults->SetItemText(i, 2, FromUtf16(row.volume));
+        m_lstResults->SetItemText(i, 3, QString::number(row.page));
+        m_lstResults->SetItemData(i, row.doc);
+    }
+    m_lstResults->setUpdatesEnabled(true);
+}
+
+void CLeftForm::UpdatePagingControls()
+{
+    const CResultPager::Controls controls = m_pager.PagingControls();
+    m_btnPrev->setEnabled(controls.bPrevEnabled);
+    m_btnNext->setEnabled(controls.bNextEnabled);
+    m_edtPage->setEnabled(true);
+    m_edtPage->setText(QString::fromStdString(controls.strEdit));
+    m_edtPage->setReadOnly(controls.bEditReadOnly);
+    m_edtPage->selectAll();
+    m_stcPageTotal->setText(QString::fromStdString(controls.strLabel));
+}
+
+void CLeftForm::LayoutPagingBar()
+{
+    const int W = width();
+    const int H = height();
+    if (m_pager.m_nResultPages == 0) {
+        for (QWidget* pControl : {static_cast<QWidget*>(m_btnPrev), static_cast<QWidget*>(m_btnNext),
+                                  static_cast<QWidget*>(m_edtPage), static_cast<QWidget*>(m_stcPageTotal)})
+            pControl->hide();
+        m_lstResults->setGeometry(5, 220, W - 10, H - 224);
+        return;
+    }
+    for (QWidget* pControl : {static_cast<QWidget*>(m_btnPrev), static_cast<QWidget*>(m_btnNext),
+                              static_cast<QWidget*>(m_edtPage), static_cast<QWidget*>(m_stcPageTotal)})
+        pControl->setVisible(m_wndTab->currentIndex() == 1);
+    const int bw = m_btnPrev->width();
+    const int bh = m_btnPrev->height();
+    const int E = bh + 2;
+    const int Y = H - E - 3;
+    m_btnPrev->setGeometry(5, Y, bw, bh);
+    m_btnNext->setGeometry(5 + bw + 1, Y, bw, bh);
+    const int nEditLeft = 5 + 2 * bw + 3;
+    m_edtPage->setGeometry(nEditLeft, Y, 35, 22);
+    m_stcPageTotal->setGeometry(nEditLeft + 36, Y + 3, 35, 20);
+    m_lstResults->setGeometry(5, 220, W - 10, H - 224 - E);
+}
+
+void CLeftForm::CommitPageEdit()
+{
+    switch (m_pager.Commit(m_edtPage->text().toStdU16String())) {
+    case CResultPager::CommitResult::Restore:
+        m_edtPage->setText(QString::number(m_pager.m_nCurResultPage));
+        m_edtPage->selectAll();
+        break;
+    case CResultPager::CommitResult::Changed:
+        FillResultPage();
+        break;
+    case CResultPager::CommitResult::Unchanged:
+        break;
+    }
+}
+
+void CLeftForm::OnPrevResultPage()
+{
+    if (m_pager.StepBack())
+        FillResultPage();
+}
+
+void CLeftForm::OnNextResultPage()
+{
+    if (m_pager.StepForward())
+        FillResultPage();
+}
+
+void CLeftForm::OpenResultRow()
+{
+    const QString strFile = QString::fromStdString(
+        m_hits.NextResultFile(m_strResultPage1.toStdString(), m_strResultPage2.toStdString()));
+    const QList<QTreeWidgetItem*> vecSelected = m_lstResults->selectedItems();
+    if (vecSelected.isEmpty())
+        return;
+    const int nRow = m_lstResults->indexOfTopLevelItem(vecSelected.constFirst());
+    const auto nDoc = static_cast<int>(m_lstResults->GetItemData(nRow));
+
+    QFile file(strFile);
+    if (strFile.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    std::vector<char> vecPage;
+    const int nAnchors = m_Index.OpenResultPage(nDoc, vecPage, m_strKeywords, m_nScope, m_bVariants);
+    m_hits.m_nHitCount = nAnchors;
+    m_hits.m_nCurHit = 0;
+    if (!vecPage.empty() && file.write(vecPage.data(), qint64(vecPage.size())) != qint64(vecPage.size())) {
+        file.close();
+        return;  // a partly written page is not shown
+    }
+    file.close();
+    if (m_pBookView)
+        m_pBookView->Navigate(strFile, QString::fromStdString(CHitState::AnchorFragment(0)));
+    m_hits.ResultPageShown(strFile.toStdString(), nAnchors);
+    emit commandStateChanged();
+}
+
+// ---- search ----
+
+void CLeftForm::ClearResults()
+{
+    m_lstResults->DeleteAllItems();
+    m_vecResults.clear();
+    m_arrDocs.clear();
+    m_arrHits.clear();
+    m_pager.Reset(0);
+}
+
+void CLeftForm::OnSearch()
+{
+    NADR_TRACE("Start search\n");
+    m_hits.m_nCurHit = 0;
+    UpdateData(true);
+
+    const std::u16string strOldKeywords = m_strKeywords;
+    NADR_TRACE("the keyWords is :%s\n", qPrintable(FromUtf16(m_strKeywords)));
+    m_strKeywords = CSearchQuery::Normalize(m_edtHidden->toPlainText().toStdU16String());
+    NADR_TRACE("the keyWords is :%s\n", qPrintable(FromUtf16(m_strKeywords)));
+    if (m_wndKeyword->HasDocument())
+        m_strKeywords = CSearchQuery::Normalize(m_wndKeyword->InputValue().toStdU16String());
+
+    QWidget* pMessageParent = window() == this ? nullptr : window();
+    switch (CSearchQuery::Validate(m_nRangeItem, m_Contents.m_nNodeCount(), m_strKeywords)) {
+    case CSearchQuery::Check::NoRange:
+        AppMessageBox(pMessageParent, FromUtf8(CSearchQuery::kNoRangeMessage));
+        break;
+    case CSearchQuery::Check::Empty:
+        m_strKeywords = strOldKeywords;
+        AppMessageBox(pMessageParent, FromUtf8(CSearchQuery::kEmptyMessage));
+        return;
+    case CSearchQuery::Check::Refused:
+        // Nothing can match: no rows, and none of the last search's either.
+        ClearResults();
+        m_stcSummary->setText(QString::fromStdString(CSearchQuery::Summary(0, 0)));
+        LayoutPagingBar();
+        AppMessageBox(pMessageParent, FromUtf8(CSearchQuery::kRefusedMessage));
+        break;
+    case CSearchQuery::Check::Ok: {
+        nadr::ResultRowsTag result =
+            CSearchQuery::Run(m_Index, m_Contents, m_nRangeItem, m_strKeywords, m_nMatchMode, m_bVariants);
+        m_lstResults->DeleteAllItems();
+        m_arrDocs = m_Index.m_ResultDocs;
+        m_arrHits = m_Index.m_ResultHits;
+        m_vecResults = std::move(result.rows);
+        m_pager.Reset(m_vecResults.size());
+        m_stcSummary->setText(QString::fromStdString(CSearchQuery::Summary(m_vecResults.size(), result.total)));
+        LayoutPagingBar();
+        if (m_pager.m_nResultPages > 0)
+            FillResultPage();
+        break;
+    }
+    }
+    UpdateData(false);
+    m_edtHidden->clear();
+    emit commandStateChanged();
+}
+
+void CLeftForm::SearchAtStart(const QString& strQuery)
+{
+    m_wndTab->setCurrentIndex(1);
+    m_wndKeyword->setText(strQuery);
+    OnSearch();
+    if (m_lstResults->GetItemCount() > 0)
+        m_lstResults->setCurrentItem(m_lstResults->topLevelItem(0));
+}
+
+void CLeftForm::OnScopeChanged(int nButtonId)
+{
+    for (const ScopeButton& button : kScopeButtons) {
+        if (button.nId != nButtonId)
+            continue;
+        m_Index.Close();
+        OpenIndex(button.nIndexType);
+        m_nScope = button.nScope;
+        emit commandStateChanged();
+        return;
+    }
 }

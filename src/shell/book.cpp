@@ -4,6 +4,7 @@
 #include "shell/aboutdlg.h"
 #include "shell/bookdoc.h"
 #include "shell/mainfrm.h"
+#include "panel/leftform.h"
 #include "shell/resource.h"
 #include "shell/splash.h"
 
@@ -100,6 +101,14 @@ bool CBookApp::InitInstance()
     if (CSplashWnd* pSplash = CSplashWnd::Current()) {
         pSplash->raise();
         pSplash->activateWindow();
+    }
+
+    // --search: the window comes up first, then the search runs in it.
+    if (m_cmdInfo.bHasSearch) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_pMainFrame && m_pMainFrame->m_pLeftForm)
+                m_pMainFrame->m_pLeftForm->SearchAtStart(m_cmdInfo.strSearch);
+        });
     }
 
     if (m_cmdInfo.bQuitAfterShow) {

@@ -51,6 +51,9 @@ public:
     const CommandLineInfo& CommandLine() const { return m_cmdInfo; }
     // The folder of the data set: --data, else the executable's folder.
     QString DataFolder() const;
+    // Sets the data folder as --data would (for programs that build the
+    // frame themselves, such as tests).
+    void SetDataFolder(const QString& strFolder) { m_cmdInfo.strDataFolder = strFolder; }
     CMainFrame* MainFrame() const { return m_pMainFrame; }
     CBookDoc* Document() const { return m_pDoc.get(); }
     // The running application object, or null when the application is not a CBookApp.

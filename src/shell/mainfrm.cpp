@@ -3,6 +3,7 @@
 #include "panel/bookview.h"
 #include "panel/leftform.h"
 #include "platform/platform.h"
+#include "shell/appmessage.h"
 #include "shell/book.h"
 #include "shell/bookdoc.h"
 #include "shell/resource.h"
@@ -151,6 +152,16 @@ bool CMainFrame::OnCreateClient()
     m_wndToolBar.m_pLeftForm = m_pLeftForm;
     m_wndSplitter.RestoreSize();
 
+    // The panel reaches the page view, the slider and the page box; its
+    // first update reads the contents.
+    if (m_pLeftForm) {
+        m_pLeftForm->AttachFrame(m_pBookView, &m_wndToolBar.m_wndSlider, &m_wndToolBar.m_wndPageEdit);
+        m_pLeftForm->OnInitialUpdate();
+        connect(m_pLeftForm, &CLeftForm::commandStateChanged, this, &CMainFrame::UpdateCommandUI);
+    }
+    if (m_pBookView)
+        connect(m_pBookView, &CBookView::locationChanged, this, &CMainFrame::UpdateCommandUI);
+
     // Releasing the splitter bar makes the panel lay its controls out again.
     // Only the bar counts: releases that panes leave unhandled also travel
     // up to the splitter, but they are not addressed to it.
@@ -233,6 +244,18 @@ bool CMainFrame::IsCommandEnabled(int nId) const
     case ID_FILE_PRINT:
         // The platform's print command belongs to the page view.
         return m_pBookView && m_wndSplitter.GetActivePane() == m_pBookView;
+    case ID_PREV_PAGE: return m_pLeftForm && m_pLeftForm->CanPrevPage();
+    case ID_NEXT_PAGE: return m_pLeftForm && m_pLeftForm->CanNextPage();
+    case ID_PREV_VOLUME: return m_pLeftForm && m_pLeftForm->CanPrevVolume();
+    case ID_NEXT_VOLUME: return m_pLeftForm && m_pLeftForm->CanNextVolume();
+    case ID_PREV_RESULT: return m_pLeftForm && m_pLeftForm->CanPrevHit();
+    case ID_NEXT_RESULT: return m_pLeftForm && m_pLeftForm->CanNextHit();
+    case ID_EDIT_COPY:
+    case ID_SELECT_ALL:
+    case ID_PRINT:
+    case ID_PRINT_SETUP:
+        // Acting on the shown page: nothing to act on while the view is blank.
+        return m_pBookView && m_pBookView->IsPageShown();
     default:
         return true;
     }
@@ -311,13 +334,13 @@ void CMainFrame::OnFileSave()
 void CMainFrame::OnEditCopy()
 {
     if (m_pBookView)
-        m_pBookView->triggerPageAction(QWebEnginePage::Copy);
+        m_pBookView->OnEditCopy();
 }
 
 void CMainFrame::OnEditSelectAll()
 {
     if (m_pBookView)
-        m_pBookView->triggerPageAction(QWebEnginePage::SelectAll);
+        m_pBookView->OnEditSelectAll();
 }
 
 void CMainFrame::OnHelpFile()
@@ -325,13 +348,57 @@ void CMainFrame::OnHelpFile()
     platform::OpenWithDesktop(HelpFile());
 }
 
-// Printing, and moving through pages, volumes and hits, act on the panel's
-// state and come with the panel.
-void CMainFrame::OnFilePrintSetup() {}
-void CMainFrame::OnFilePrint() {}
-void CMainFrame::OnPrevPage() {}
-void CMainFrame::OnNextPage() {}
-void CMainFrame::OnPrevVolume() {}
-void CMainFrame::OnNextVolume() {}
-void CMainFrame::OnPrevResult() {}
-void CMainFrame::OnNextResult() {}
+void CMainFrame::OnFilePrintSetup()
+{
+    if (!m_pBookView)
+        return;
+    // With the page view active its own page setup runs; from the panel the
+    // command shows the print preview.
+    if (m_wndSplitter.GetActivePane() == m_pBookView)
+        m_pBookView->OnPageSetup();
+    else
+        m_pBookView->OnPrintPreview();
+}
+
+void CMainFrame::OnFilePrint()
+{
+    // Both panes print the shown page on the default printer, without a dialog.
+    if (m_pBookView)
+        m_pBookView->OnPrint();
+}
+
+void CMainFrame::OnPrevPage()
+{
+    if (m_pLeftForm)
+        m_pLeftForm->StepPage(-1);
+}
+
+void CMainFrame::OnNextPage()
+{
+    if (m_pLeftForm)
+        m_pLeftForm->StepPage(1);
+}
+
+void CMainFrame::OnPrevVolume()
+{
+    if (m_pLeftForm && !m_pLeftForm->StepVolume(-1))
+        AppMessageBox(this, QStringLiteral("これ以上戻れません。もう巻一に至っています。"));
+}
+
+void CMainFrame::OnNextVolume()
+{
+    if (m_pLeftForm && !m_pLeftForm->StepVolume(1))
+        AppMessageBox(this, QStringLiteral("もう最後の巻まで至りました。"));
+}
+
+void CMainFrame::OnPrevResult()
+{
+    if (m_pLeftForm)
+        m_pLeftForm->StepHit(-1);
+}
+
+void CMainFrame::OnNextResult()
+{
+    if (m_pLeftForm)
+        m_pLeftForm->StepHit(1);
+}

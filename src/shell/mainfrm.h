@@ -72,11 +72,9 @@ public:
 
     CBookDoc* GetDocument() const { return m_pDoc; }
 
-protected:
-    bool OnCreateClient();
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
-
-    // Command handlers.
+    // Command handlers. The navigation commands act on the panel's state;
+    // the volume commands show their messages when there is no volume in
+    // that direction.
     void OnFilePrintSetup();
     void OnFilePrint();
     void OnFilePrintAccel();
@@ -92,6 +90,10 @@ protected:
     void OnPrevResult();
     void OnNextResult();
     void OnHelpFile();
+
+protected:
+    bool OnCreateClient();
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void CreateMenus();

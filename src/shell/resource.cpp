@@ -7,6 +7,8 @@ QString BitmapPath(int nId)
     switch (nId) {
     case IDR_MAINFRAME: return QStringLiteral(":/res/book.png");
     case IDI_SMALL: return QStringLiteral(":/res/book16.png");
+    case IDB_BOOK_OPEN: return QStringLiteral(":/res/book_open.png");
+    case IDB_BOOK_CLOSED: return QStringLiteral(":/res/book_closed.png");
     case IDB_ABOUT: return QStringLiteral(":/res/about.png");
     case IDB_TOOLBAR_BACKGROUND: return QStringLiteral(":/res/toolbar_bg.png");
     case IDB_TOOLBAR_NORMAL: return QStringLiteral(":/res/toolbar_normal.png");

@@ -50,6 +50,8 @@ inline constexpr int IDC_PAGE_SLIDER = 101;
 inline constexpr int IDC_PAGE_EDIT = 102;
 
 // Bitmaps.
+inline constexpr int IDB_BOOK_OPEN = 159;    // contents tree, selected item
+inline constexpr int IDB_BOOK_CLOSED = 160;  // contents tree, other items
 inline constexpr int IDB_ABOUT = 168;
 inline constexpr int IDB_TOOLBAR_BACKGROUND = 171;
 inline constexpr int IDB_TOOLBAR_NORMAL = 172;

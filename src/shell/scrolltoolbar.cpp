@@ -1,9 +1,13 @@
 #include "shell/scrolltoolbar.h"
 
+#include "panel/leftform.h"
 #include "platform/platform.h"
 #include "shell/resource.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
 
 namespace {
 constexpr int kSliderWidth = 300;
@@ -58,7 +62,10 @@ bool CSCrollToolBar::Create(const ActionSource& actions)
     m_wndSlider.SetBackgroundBitmap(IDB_TOOLBAR_BACKGROUND);
     m_wndSlider.show();
     m_wndSlider.SetRange(0, 0, true);
-    connect(&m_wndSlider, &QSlider::valueChanged, this, [this](int nPos) { OnHScroll(nPos); });
+    connect(&m_wndSlider, &QSlider::valueChanged, this, [this](int nPos) { OnHScroll(SB_THUMBTRACK, nPos); });
+    // A drag, a click in the channel, a key press or a wheel turn ends when
+    // the button or key is released.
+    m_wndSlider.installEventFilter(this);
 
     // The page box goes after it, in the second placeholder.
     int nEdit = -1;
@@ -85,7 +92,38 @@ bool CSCrollToolBar::Create(const ActionSource& actions)
     return true;
 }
 
-void CSCrollToolBar::OnHScroll(int nPos)
+void CSCrollToolBar::OnHScroll(int nCode, int nPos)
 {
-    emit pageScrolled(nPos);
+    m_wndSlider.setCursor(Qt::SizeHorCursor);
+    if (nCode != SB_ENDSCROLL) {
+        emit pageScrolled(nPos);
+        return;
+    }
+    if (m_pLeftForm && m_pLeftForm->m_browse.m_nCurItem != 0)
+        m_pLeftForm->OnSliderEnd(m_wndSlider.GetPos());
+}
+
+bool CSCrollToolBar::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == &m_wndSlider) {
+        switch (pEvent->type()) {
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton)
+                // After the slider has taken the release and settled its value.
+                QTimer::singleShot(0, this, [this] { OnHScroll(SB_ENDSCROLL, m_wndSlider.GetPos()); });
+            break;
+        case QEvent::KeyRelease: {
+            auto* pKey = static_cast<QKeyEvent*>(pEvent);
+            if (!pKey->isAutoRepeat())
+                OnHScroll(SB_ENDSCROLL, m_wndSlider.GetPos());
+            break;
+        }
+        case QEvent::Wheel:
+            QTimer::singleShot(0, this, [this] { OnHScroll(SB_ENDSCROLL, m_wndSlider.GetPos()); });
+            break;
+        default:
+            break;
+        }
+    }
+    return CXToolBar::eventFilter(pWatched, pEvent);
 }

@@ -29,7 +29,16 @@ signals:
     // The slider was moved by the user or set to nPos by the keyboard.
     void pageScrolled(int nPos);
 
+public:
+    // Scroll codes of the slider: a step or a drag under way, and its end.
+    static constexpr int SB_THUMBTRACK = 5;
+    static constexpr int SB_ENDSCROLL = 8;
+
+    // The slider's scroll. Every code sets the left-right cursor; only the
+    // end of a drag, a click or a key press (SB_ENDSCROLL) shows the page
+    // under the thumb in the volume the panel browses.
+    virtual void OnHScroll(int nCode, int nPos);
+
 protected:
-    // The slider's scroll: shows the chosen page of the current volume.
-    virtual void OnHScroll(int nPos);
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 };

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <climits>
@@ -148,6 +149,9 @@ void CSortListCtrl::SortItems(int (*pfnCompare)(quintptr, quintptr, const CSortL
     std::stable_sort(vecData.begin(), vecData.end(),
                      [&](quintptr a, quintptr b) { return pfnCompare(a, b, this) < 0; });
     QTreeWidgetItem* pCurrent = currentItem();
+    // Moving the rows is no change of selection for the list's users: a
+    // selected row stays selected, and nothing is reported.
+    const QSignalBlocker blocker(this);
     std::vector<QTreeWidgetItem*> vecItems;
     vecItems.reserve(nCount);
     for (quintptr nData : vecData)

@@ -149,6 +149,19 @@ TEST(MainFrame, PanesAreThePanelAndThePageViewWithThePanel260Wide)
 TEST(MainFrame, AcceleratorsReachTheirCommands)
 {
     FrameFixture fx;
+    // A shown page with hits before and after the current one, so that the
+    // copy and hit commands are enabled.
+    QTemporaryDir dir;
+    const QString strPage = dir.filePath(QStringLiteral("page.html"));
+    {
+        QFile page(strPage);
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html><body><a name=\"0000\"></a>a<a name=\"0001\"></a>b</body></html>");
+    }
+    fx.Frame().m_pBookView->Navigate(strPage);
+    fx.Frame().m_pLeftForm->m_hits.ResultPageShown(strPage.toStdString(), 3);
+    fx.Frame().m_pLeftForm->m_hits.m_nCurHit = 1;
+    fx.Frame().UpdateCommandUI();
     CommandSpy spy(fx.Frame());
     struct Row {
         QKeySequence key;

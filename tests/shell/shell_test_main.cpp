@@ -1,7 +1,9 @@
 // Runs the shell tests inside the real application object, so that every
 // event passes CBookApp::notify (the splash's filter) as in the program.
-// The profile goes to a temporary folder instead of the user's.
+// The profile goes to a temporary folder instead of the user's, and
+// message boxes are dropped instead of shown.
 
+#include "shell/appmessage.h"
 #include "shell/book.h"
 
 #include <gtest/gtest.h>
@@ -29,5 +31,8 @@ int main(int argc, char** argv)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profileDir.path());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     CBookApp app(argc, argv);
+    // The frames here have no data set beside them: the panel's messages
+    // about it must not wait for a click.
+    SetMessageHook([](QWidget*, const QString&) {});
     return RUN_ALL_TESTS();
 }

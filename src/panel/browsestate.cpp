@@ -1,0 +1,80 @@
+#include "panel/browsestate.h"
+
+#include <algorithm>
+#include <climits>
+
+using nadr::ContentsRecord;
+
+const ContentsRecord* CBrowseState::Current(std::span<const ContentsRecord> records) const
+{
+    if (m_nCurItem <= 0 || static_cast<std::size_t>(m_nCurItem) >= records.size())
+        return nullptr;
+    return &records[static_cast<std::size_t>(m_nCurItem)];
+}
+
+bool CBrowseState::SelectVolume(std::span<const ContentsRecord> records, int nSlot)
+{
+    if (nSlot <= 0 || static_cast<std::size_t>(nSlot) >= records.size())
+        return false;
+    m_nCurItem = nSlot;
+    m_nCurPage = records[static_cast<std::size_t>(nSlot)].curFileName;
+    return true;
+}
+
+bool CBrowseState::CanPrevPage(std::span<const ContentsRecord> records) const
+{
+    const ContentsRecord* pRecord = Current(records);
+    return pRecord && m_nCurPage - int(pRecord->curFileName) >= 1;
+}
+
+bool CBrowseState::CanNextPage(std::span<const ContentsRecord> records) const
+{
+    const ContentsRecord* pRecord = Current(records);
+    // In 64 bits: docNo comes from the data set and may be anything.
+    return pRecord &&
+           std::int64_t{m_nCurPage} - pRecord->curFileName + 1 < std::int64_t{pRecord->docNo};
+}
+
+int CBrowseState::FindPrevVolume(std::span<const ContentsRecord> records) const
+{
+    if (!Current(records))
+        return 0;
+    for (int s = m_nCurItem - 1; s >= 1; --s)
+        if (records[static_cast<std::size_t>(s)].level == kVolumeLevel)
+            return s;
+    return 0;
+}
+
+int CBrowseState::FindNextVolume(std::span<const ContentsRecord> records) const
+{
+    if (!Current(records))
+        return 0;
+    for (std::size_t s = static_cast<std::size_t>(m_nCurItem) + 1; s < records.size(); ++s)
+        if (records[s].level == kVolumeLevel)
+            return static_cast<int>(s);
+    return 0;
+}
+
+bool CBrowseState::CanPrevVolume(std::span<const ContentsRecord> records) const
+{
+    return FindPrevVolume(records) != 0;
+}
+
+bool CBrowseState::CanNextVolume(std::span<const ContentsRecord> records) const
+{
+    return FindNextVolume(records) != 0;
+}
+
+CBrowseState::SliderRange CBrowseState::RangeOf(const ContentsRecord& record)
+{
+    const std::int64_t nLast = std::int64_t{record.curFileName} + record.docNo - 1;
+    // A volume without documents (docNo 0) still gets a one-page range; a
+    // damaged docNo cannot push the end past the int range.
+    const std::int64_t nMax = std::clamp<std::int64_t>(nLast, record.curFileName, INT_MAX);
+    return {record.curFileName, static_cast<int>(nMax)};
+}
+
+std::string CBrowseState::PageCounterText(std::uint32_t nDocCount, int nPage)
+{
+    return std::to_string(nDocCount) + "/" + std::to_string(nPage);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The keyword field of the search panel: a one-line text field dressed as
+// the keyword page "input.htm" was (a CJK font with fallbacks for rare
+// characters, 14 px, 27 px high, text #666666 on #ECE9D8). Its text is the
+// value of the page's one input element.
+
+#include <QLineEdit>
+
+class CHtmlCtrl : public QLineEdit {
+    Q_OBJECT
+public:
+    static constexpr int kFieldHeight = 27;
+    static constexpr int kFontPixels = 14;
+
+    explicit CHtmlCtrl(QWidget* pParent = nullptr);
+
+    // Takes the place of pParent's placeholder child with control id nId
+    // (its object name): same rectangle, same id; the placeholder goes.
+    // False when there is no such child.
+    bool CreateInPlaceOf(int nId, QWidget* pParent);
+
+    // Dresses the field as the keyword page describes it.
+    void LoadKeywordPage();
+    // Whether the keyword page is loaded (the field then has a value).
+    bool HasDocument() const { return m_bPageLoaded; }
+    // The value of the input element.
+    QString InputValue() const { return text(); }
+
+    // The font families, first choice first.
+    static QStringList FontFamilies();
+
+private:
+    bool m_bPageLoaded = false;
+};

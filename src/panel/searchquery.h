@@ -1,0 +1,49 @@
+#pragma once
+// The search command's checks and its run over the core, without widgets:
+// the query text as the panel takes it, the order of its refusals, the
+// search itself and the summary line. No Qt.
+
+#include "data/contents.h"
+#include "data/index.h"
+#include "data/resultrows.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class CSearchQuery {
+public:
+    enum class Check {
+        Ok,
+        NoRange,  // no search range chosen, or one that is not in the record table
+        Empty,    // nothing typed
+        Refused   // CIndex::CountKeywords refuses it (letters, digits, other ASCII)
+    };
+
+    // The messages of the refusals, UTF-8.
+    static constexpr std::string_view kNoRangeMessage = "検索範囲をまた指定していません。";
+    static constexpr std::string_view kEmptyMessage = "何かキーワードを入力して検索をして下さい。";
+    static constexpr std::string_view kRefusedMessage =
+        "このキーワードでは検索できません。キーワードに使えるのは漢字・かな、キーワードを区切る空白、"
+        "「*」（300字までの隔たり）と「?」（任意の一字）だけです。英字・数字などの半角文字は使えません。";
+
+    // The typed text with every U+3000 turned into U+0020, so that
+    // full-width and ordinary spaces separate keywords alike.
+    static std::u16string Normalize(std::u16string_view typed);
+
+    // The refusals in the command's order: the range first, then an empty
+    // query, then one the index refuses. nRangeItem is the slot of the
+    // range record; nRecordCount the size of the record table (slot 0 is
+    // never a record).
+    static Check Validate(int nRangeItem, int nRecordCount, std::u16string_view query);
+
+    // Searches `query` (keywords separated by U+0020; afterwards by U+3000,
+    // as CIndex leaves them) with "and" (nMatchMode 0) or "or" (1) and
+    // returns the rows of the range record's node. A range record that is
+    // not in the node tree gives no rows.
+    static nadr::ResultRowsTag Run(nadr::CIndex& index, const nadr::ContentsTable& contents, int nRangeItem,
+                                   std::u16string& query, int nMatchMode, bool bVariants);
+
+    // "全部で %d 頁で、%d 箇所でした。"
+    static std::string Summary(std::size_t nRows, std::uint64_t nHits);
+};

@@ -1,0 +1,43 @@
+// Runs the panel tests inside the real application object, on the
+// offscreen platform, with the profile in a temporary folder and message
+// boxes recorded instead of shown (see panel_test_util.h).
+
+#include "panel_test_util.h"
+
+#include "shell/appmessage.h"
+#include "shell/book.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+// Qt and the web engine keep some allocations until the process ends; with
+// AddressSanitizer they would all be reported as leaks.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
+QStringList& RecordedMessages()
+{
+    static QStringList vecMessages;
+    return vecMessages;
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                      : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").isEmpty())
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    QTemporaryDir profileDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profileDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profileDir.path());
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    CBookApp app(argc, argv);
+    SetMessageHook([](QWidget*, const QString& strText) { RecordedMessages().append(strText); });
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,194 @@
+// Opening result rows into the page view: the two result files in turn,
+// the anchors, the view's location, stepping from hit to hit with F3 and
+// Alt+F3, and the view's own menu and commands.
+
+#include "panel_test_util.h"
+
+#include "shell/resource.h"
+#include "shell/sortlistctrl.h"
+
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QPrintPreviewDialog>
+#include <QTimer>
+
+using namespace paneltest;
+
+namespace {
+
+int CountAnchors(const QByteArray& page)
+{
+    int n = 0;
+    while (page.contains(QStringLiteral("<a name=\"%1\"></a>").arg(n, 4, 10, QLatin1Char('0')).toLatin1()))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(ResultView, OpeningRowsWritesTheTwoFilesInTurnAndShowsTheFirstAnchor)
+{
+    PanelFrame fx;
+    CLeftForm& panel = fx.Panel();
+    fx.Search(QStringLiteral("明月"));
+    ASSERT_EQ(fx.ListedDocs(), (std::vector<quintptr>{0, 4}));
+    struct Step {
+        int nRow;
+        int nAnchors;
+        bool bFirstFile;
+    } steps[] = {{0, 3, true}, {1, 1, false}, {0, 3, true}, {0, 3, false}};  // the same row twice too
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.nRow);
+        fx.OpenRow(step.nRow);
+        const QString strFile = step.bFirstFile ? panel.m_strResultPage1 : panel.m_strResultPage2;
+        const QByteArray page = ReadFile(strFile);
+        EXPECT_EQ(CountAnchors(page), step.nAnchors);
+        EXPECT_EQ(panel.m_hits.m_nHitCount, step.nAnchors);
+        EXPECT_EQ(panel.m_hits.m_nCurHit, 0);
+        EXPECT_EQ(QString::fromStdString(panel.m_hits.m_strShownResult), strFile);
+        EXPECT_EQ(panel.m_hits.m_bUseResultPage1, !step.bFirstFile);
+        EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(strFile, QStringLiteral("0000")));
+        // The page is the highlighted result page of that document.
+        std::vector<char> expected;
+        panel.m_Index.OpenResultPage(int(fx.ListedDocs()[std::size_t(step.nRow)]), expected, u"明月", 0, true);
+        EXPECT_EQ(page, QByteArray(expected.data(), qsizetype(expected.size())));
+    }
+    // The web view gets there (it loads on its own).
+    QTRY_COMPARE_WITH_TIMEOUT(fx.View().url().toString(), FileUrl(panel.m_strResultPage2, QStringLiteral("0000")), 20000);
+    // Opening a row neither browses nor selects contents.
+    EXPECT_EQ(panel.m_browse.m_nCurItem, 0);
+}
+
+TEST(ResultView, SortingTheListKeepsEachRowWithItsPage)
+{
+    PanelFrame fx;
+    CLeftForm& panel = fx.Panel();
+    fx.Search(QStringLiteral("明月 春風"), 1);
+    ASSERT_EQ(fx.ListedDocs(), (std::vector<quintptr>{0, 5, 1, 4}));
+    // Reverse the rows by hand, then sort by the page column again.
+    for (int i = 0; i < 3; ++i)
+        panel.m_lstResults->insertTopLevelItem(i, panel.m_lstResults->takeTopLevelItem(3));
+    fx.OpenRow(0);  // doc 4
+    EXPECT_EQ(CountAnchors(ReadFile(panel.m_strResultPage1)), 1);
+    const int nHitsBefore = panel.m_hits.m_nHitCount;
+    panel.m_lstResults->OnColumnClick(CSortListCtrl::kPageColumn);
+    EXPECT_EQ(fx.ListedDocs(), (std::vector<quintptr>{5, 0, 1, 4}));
+    // Sorting is no new selection: nothing was opened again.
+    EXPECT_TRUE(panel.m_hits.m_bUseResultPage1 == false && panel.m_hits.m_nHitCount == nHitsBefore);
+    fx.OpenRow(1);  // doc 0 now
+    EXPECT_EQ(CountAnchors(ReadFile(panel.m_strResultPage2)), 3);
+}
+
+TEST(ResultView, F3AndAltF3StepThroughTheAnchorsWithTheirEnablement)
+{
+    PanelFrame fx;
+    CLeftForm& panel = fx.Panel();
+    EXPECT_FALSE(fx.Enabled(ID_PREV_RESULT));
+    EXPECT_FALSE(fx.Enabled(ID_NEXT_RESULT));
+    fx.Search(QStringLiteral("明月"));
+    fx.OpenRow(0);  // three anchors
+    const QString strFile = panel.m_strResultPage1;
+    struct Step {
+        QKeySequence key;  // empty: the state after opening
+        int nHit;
+        bool bPrev, bNext;
+    } steps[] = {
+        {QKeySequence(), 0, false, true},
+        {QKeySequence(Qt::Key_F3), 1, true, true},
+        {QKeySequence(Qt::Key_F3), 2, true, false},
+        {QKeySequence(Qt::Key_F3), 2, true, false},  // disabled: nothing
+        {QKeySequence(Qt::ALT | Qt::Key_F3), 1, true, true},
+        {QKeySequence(Qt::ALT | Qt::Key_F3), 0, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.nHit);
+        if (!step.key.isEmpty())
+            QTest::keySequence(&fx.Frame(), step.key);
+        QApplication::processEvents();
+        EXPECT_EQ(panel.m_hits.m_nCurHit, step.nHit);
+        EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(strFile, QStringLiteral("%1").arg(step.nHit, 4, 10, QLatin1Char('0'))));
+        EXPECT_EQ(fx.Enabled(ID_PREV_RESULT), step.bPrev);
+        EXPECT_EQ(fx.Enabled(ID_NEXT_RESULT), step.bNext);
+    }
+
+    // Browsing in between: the hit commands bring the result page back.
+    fx.SelectItem(kShangshuVol1);
+    EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strBrowsePage));
+    QTest::keySequence(&fx.Frame(), QKeySequence(Qt::Key_F3));
+    QApplication::processEvents();
+    EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(strFile, QStringLiteral("0001")));
+
+    // A new search resets the current hit but keeps the page to step on.
+    fx.Search(QStringLiteral("春風"));
+    EXPECT_EQ(panel.m_hits.m_nCurHit, 0);
+    EXPECT_EQ(panel.m_hits.m_nHitCount, 3);
+    EXPECT_TRUE(fx.Enabled(ID_NEXT_RESULT));
+}
+
+TEST(ResultView, PageCommandsAndTheMenuOfTheViewNeedAShownPage)
+{
+    PanelFrame fx;
+    CBookView& view = fx.View();
+    EXPECT_EQ(view.GetLocationURL(), QStringLiteral("about:blank"));
+    EXPECT_FALSE(view.IsPageShown());
+    EXPECT_EQ(view.ContextMenu(), nullptr);
+    for (int nId : {ID_EDIT_COPY, ID_SELECT_ALL, ID_PRINT, ID_PRINT_SETUP})
+        EXPECT_FALSE(fx.Enabled(nId)) << nId;
+
+    fx.SelectItem(kZhouyiVol1);
+    EXPECT_TRUE(view.IsPageShown());
+    for (int nId : {ID_EDIT_COPY, ID_SELECT_ALL, ID_PRINT, ID_PRINT_SETUP})
+        EXPECT_TRUE(fx.Enabled(nId)) << nId;
+    QMenu* pMenu = view.ContextMenu();
+    ASSERT_NE(pMenu, nullptr);
+    ASSERT_EQ(pMenu->actions().size(), 2);
+    EXPECT_EQ(pMenu->actions()[0]->property("commandId").toInt(), CBookView::ID_CONTEXT_COPY);
+    EXPECT_EQ(pMenu->actions()[1]->property("commandId").toInt(), CBookView::ID_CONTEXT_SELECT_ALL);
+    EXPECT_EQ(pMenu->actions()[1]->text(), QStringLiteral("すべて選択。"));
+}
+
+TEST(ResultView, ARightPressOverThePageShowsOnlyTheViewsMenu)
+{
+    PanelFrame fx;
+    CBookView& view = fx.View();
+    fx.SelectItem(kZhouyiVol1);
+    // The browser's render widget appears once the page loads.
+    QTRY_VERIFY_WITH_TIMEOUT(view.focusProxy() != nullptr, 20000);
+    QWidget* pRender = view.focusProxy();
+    QTest::mousePress(pRender, Qt::RightButton, {}, QPoint(50, 50));
+    QMenu* pShown = view.ShownContextMenu();
+    ASSERT_NE(pShown, nullptr);
+    EXPECT_TRUE(pShown->isVisible());
+    EXPECT_EQ(pShown->actions().size(), 2);
+    pShown->close();
+    QTest::mouseRelease(pRender, Qt::RightButton, {}, QPoint(50, 50));
+}
+
+TEST(ResultView, PrintSetupShowsPageSetupFromTheViewAndPrintPreviewFromThePanel)
+{
+    PanelFrame fx;
+    fx.SelectItem(kZhouyiVol1);
+    QTRY_VERIFY_WITH_TIMEOUT(fx.View().url().toString() == FileUrl(fx.Panel().m_strBrowsePage), 20000);
+    struct Row {
+        QWidget* pActive;
+        const char* pszDialog;
+    } rows[] = {{fx.Frame().m_pBookView, "QPageSetupDialog"}, {fx.Frame().m_pLeftForm, "QPrintPreviewDialog"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszDialog);
+        fx.Frame().m_wndSplitter.SetActivePane(row.pActive);
+        QString strSeen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QWidget* pModal = QApplication::activeModalWidget()) {
+                strSeen = QString::fromLatin1(pModal->metaObject()->className());
+                static_cast<QDialog*>(pModal)->reject();
+            }
+        });
+        poll.start(50);
+        fx.Frame().OnCommand(ID_PRINT_SETUP);
+        poll.stop();
+        EXPECT_EQ(strSeen, QString::fromLatin1(row.pszDialog));
+    }
+}
