@@ -76,32 +76,15 @@ class RowLabeler {
     }
   }
 
-  SearchNodeTag Label(std::uint32_t doc, std::uint32_t hits) const {
+  ResultRowRef Label(std::uint32_t doc, std::uint32_t hits) const {
     const ContentsNodeTag& r = m_range;
     const ContentsNodeTag* parent = r.parent;
     const ContentsNodeTag* grandparent = parent ? parent->parent : nullptr;
-    SearchNodeTag row;
-    if (r.level == 1) {
-      row.category = r.name;
-    } else if (r.level == 2) {
-      if (parent) row.category = parent->name;
-    } else if (grandparent) {
-      row.category = grandparent->name;
-    }
-
-    if (r.level == 1) {
-      if (const ContentsNodeTag* book = m_books->Find(doc)) row.bookName = book->name;
-    } else if (r.level == 2) {
-      row.bookName = r.name;
-    } else if (r.level == 3) {
-      if (parent) row.bookName = parent->name;
-    }
-
-    const ContentsNodeTag* volume = m_volumes ? m_volumes->Find(doc) : &r;
-    if (volume) {
-      row.volume = volume->name;
-      row.page = volume->PageOf(doc);
-    }
+    ResultRowRef row;
+    row.category = r.level == 1 ? &r : r.level == 2 ? parent : grandparent;
+    row.book = r.level == 1 ? m_books->Find(doc) : r.level == 2 ? &r : r.level == 3 ? parent : nullptr;
+    row.volume = m_volumes ? m_volumes->Find(doc) : &r;
+    if (row.volume) row.page = row.volume->PageOf(doc);
     row.doc = doc;
     row.hits = hits;
     return row;
@@ -113,18 +96,36 @@ class RowLabeler {
   std::unique_ptr<CoverFinder> m_volumes;
 };
 
-void SortByPage(std::vector<SearchNodeTag>& rows) {
+// Stable by page: equal pages keep result order.
+void SortByPage(std::vector<ResultRowRef>& rows) {
   std::stable_sort(rows.begin(), rows.end(),
-                   [](const SearchNodeTag& a, const SearchNodeTag& b) { return a.page < b.page; });
+                   [](const ResultRowRef& a, const ResultRowRef& b) { return a.page < b.page; });
+}
+
+ResultRowsTag ToSearchNodes(const ResultRowRefsTag& refs) {
+  ResultRowsTag result;
+  result.total = refs.total;
+  result.rows.reserve(refs.rows.size());
+  for (const ResultRowRef& ref : refs.rows) {
+    SearchNodeTag& row = result.rows.emplace_back();
+    if (ref.category) row.category = ref.category->name;
+    if (ref.book) row.bookName = ref.book->name;
+    if (ref.volume) row.volume = ref.volume->name;
+    row.doc = ref.doc;
+    row.page = ref.page;
+    row.hits = ref.hits;
+  }
+  return result;
 }
 
 }  // namespace
 
-ResultRowsTag BuildResultRows(const ContentsNodeTag& range, std::span<const std::uint32_t> docs,
-                              std::span<const std::uint32_t> hits) {
-  ResultRowsTag result;
+ResultRowRefsTag BuildResultRowRefs(const ContentsNodeTag& range, std::span<const std::uint32_t> docs,
+                                    std::span<const std::uint32_t> hits) {
+  ResultRowRefsTag result;
   const RowLabeler labeler(range);
   const std::size_t count = std::min(docs.size(), hits.size());
+  result.rows.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     if (!range.Covers(docs[i])) continue;
     result.rows.push_back(labeler.Label(docs[i], hits[i]));
@@ -134,14 +135,15 @@ ResultRowsTag BuildResultRows(const ContentsNodeTag& range, std::span<const std:
   return result;
 }
 
-ResultRowsTag BuildResultRowsWhole(const ContentsNodeTag& root, std::span<const std::uint32_t> docs,
-                                   std::span<const std::uint32_t> hits) {
-  ResultRowsTag result;
+ResultRowRefsTag BuildResultRowRefsWhole(const ContentsNodeTag& root, std::span<const std::uint32_t> docs,
+                                         std::span<const std::uint32_t> hits) {
+  ResultRowRefsTag result;
   const CoverFinder categories(ChildrenOf(root));
   std::unordered_map<const ContentsNodeTag*, std::unique_ptr<RowLabeler>> labelers;
   const std::size_t count = std::min(docs.size(), hits.size());
+  result.rows.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    SearchNodeTag row;
+    ResultRowRef row;
     if (const ContentsNodeTag* category = categories.Find(docs[i])) {
       auto& labeler = labelers[category];
       if (!labeler) labeler = std::make_unique<RowLabeler>(*category);
@@ -150,11 +152,21 @@ ResultRowsTag BuildResultRowsWhole(const ContentsNodeTag& root, std::span<const 
       row.doc = docs[i];
       row.hits = hits[i];
     }
-    result.rows.push_back(std::move(row));
+    result.rows.push_back(row);
     result.total += hits[i];
   }
   SortByPage(result.rows);
   return result;
+}
+
+ResultRowsTag BuildResultRows(const ContentsNodeTag& range, std::span<const std::uint32_t> docs,
+                              std::span<const std::uint32_t> hits) {
+  return ToSearchNodes(BuildResultRowRefs(range, docs, hits));
+}
+
+ResultRowsTag BuildResultRowsWhole(const ContentsNodeTag& root, std::span<const std::uint32_t> docs,
+                                   std::span<const std::uint32_t> hits) {
+  return ToSearchNodes(BuildResultRowRefsWhole(root, docs, hits));
 }
 
 }  // namespace nadr

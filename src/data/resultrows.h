@@ -20,6 +20,22 @@ struct SearchNodeTag {
   std::uint32_t hits = 0;
 };
 
+// A result row whose labels are the contents nodes themselves (null where
+// SearchNodeTag has an empty name); what callers use that print many rows.
+struct ResultRowRef {
+  const ContentsNodeTag* category = nullptr;
+  const ContentsNodeTag* book = nullptr;
+  const ContentsNodeTag* volume = nullptr;
+  std::uint32_t doc = 0;
+  std::uint32_t page = 0;
+  std::uint32_t hits = 0;
+};
+
+struct ResultRowRefsTag {
+  std::vector<ResultRowRef> rows;  // by page ascending; equal pages keep result order
+  std::uint64_t total = 0;
+};
+
 struct ResultRowsTag {
   std::vector<SearchNodeTag> rows;  // by page ascending; equal pages keep result order
   std::uint64_t total = 0;          // hits of the rows
@@ -42,5 +58,11 @@ ResultRowsTag BuildResultRows(const ContentsNodeTag& range, std::span<const std:
 // whole work was searched.
 ResultRowsTag BuildResultRowsWhole(const ContentsNodeTag& root, std::span<const std::uint32_t> docs,
                                    std::span<const std::uint32_t> hits);
+
+// The same rows with their labels as nodes.
+ResultRowRefsTag BuildResultRowRefs(const ContentsNodeTag& range, std::span<const std::uint32_t> docs,
+                                    std::span<const std::uint32_t> hits);
+ResultRowRefsTag BuildResultRowRefsWhole(const ContentsNodeTag& root, std::span<const std::uint32_t> docs,
+                                         std::span<const std::uint32_t> hits);
 
 }  // namespace nadr

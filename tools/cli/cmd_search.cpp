@@ -1,5 +1,7 @@
 // nadr-cli search QUERY [--any] [--scope whole|main|notes] [--no-variants]
 //                       [--range SLOT] [--json]
+#include <charconv>
+#include <unordered_map>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -23,36 +25,79 @@ struct SearchOptions {
   bool json = false;
 };
 
-void AppendRowText(const SearchNodeTag& row, std::string& out) {
-  out += std::to_string(row.page);
-  out += '\t';
-  out += std::to_string(row.hits);
-  out += '\t';
-  out += Utf16ToUtf8(row.category);
-  out += '\t';
-  out += Utf16ToUtf8(row.bookName);
-  out += '\t';
-  out += Utf16ToUtf8(row.volume);
-  out += '\t';
-  out += std::to_string(row.doc);
-  out += '\n';
-}
+// Writes the rows to stdout in chunks. The same few hundred category, book
+// and volume names label every row, so each is converted once.
+class RowWriter {
+ public:
+  explicit RowWriter(bool json) : m_json(json) { m_out.reserve(kChunk + 1024); }
 
-void AppendRowJson(const SearchNodeTag& row, std::string& out) {
-  out += "{\"doc\":";
-  out += std::to_string(row.doc);
-  out += ",\"page\":";
-  out += std::to_string(row.page);
-  out += ",\"hits\":";
-  out += std::to_string(row.hits);
-  out += ",\"category\":";
-  out += JsonString(Utf16ToUtf8(row.category));
-  out += ",\"book\":";
-  out += JsonString(Utf16ToUtf8(row.bookName));
-  out += ",\"volume\":";
-  out += JsonString(Utf16ToUtf8(row.volume));
-  out += '}';
-}
+  void Row(const ResultRowRef& row) {
+    if (m_json) {
+      if (m_rows) m_out += ',';
+      m_out += "{\"doc\":";
+      Number(row.doc);
+      m_out += ",\"page\":";
+      Number(row.page);
+      m_out += ",\"hits\":";
+      Number(row.hits);
+      m_out += ",\"category\":";
+      m_out += Name(row.category);
+      m_out += ",\"book\":";
+      m_out += Name(row.book);
+      m_out += ",\"volume\":";
+      m_out += Name(row.volume);
+      m_out += '}';
+    } else {
+      Number(row.page);
+      m_out += '\t';
+      Number(row.hits);
+      m_out += '\t';
+      m_out += Name(row.category);
+      m_out += '\t';
+      m_out += Name(row.book);
+      m_out += '\t';
+      m_out += Name(row.volume);
+      m_out += '\t';
+      Number(row.doc);
+      m_out += '\n';
+    }
+    ++m_rows;
+    if (m_out.size() >= kChunk) Flush();
+  }
+
+  void Text(std::string_view text) { m_out += text; }
+  void Number(std::uint64_t value) {
+    char buffer[24];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    m_out.append(buffer, end);
+  }
+
+  // False when stdout could not be written.
+  bool Flush() {
+    m_ok = m_ok && std::fwrite(m_out.data(), 1, m_out.size(), stdout) == m_out.size();
+    m_out.clear();
+    return m_ok;
+  }
+  bool Finish() { return Flush() && std::fflush(stdout) == 0; }
+
+ private:
+  static constexpr std::size_t kChunk = 1 << 16;
+
+  const std::string& Name(const ContentsNodeTag* node) {
+    auto it = m_names.find(node);
+    if (it == m_names.end()) {
+      std::string utf8 = node ? Utf16ToUtf8(node->name) : std::string();
+      it = m_names.emplace(node, m_json ? JsonString(utf8) : utf8).first;
+    }
+    return it->second;
+  }
+
+  bool m_json;
+  bool m_ok = true;
+  std::size_t m_rows = 0;
+  std::string m_out;
+  std::unordered_map<const ContentsNodeTag*, std::string> m_names;
+};
 
 int RunSearch(const Context& ctx, const SearchOptions& opt) {
   // The search panel turns full-width spaces into ordinary ones before
@@ -99,32 +144,27 @@ int RunSearch(const Context& ctx, const SearchOptions& opt) {
   else
     index->SearchAll(query, variants);
 
-  ResultRowsTag result;
+  ResultRowRefsTag result;
   if (whole)
-    result = BuildResultRowsWhole(*contents.m_pRootNode, index->m_ResultDocs, index->m_ResultHits);
+    result = BuildResultRowRefsWhole(*contents.m_pRootNode, index->m_ResultDocs, index->m_ResultHits);
   else if (rangeNode)
-    result = BuildResultRows(*rangeNode, index->m_ResultDocs, index->m_ResultHits);
+    result = BuildResultRowRefs(*rangeNode, index->m_ResultDocs, index->m_ResultHits);
   // A record that is not in the tree covers nothing: no rows.
 
-  std::string out;
-  out.reserve(result.rows.size() * (opt.json ? 120 : 80) + 128);
+  RowWriter out(opt.json);
+  if (opt.json) out.Text("{\"rows\":[");
+  for (const ResultRowRef& row : result.rows) out.Row(row);
   if (opt.json) {
-    out += "{\"rows\":[";
-    for (std::size_t i = 0; i < result.rows.size(); ++i) {
-      if (i) out += ',';
-      AppendRowJson(result.rows[i], out);
-    }
-    out += "],\"pages\":";
-    out += std::to_string(result.rows.size());
-    out += ",\"hits\":";
-    out += std::to_string(result.total);
-    out += "}\n";
+    out.Text("],\"pages\":");
+    out.Number(result.rows.size());
+    out.Text(",\"hits\":");
+    out.Number(result.total);
+    out.Text("}\n");
   } else {
-    for (const SearchNodeTag& row : result.rows) AppendRowText(row, out);
-    out += "全部で " + std::to_string(result.rows.size()) + " 頁で、" + std::to_string(result.total) +
-           " 箇所でした。\n";
+    out.Text("全部で " + std::to_string(result.rows.size()) + " 頁で、" + std::to_string(result.total) +
+             " 箇所でした。\n");
   }
-  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+  if (!out.Finish()) {
     PrintError("cannot write the result");
     return kExitData;
   }
