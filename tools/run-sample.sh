@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
 # Makes the small sample corpus, builds its data set next to the programs
-# in BUILD_DIR and shows the contents and one page.
+# in BUILD_DIR and shows the contents and one page; with --reader it then
+# starts the desktop reader on it.
+# Usage: tools/run-sample.sh [BUILD_DIR] [--reader]
 set -euo pipefail
-build=${1:-build}
+build=build
+reader=
+for arg in "$@"; do
+  case $arg in
+    --reader) reader=1 ;;
+    *) build=$arg ;;
+  esac
+done
 here=$(cd "$(dirname "$0")/.." && pwd)
 cli="$build/tools/nadr-cli"
 sample="$here/sample"
@@ -18,3 +27,11 @@ fi
 echo "..."
 "$cli" --data "$data" text 0
 echo
+if [ -n "$reader" ]; then
+  nadr="$build/src/shell/nadr"
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "run-sample.sh: no display; start the reader on a desktop with: $nadr --data $data" >&2
+    exit 0
+  fi
+  exec "$nadr" --data "$data"
+fi

@@ -121,6 +121,8 @@ void CLeftForm::OpenIndex(int nType)
 
 void CLeftForm::CreateControls()
 {
+    // Created back to front: the tab control behind everything, each group
+    // box behind the buttons it frames.
     m_wndTab = MakeControl<QTabWidget>(this, IDC_TAB);
     m_wndTab->setFocusPolicy(Qt::TabFocus);
 
@@ -337,10 +339,6 @@ void CLeftForm::LayoutControls()
         m_grpRange->setGeometry(5, 190, W - 10, 40);
         m_stcRange->setGeometry(10, 205, W - 30, 20);
         m_stcSummary->setGeometry(5, 235, W - 15, 15);
-        // The group boxes are frames behind their buttons.
-        for (QWidget* pGroup : {m_grpMode, m_grpScope, m_grpRange})
-            pGroup->lower();
-        m_wndTab->lower();
 
         int E = 0;
         if (m_pager.m_nResultPages > 0) {
@@ -376,7 +374,6 @@ void CLeftForm::LayoutControls()
         m_edtHidden->hide();
         m_wndTree->show();
         m_wndTree->setGeometry(5, 26, W - 10, H - 30);
-        m_wndTab->lower();
     }
 
     QWidget* pWindow = window();

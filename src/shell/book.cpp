@@ -5,6 +5,7 @@
 #include "shell/bookdoc.h"
 #include "shell/mainfrm.h"
 #include "panel/leftform.h"
+#include "panel/paneltiming.h"
 #include "shell/resource.h"
 #include "shell/splash.h"
 
@@ -50,7 +51,11 @@ CBookApp::CommandLineInfo CBookApp::ParseCommandLine(const QStringList& vecArgs)
     QCommandLineOption optQuit(QStringLiteral("quit-after-show"),
                                QStringLiteral("Print the start-up time and quit once the window is shown."));
     optQuit.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({optData, optSearch, optEmbedding, optAutomation, optQuit});
+    QCommandLineOption optMeasure(QStringLiteral("measure-query"),
+                                  QStringLiteral("Time the search of QUERY and the opening of its first row, then quit."),
+                                  QStringLiteral("QUERY"));
+    optMeasure.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({optData, optSearch, optEmbedding, optAutomation, optQuit, optMeasure});
     if (!parser.parse(vecArgs)) {
         info.bOk = false;
         info.strError = parser.errorText();
@@ -66,6 +71,7 @@ CBookApp::CommandLineInfo CBookApp::ParseCommandLine(const QStringList& vecArgs)
     info.bHasSearch = parser.isSet(optSearch);
     info.strSearch = parser.value(optSearch);
     info.bQuitAfterShow = parser.isSet(optQuit);
+    info.vecMeasureQueries = parser.values(optMeasure);
     return info;
 }
 
@@ -108,6 +114,16 @@ bool CBookApp::InitInstance()
         QTimer::singleShot(0, this, [this] {
             if (m_pMainFrame && m_pMainFrame->m_pLeftForm)
                 m_pMainFrame->m_pLeftForm->SearchAtStart(m_cmdInfo.strSearch);
+        });
+    }
+
+    if (!m_cmdInfo.vecMeasureQueries.isEmpty()) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_pMainFrame)
+                CPanelTiming::Run(*m_pMainFrame, m_cmdInfo.vecMeasureQueries);
+            if (m_pMainFrame)
+                m_pMainFrame->close();
+            quit();
         });
     }
 

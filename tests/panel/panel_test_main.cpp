@@ -13,10 +13,13 @@
 #include <QTemporaryDir>
 
 // Qt and the web engine keep some allocations until the process ends; with
-// AddressSanitizer they would all be reported as leaks.
+// AddressSanitizer they would all be reported as leaks. And the web engine's
+// own Chromium code, which is not instrumented, frees some objects of a
+// loaded page with a sized delete of a base class; that is reported as a
+// new-delete type mismatch inside the library when a view goes.
 extern "C" const char* __asan_default_options()
 {
-    return "detect_leaks=0";
+    return "detect_leaks=0:new_delete_type_mismatch=0";
 }
 
 QStringList& RecordedMessages()
