@@ -7,7 +7,8 @@
 #   --data DIR      the data set (with --search: default sample/data)
 #   NADR_BINARY     default: build/src/shell/nadr
 #   OUT.png         default: screenshot.png
-# Environment: SCREENSHOT_DELAY seconds to wait before the picture (default 6),
+# Environment: SCREENSHOT_DELAY seconds to wait before the picture (default 6,
+#              10 with --search: the search and the page load come first),
 #              SCREENSHOT_SIZE screen size (default 1280x800).
 # Needs xvfb (xvfb-run) and ImageMagick's import, or xwd plus convert.
 set -eu
@@ -36,7 +37,7 @@ elif [ -n "$data" ]; then
 fi
 # Without arguments the splash is left out, so the picture shows the window.
 [ $# -eq 0 ] && set -- --embedding
-delay=${SCREENSHOT_DELAY:-6}
+if [ -n "$has_search" ]; then delay=${SCREENSHOT_DELAY:-10}; else delay=${SCREENSHOT_DELAY:-6}; fi
 size=${SCREENSHOT_SIZE:-1280x800}
 [ -x "$bin" ] || { echo "screenshot.sh: $bin is not an executable; build the target nadr first" >&2; exit 1; }
 case $out in /*) ;; *) out=$(pwd)/$out ;; esac
