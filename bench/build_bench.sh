@@ -11,6 +11,7 @@ trap 'rm -rf "$work"' EXIT
 
 measure() {  # label, command...: prints "label wall_s peak_mb"
   local label=$1; shift
+  sync  # the previous run's written data is not flushed on this run's time
   /usr/bin/time -f "%e %M" -o "$work/time" "$@" > /dev/null 2> "$work/err" || { cat "$work/err"; exit 1; }
   read -r wall kb < "$work/time"
   echo "$label $wall $((kb / 1024))"
