@@ -26,7 +26,7 @@ DataFile& DataFile::operator=(DataFile&& other) noexcept {
   return *this;
 }
 
-Status DataFile::Open(const std::string& path) {
+Status DataFile::Open(const std::string& path, bool readWhole) {
   Close();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Status::Io(path + ": " + std::strerror(errno));
@@ -40,7 +40,7 @@ Status DataFile::Open(const std::string& path) {
   m_path = path;
   m_size = static_cast<std::size_t>(st.st_size);
   if (m_size > 0) {
-    void* p = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, fd, 0);
+    void* p = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE | (readWhole ? MAP_POPULATE : 0), fd, 0);
     if (p == MAP_FAILED) {
       int err = errno;
       Close();

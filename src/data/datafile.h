@@ -20,8 +20,10 @@ class DataFile {
   DataFile(const DataFile&) = delete;
   DataFile& operator=(const DataFile&) = delete;
 
-  // Opens and maps `path`. An empty file opens with an empty span.
-  Status Open(const std::string& path);
+  // Opens and maps `path`. An empty file opens with an empty span. With
+  // `readWhole` the pages are read in at once, which is cheaper than a page
+  // fault each for a file that is about to be read from end to end.
+  Status Open(const std::string& path, bool readWhole = false);
   void Close();
 
   bool IsOpen() const { return m_fd >= 0; }

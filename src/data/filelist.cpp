@@ -18,7 +18,8 @@ bool CFileList::Open(const std::string& folder, std::string_view baseName) {
   Close();
   m_LastError = {};
   std::string base(baseName);
-  if (Status s = m_RecordFile.Open(JoinPath(folder, base + std::string(format::kRecordFileSuffix))); !s.ok())
+  if (Status s = m_RecordFile.Open(JoinPath(folder, base + std::string(format::kRecordFileSuffix)), true);
+      !s.ok())
     return Fail(s);
   if (Status s = m_TextFile.Open(JoinPath(folder, base + std::string(format::kTextFileSuffix))); !s.ok())
     return Fail(s);

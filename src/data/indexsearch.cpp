@@ -35,6 +35,20 @@ struct FoundList {
 // called; on return some reader below the last target has no occurrence
 // left in it.
 class DocumentScan {
+ private:
+  // One reader: every pass matches and moves the reader by one occurrence,
+  // so the hits are the occurrences the entry holds (at least the first
+  // one read, as the passes read it whatever the entry's length says).
+  std::uint32_t CountOccurrences(PostingCursor& c) const {
+    std::uint32_t hits = 1;
+    c.pos = m_r.ReadPositionDelta(c);
+    while (c.bytesLeft > 0) {
+      c.pos += m_r.ReadPositionDelta(c);
+      ++hits;
+    }
+    return hits;
+  }
+
  public:
   DocumentScan(KeywordPattern& pattern, const CIndex& reader)
       : m_p(pattern), m_r(reader), m_m(static_cast<std::uint32_t>(pattern.readers.size())),
@@ -42,6 +56,7 @@ class DocumentScan {
 
   // Returns the number of hits in the document.
   std::uint32_t Run() {
+    if (m_m == 1) return CountOccurrences(m_p.readers[0].cursor);
     for (KeywordReader& r : m_p.readers)
       r.cursor.pos = (m_p.length - 1 - r.place) + m_r.ReadPositionDelta(r.cursor);
 
