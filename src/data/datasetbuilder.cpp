@@ -25,14 +25,19 @@ namespace nadr {
 
 namespace {
 
+// Pages keep only their file name: a path object per page would take more
+// memory than the rest of the build together on a large corpus.
 struct PageFile {
-  fs::path path;
   std::string fileName;  // "0001.htm"
   int number = 0;
+  const std::string* folder = nullptr;  // the volume's path
+
+  std::string Path() const { return *folder + "/" + fileName; }
 };
 
 struct Folder {
   fs::path path;
+  std::string pathString;
   std::u16string displayName;
   int level = 0;
   std::vector<Folder> children;  // categories hold books, books hold volumes
@@ -85,6 +90,7 @@ bool PageNumberOfFile(const std::string& name, int& number) {
 
 Status PlanFolder(const fs::path& path, int level, CorpusPlan& plan, Folder& folder) {
   folder.path = path;
+  folder.pathString = path.string();
   folder.level = level;
   folder.displayName = Utf8ToUtf16(DisplayName(path.filename().string()));
   if (folder.displayName.size() > format::kContentsNameUnits - 1)
@@ -102,7 +108,7 @@ Status PlanFolder(const fs::path& path, int level, CorpusPlan& plan, Folder& fol
     return {};
   }
   for (const fs::path& file : SortedEntries(path, false)) {
-    PageFile page{file, file.filename().string(), 0};
+    PageFile page{file.filename().string(), 0, nullptr};  // folder set once the tree stands
     if (!PageNumberOfFile(page.fileName, page.number)) continue;  // other files are ignored
     if (page.number > 0xFFFF)
       return Status::Limit(file.string() + ": page number " + std::to_string(page.number) +
@@ -163,7 +169,7 @@ class PageReader {
   void ReadAll() {
     for (const PageFile* page : m_pages) {
       Slot slot;
-      slot.ok = ReadWholeFile(page->path.string(), slot.bytes);
+      slot.ok = ReadWholeFile(page->Path(), slot.bytes);
       std::unique_lock lock(m_mutex);
       m_changed.wait(lock, [this] { return m_stop || m_ready.size() < kAhead; });
       if (m_stop) return;
@@ -206,7 +212,7 @@ class Builder {
     PageReader reader(pages);
     for (std::size_t i = 0; i < pages.size(); ++i) {
       bool readable = reader.Next(m_page);
-      if (!readable) return Status::Io(pages[i]->path.string() + ": cannot read");
+      if (!readable) return Status::Io(pages[i]->Path() + ": cannot read");
       if (Status s = AddPage(RecordName(volumes[i], pages[i]->fileName), *pages[i]); !s.ok()) return s;
     }
     return Finish();
@@ -226,13 +232,14 @@ class Builder {
       return Status::Io(e.what());
     }
     std::size_t volume = 0;
-    for (const Folder& category : m_plan.categories)
-      for (const Folder& book : category.children)
-        for (const Folder& vol : book.children) {
-          for (const PageFile& page : vol.pages) {
+    for (Folder& category : m_plan.categories)
+      for (Folder& book : category.children)
+        for (Folder& vol : book.children) {
+          for (PageFile& page : vol.pages) {
+            page.folder = &vol.pathString;
             std::string name = RecordName(volume, page.fileName);
             if (name.size() > format::kMaxNameSize - 1)
-              return Status::Limit(page.path.string() + ": record name of " + std::to_string(name.size()) +
+              return Status::Limit(page.Path() + ": record name of " + std::to_string(name.size()) +
                                    " bytes, above the 259 that a record holds");
             m_plan.longestName = std::max(m_plan.longestName, name.size());
           }
@@ -334,7 +341,7 @@ class Builder {
   }
 
   Status AddPage(const std::string& recordName, const PageFile& page) {
-    const std::string where = page.path.string();
+    const std::string where = page.Path();
     if (m_textOffset + m_page.size() > 0xFFFFFFFFull)
       return Status::Limit(where + ": the text file would pass 4 GiB, the largest offset a record holds");
     if (!m_sawText && !m_page.empty()) {
