@@ -72,7 +72,7 @@ ContentsTable ParseContents(std::span<const unsigned char> bytes) {
   lastAtLevel[0] = table.m_pRootNode.get();
 
   for (std::size_t i = 0; i < count; ++i) {
-    std::string where = "record " + std::to_string(i + 1);
+    auto where = [i] { return "record " + std::to_string(i + 1); };
     if (table.m_NodeItem.size() > static_cast<std::size_t>(format::kMaxContentsRecords)) {
       table.problems.push_back("records from " + std::to_string(i + 1) + " on dropped: the table holds " +
                                std::to_string(format::kMaxContentsRecords));
@@ -83,7 +83,7 @@ ContentsTable ParseContents(std::span<const unsigned char> bytes) {
     std::size_t units = 0;
     while (units < format::kContentsNameUnits && format::LoadU16(p + 2 * units) != 0) ++units;
     if (units == format::kContentsNameUnits)
-      table.problems.push_back(where + ": name has no terminator; cut to 99 characters");
+      table.problems.push_back(where() + ": name has no terminator; cut to 99 characters");
     units = std::min(units, format::kContentsNameUnits - 1);
     for (std::size_t u = 0; u < units; ++u) record.name += static_cast<char16_t>(format::LoadU16(p + 2 * u));
     record.level = static_cast<std::int32_t>(format::LoadU32(p + format::kContentsLevelOffset));
@@ -92,13 +92,13 @@ ContentsTable ParseContents(std::span<const unsigned char> bytes) {
     record.curFileName = format::LoadU16(p + format::kContentsCurFileNameOffset);
 
     if (record.level < 1 || record.level > format::kMaxContentsLevel) {
-      table.problems.push_back(where + ": level " + std::to_string(record.level) +
+      table.problems.push_back(where() + ": level " + std::to_string(record.level) +
                                " outside 1..19; record dropped");
       continue;
     }
     ContentsNodeTag* parent = lastAtLevel[static_cast<std::size_t>(record.level - 1)];
     if (!parent) {
-      table.problems.push_back(where + ": level " + std::to_string(record.level) +
+      table.problems.push_back(where() + ": level " + std::to_string(record.level) +
                                " has no record of level " + std::to_string(record.level - 1) +
                                " before it; record dropped");
       continue;

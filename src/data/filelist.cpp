@@ -39,17 +39,27 @@ bool CFileList::Open(const std::string& folder, std::string_view baseName) {
   m_RecordCount = static_cast<std::uint32_t>((bytes.size() - format::kFileListHeaderSize) /
                                              (std::size_t{nameSize} + 8));
 
+  // Every record's text range must lie inside the text file. The check runs
+  // over all records at once and looks for the culprit only on failure.
   const std::size_t textSize = m_TextFile.size();
+  const std::size_t stride = std::size_t{m_NameSize} + 8;
+  const unsigned char* fields = bytes.data() + format::kFileListHeaderSize + m_NameSize;
+  bool bad = false;
   int firstText = -1;
-  for (std::uint32_t i = 0; i < m_RecordCount; ++i) {
-    const unsigned char* r = RecordAt(i) + m_NameSize;
-    std::uint32_t end = LoadU32(r), length = LoadU32(r + 4);
-    if (length > end || end > textSize)
-      return Fail(Status::Corrupt(path + ": record " + std::to_string(i) + " names text bytes " +
-                                  std::to_string(std::int64_t{end} - length) + ".." +
-                                  std::to_string(end) + " outside the text file (" +
-                                  std::to_string(textSize) + " bytes)"));
+  for (std::uint32_t i = 0; i < m_RecordCount; ++i, fields += stride) {
+    const std::uint32_t end = LoadU32(fields), length = LoadU32(fields + 4);
+    bad |= length > end || end > textSize;
     if (firstText < 0 && length > 0) firstText = static_cast<int>(i);
+  }
+  if (bad) {
+    for (std::uint32_t i = 0; i < m_RecordCount; ++i) {
+      const unsigned char* r = RecordAt(i) + m_NameSize;
+      const std::uint32_t end = LoadU32(r), length = LoadU32(r + 4);
+      if (length > end || end > textSize)
+        return Fail(Status::Corrupt(path + ": record " + std::to_string(i) + " names text bytes " +
+                                    std::to_string(std::int64_t{end} - length) + ".." + std::to_string(end) +
+                                    " outside the text file (" + std::to_string(textSize) + " bytes)"));
+    }
   }
 
   if (m_nScrambleOverride >= 0) {
