@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "data/allocator.h"
 #include "data/codeconverter.h"
 #include "data/filelist.h"
 #include "data/format.h"
@@ -72,6 +73,7 @@ const char* PathName(nadr::VariantPath path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  nadr::RetainFreedMemory();  // as the reader and nadr-cli do
   if (argc < 2) {
     std::fprintf(stderr, "usage: page_bench DATA [--repeat N]\n");
     return 2;

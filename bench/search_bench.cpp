@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "data/allocator.h"
 #include "data/codeconverter.h"
 #include "data/format.h"
 #include "data/index.h"
@@ -335,6 +336,7 @@ std::string FindRareCharacter(const CIndex& index) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  nadr::RetainFreedMemory();  // as the reader and nadr-cli do
   if (argc < 2) {
     std::fprintf(stderr, "usage: search_bench DATA [--repeat N] [--cli PATH] [--rg]\n");
     return 2;

@@ -117,6 +117,10 @@ int CFileList::MakeHitPage(int doc, std::vector<char>& out, std::u16string_view 
 
   int anchor = 0;
   std::set<std::string> done;
+  // Each pass reads the page the last one wrote: the two buffers trade
+  // places instead of copying the page back.
+  std::vector<char> current(page.begin(), page.end());
+  bool applied = false;
   std::size_t i = 0;
   while (i < keywords.size()) {
     while (i < keywords.size() && IsSeparator(keywords[i])) ++i;
@@ -127,9 +131,11 @@ int CFileList::MakeHitPage(int doc, std::vector<char>& out, std::u16string_view 
     Utf16ToUtf8(keywords.substr(first, i - first), bytes, 1);
     if (!done.insert(bytes).second) continue;
     out.clear();
-    MarkKeyword(page, out, bytes, cellParity, scope, anchor);
-    page.assign(out.begin(), out.end());
+    MarkKeyword(std::string_view(current.data(), current.size()), out, bytes, cellParity, scope, anchor);
+    current.swap(out);
+    applied = true;
   }
+  if (applied) out.swap(current);
   return anchor;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -205,8 +206,10 @@ void RebuildPage(std::string_view page, std::vector<char>& out, int cellParity, 
     HTMLNode& section = sections[static_cast<std::size_t>(searched)];
     std::vector<FilterItem> runs;
     SplitAnnotations(section, runs);
+    // Room for the cell and its marks up front: a page that outgrows the
+    // buffer pass after pass costs more in fresh memory than in marking.
     std::string text;
-    text.reserve(10000);
+    text.reserve(std::max<std::size_t>(10000, section.text.size() + section.text.size() / 2));
     std::string marked;
     for (const FilterItem& run : runs) {
       const bool annotation = run.kind == 1;
@@ -224,6 +227,8 @@ void RebuildPage(std::string_view page, std::vector<char>& out, int cellParity, 
     }
     section.text = std::move(text);
   }
+  out.reserve(out.size() + kPageHead.size() + kTitleToCell.size() + kBetweenCells.size() + kPageTail.size() +
+              sections[0].text.size() + sections[1].text.size() + sections[2].text.size());
   auto append = [&out](std::string_view bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); };
   append(kPageHead);
   append(sections[0].text);

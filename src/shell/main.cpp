@@ -1,7 +1,9 @@
+#include "data/allocator.h"
 #include "shell/book.h"
 
 int main(int argc, char* argv[])
 {
+    nadr::RetainFreedMemory();
     // The page view's web engine shares its GL context with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     CBookApp app(argc, argv);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "data/allocator.h"
 #include "cli.h"
 
 namespace nadr::cli {
@@ -57,6 +58,7 @@ std::string ExecutableFolder() {
 }  // namespace nadr::cli
 
 int main(int argc, char** argv) {
+  nadr::RetainFreedMemory();
   using namespace nadr::cli;
   CLI::App app{"nadr-cli: build, check, browse and search a nadr data set"};
   app.require_subcommand(1);

@@ -1,0 +1,14 @@
+// Process-wide memory allocator settings for the programs over the core.
+#pragma once
+
+namespace nadr {
+
+// A result page is built in passes that each allocate and free a few
+// buffers of the page's size. With the C library's defaults, freed memory
+// at the top of the heap goes back to the system once it passes 128 KiB,
+// so every pass of a long page pays again for page faults (on a 77 KB page,
+// four fifths of the time). Programs call this once at start to keep such
+// memory for reuse.
+void RetainFreedMemory();
+
+}  // namespace nadr
