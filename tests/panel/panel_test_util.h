@@ -29,6 +29,7 @@
 #include "shell/mainfrm.h"
 #include "shell/splash.h"
 #include "support/corpusfixture.h"
+#include "support/qttestprocess.h"
 
 #include <QApplication>
 #include <QFile>
@@ -130,13 +131,7 @@ struct PanelFrame {
         pFrame = std::make_unique<CMainFrame>(&doc);
         if (!pFrame->LoadFrame())
             return;
-        pFrame->resize(size);
-        pFrame->show();
-        pFrame->activateWindow();
-        QApplication::setActiveWindow(pFrame.get());
-        (void)QTest::qWaitForWindowExposed(pFrame.get());
-        (void)QTest::qWaitForWindowActive(pFrame.get());
-        QApplication::processEvents();
+        nadr::test::ShowActive(*pFrame, size);
     }
     ~PanelFrame()
     {

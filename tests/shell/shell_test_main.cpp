@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QSettings>
 #include <QTemporaryDir>
+
+#include "support/qttestprocess.h"
 
 // Qt and the web engine keep some allocations until the process ends; with
 // AddressSanitizer they would all be reported as leaks.
@@ -21,15 +22,8 @@ extern "C" const char* __asan_default_options()
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                      : qgetenv("QT_QPA_PLATFORM"));
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").isEmpty())
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     QTemporaryDir profileDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profileDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profileDir.path());
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    nadr::test::PrepareQtTestProcess(profileDir);
     CBookApp app(argc, argv);
     // The frames here have no data set beside them: the panel's messages
     // about it must not wait for a click.

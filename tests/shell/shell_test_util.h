@@ -7,6 +7,7 @@
 #include "shell/bookdoc.h"
 #include "shell/mainfrm.h"
 #include "shell/splash.h"
+#include "support/qttestprocess.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -40,13 +41,7 @@ struct FrameFixture {
         if (!pFrame->LoadFrame())
             return;
         if (bShow) {
-            pFrame->resize(size);
-            pFrame->show();
-            pFrame->activateWindow();
-            QApplication::setActiveWindow(pFrame.get());
-            (void)QTest::qWaitForWindowExposed(pFrame.get());
-            (void)QTest::qWaitForWindowActive(pFrame.get());
-            QApplication::processEvents();
+            nadr::test::ShowActive(*pFrame, size);
         }
     }
     ~FrameFixture()
