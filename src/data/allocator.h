@@ -7,8 +7,8 @@ namespace nadr {
 // buffers of the page's size. With the C library's defaults, freed memory
 // at the top of the heap goes back to the system once it passes 128 KiB,
 // so every pass of a long page pays again for page faults (on a 77 KB page,
-// four fifths of the time). Programs call this once at start to keep such
-// memory for reuse.
+// four fifths of the time); the same holds for the result arrays of a
+// search. Programs call this once at start to keep such memory for reuse.
 void RetainFreedMemory();
 
 }  // namespace nadr
