@@ -1,5 +1,6 @@
 #include "shell/resource.h"
 
+#include <QPixmap>
 #include <QtGlobal>
 
 QString BitmapPath(int nId)
@@ -18,6 +19,15 @@ QString BitmapPath(int nId)
     case IDB_NEXT_PAGE: return QStringLiteral(":/res/next_page.png");
     default: return {};
     }
+}
+
+QBrush BitmapBrush(int nId)
+{
+    const QString strPath = BitmapPath(nId);
+    if (strPath.isEmpty())
+        return {};
+    const QPixmap pixmap(strPath);
+    return pixmap.isNull() ? QBrush() : QBrush(pixmap);
 }
 
 QString CommandString(int nId)

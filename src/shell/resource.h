@@ -4,6 +4,7 @@
 // accelerators and toolbar are defined with; pictures live in the Qt
 // resource file res/nadr.qrc and are reached through BitmapPath().
 
+#include <QBrush>
 #include <QString>
 
 // The window-title part of the document template: the caption of the main
@@ -65,6 +66,10 @@ inline constexpr int IDD_ABOUTBOX = 165;
 
 // The Qt resource path of a bitmap or icon id; empty for an unknown id.
 QString BitmapPath(int nId);
+
+// A brush tiled with bitmap `nId`; Qt::NoBrush for 0, an unknown id or a
+// bitmap that does not load.
+QBrush BitmapBrush(int nId);
 
 // The string resource of a command: "prompt\ntooltip". Empty when the
 // command has none.

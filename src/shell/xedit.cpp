@@ -12,16 +12,8 @@ CXEdit::CXEdit(QWidget* pParent) : QLineEdit(pParent)
 
 void CXEdit::SetBackgroundBitmap(int nId)
 {
-    m_nBackgroundId = 0;
-    m_brBackground = QBrush();
-    const QString strPath = BitmapPath(nId);
-    if (nId != 0 && !strPath.isEmpty()) {
-        const QPixmap pixmap(strPath);
-        if (!pixmap.isNull()) {
-            m_nBackgroundId = nId;
-            m_brBackground = QBrush(pixmap);
-        }
-    }
+    m_brBackground = BitmapBrush(nId);
+    m_nBackgroundId = m_brBackground.style() == Qt::NoBrush ? 0 : nId;
     // With a background the field paints no base of its own: the text sits
     // on the bitmap, as a transparent background mode would leave it.
     QPalette pal = palette();

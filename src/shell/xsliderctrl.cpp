@@ -16,16 +16,8 @@ CXSliderCtrl::CXSliderCtrl(QWidget* pParent) : QSlider(Qt::Horizontal, pParent)
 
 void CXSliderCtrl::SetBackgroundBitmap(int nId)
 {
-    m_nBackgroundId = 0;
-    m_brBackground = QBrush();
-    const QString strPath = BitmapPath(nId);
-    if (nId != 0 && !strPath.isEmpty()) {
-        const QPixmap pixmap(strPath);
-        if (!pixmap.isNull()) {
-            m_nBackgroundId = nId;
-            m_brBackground = QBrush(pixmap);
-        }
-    }
+    m_brBackground = BitmapBrush(nId);
+    m_nBackgroundId = m_brBackground.style() == Qt::NoBrush ? 0 : nId;
     update();
 }
 
