@@ -4,6 +4,7 @@
 
 #include "data/codeconverter.h"
 #include "data/filelist.h"
+#include "data/keywords.h"
 #include "render/hitmarker.h"
 
 namespace nadr {
@@ -27,8 +28,6 @@ class LiteralPattern {
  private:
   const std::vector<Seg>& m_segs;
 };
-
-bool IsSeparator(char16_t unit) { return unit == u' ' || unit == u'\u3000'; }
 
 }  // namespace
 
@@ -121,14 +120,9 @@ int CFileList::MakeHitPage(int doc, std::vector<char>& out, std::u16string_view 
   // places instead of copying the page back.
   std::vector<char> current(page.begin(), page.end());
   bool applied = false;
-  std::size_t i = 0;
-  while (i < keywords.size()) {
-    while (i < keywords.size() && IsSeparator(keywords[i])) ++i;
-    std::size_t first = i;
-    while (i < keywords.size() && !IsSeparator(keywords[i])) ++i;
-    if (i == first) break;
+  for (std::u16string_view keyword : SplitKeywords(keywords)) {
     std::string bytes;
-    Utf16ToUtf8(keywords.substr(first, i - first), bytes, 1);
+    Utf16ToUtf8(keyword, bytes, 1);
     if (!done.insert(bytes).second) continue;
     out.clear();
     MarkKeyword(std::string_view(current.data(), current.size()), out, bytes, cellParity, scope, anchor);

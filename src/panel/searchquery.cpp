@@ -1,14 +1,12 @@
 #include "panel/searchquery.h"
 
+#include "data/keywords.h"
+
 #include <span>
 
 std::u16string CSearchQuery::Normalize(std::u16string_view typed)
 {
-    std::u16string query(typed);
-    for (char16_t& u : query)
-        if (u == u'\u3000')
-            u = u' ';
-    return query;
+    return nadr::WithAsciiSpaces(typed);
 }
 
 CSearchQuery::Check CSearchQuery::Validate(int nRangeItem, int nRecordCount, std::u16string_view query)

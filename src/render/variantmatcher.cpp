@@ -5,30 +5,16 @@
 #include <set>
 
 #include "data/codeconverter.h"
+#include "data/keywords.h"
 #include "render/hitmarker.h"
 
 namespace nadr {
 
 namespace {
 
-bool IsSeparator(char16_t unit) { return unit == u' ' || unit == u'\u3000'; }
-
 std::u16string_view UpToNul(std::u16string_view text) {
   std::size_t nul = text.find(u'\0');
   return nul == std::u16string_view::npos ? text : text.substr(0, nul);
-}
-
-// The keywords of a query as MakeHitPage cuts it.
-std::vector<std::u16string_view> SplitKeywords(std::u16string_view query) {
-  std::vector<std::u16string_view> keywords;
-  std::size_t i = 0;
-  while (i < query.size()) {
-    while (i < query.size() && IsSeparator(query[i])) ++i;
-    std::size_t first = i;
-    while (i < query.size() && !IsSeparator(query[i])) ++i;
-    if (i > first) keywords.push_back(query.substr(first, i - first));
-  }
-  return keywords;
 }
 
 // The alternatives of one character: its group's members in group order, or
@@ -188,13 +174,13 @@ bool VariantKeywordList(const VariantTable& table, std::u16string_view query, st
     CodePointRead r = NextCodePoint(query, i);
     i += static_cast<std::size_t>(r.units);
     if (table.GroupOf(r.codePoint) < 0) continue;
-    const bool separator = r.units == 1 && IsSeparator(static_cast<char16_t>(r.codePoint));
+    const bool separator = r.units == 1 && IsKeywordSeparator(static_cast<char16_t>(r.codePoint));
     for (std::uint32_t alternative : AlternativesOf(table, r.codePoint)) {
       std::u16string units = Utf16Of(alternative);
       if (separator) {
-        if (units.size() != 1 || !IsSeparator(units[0])) return false;
+        if (units.size() != 1 || !IsKeywordSeparator(units[0])) return false;
       } else if (std::any_of(units.begin(), units.end(),
-                             [](char16_t u) { return u == 0 || IsSeparator(u); })) {
+                             [](char16_t u) { return u == 0 || IsKeywordSeparator(u); })) {
         return false;
       }
     }

@@ -9,6 +9,7 @@
 #include "cli.h"
 #include "data/codeconverter.h"
 #include "data/contents.h"
+#include "data/keywords.h"
 #include "data/resultrows.h"
 
 namespace nadr::cli {
@@ -102,9 +103,7 @@ class RowWriter {
 int RunSearch(const Context& ctx, const SearchOptions& opt) {
   // The search panel turns full-width spaces into ordinary ones before
   // searching; so does this command.
-  std::u16string query = Utf8ToUtf16(opt.query);
-  for (char16_t& u : query)
-    if (u == u'\u3000') u = u' ';
+  std::u16string query = WithAsciiSpaces(Utf8ToUtf16(opt.query));
   if (query.empty()) {
     PrintError("何かキーワードを入力して検索をして下さい。 (the query is empty)");
     return kExitUsage;
