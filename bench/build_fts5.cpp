@@ -11,7 +11,7 @@
 
 #include "data/codeconverter.h"
 #include "data/datafile.h"
-#include "data/indexedtext.h"
+#include "page/indexedtext.h"
 
 namespace fs = std::filesystem;
 

@@ -21,7 +21,11 @@
 #include "data/filelist.h"
 #include "data/format.h"
 #include "data/index.h"
+#include "data/search.h"
+#include "page/pagesections.h"
+#include "render/hitpage.h"
 #include "render/variantmatcher.h"
+#include "session/resultpage.h"
 
 namespace {
 
@@ -31,7 +35,7 @@ using Clock = std::chrono::steady_clock;
 // in text order (tags skipped).
 std::vector<std::uint32_t> SearchedCharacters(const std::string& page, int cellParity) {
   std::vector<nadr::HTMLNode> sections;
-  nadr::CFileList::SplitPage(page, sections);
+  nadr::SplitPage(page, sections);
   const std::string& text = sections[static_cast<std::size_t>(1 + cellParity)].text;
   std::vector<std::uint32_t> chars;
   bool inTag = false;
@@ -97,20 +101,24 @@ int main(int argc, char** argv) {
       longestLength = length;
     }
   }
-  std::string page;
-  int cellParity = 0;
-  if (!list.ReadHitSource(static_cast<int>(longest), page, cellParity)) {
+  std::string page, name;
+  std::uint32_t textEnd = 0, textLength = 0;
+  if (!list.ReadRecord(longest, name, textEnd, textLength) || !list.ReadText(longest, page)) {
     std::fprintf(stderr, "page_bench: cannot read document %u\n", longest);
     return 1;
   }
+  const int cellParity = nadr::CellParityOf(nadr::CFileList::PageNumber(name).value);
   const std::vector<std::uint32_t> chars = SearchedCharacters(page, cellParity);
   std::printf("data set %s: %u documents; longest page: document %u, %u bytes, %zu searched characters\n",
               data.c_str(), list.GetRecordCount(), longest, longestLength, chars.size());
-  std::printf("%-9s %-8s %10s %10s %8s %9s  %s\n", "keywords", "variants", "mean us", "best us",
-              "anchors", "bytes", "variant forms");
+  std::printf("open = the whole result page (the document's hits looked up, then marked); mark = marking\n"
+              "the page with the hits already found\n");
+  std::printf("%-9s %-8s %10s %10s %10s %8s %9s  %s\n", "keywords", "variants", "open mean", "open best",
+              "mark mean", "anchors", "bytes", "variant forms");
 
   for (int keywords : {1, 3, 10}) {
-    const std::u16string query = MakeQuery(chars, keywords);
+    const std::u16string typed = MakeQuery(chars, keywords);
+    const nadr::Query query = nadr::ParseQuery(typed);
     double meanOff = 0;
     for (bool variants : {false, true}) {
       std::vector<char> out;
@@ -119,27 +127,35 @@ int main(int argc, char** argv) {
       for (int r = 0; r < repeat; ++r) {
         out.clear();
         auto t0 = Clock::now();
-        anchors = index.OpenResultPage(static_cast<int>(longest), out, query, 0, variants);
+        anchors = nadr::OpenResultPage(index, query, variants, nadr::Scope::kWhole, longest, out);
         double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
         total += us;
         best = std::min(best, us);
       }
       const double mean = total / repeat;
+      const nadr::DocumentHits hits = nadr::FindDocumentHits(index, query, variants, longest);
+      double markTotal = 0;
+      for (int r = 0; r < repeat; ++r) {
+        std::vector<char> marked;
+        auto t0 = Clock::now();
+        nadr::MakeHitPage(page, cellParity, 0, query, hits, variants ? &index.Variants() : nullptr, marked);
+        markTotal += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+      }
       std::string how = "-";
       if (variants) {
         nadr::VariantPath path;
         std::vector<char> scratch;
-        nadr::MakeVariantHitPage(list, index.Variants(), static_cast<int>(longest), scratch, query, 0, &path);
-        std::uint64_t forms = nadr::CountVariantForms(index.Variants(), query, UINT64_MAX - 1);
-        how = std::to_string(forms) + " combinations, " + PathName(path);
+        nadr::MakeVariantHitPage(page, cellParity, index.Variants(), scratch, typed, 0, &path);
+        std::uint64_t forms = nadr::CountVariantForms(index.Variants(), typed, UINT64_MAX - 1);
+        how = std::to_string(forms) + " combinations (marking by text: " + PathName(path) + ")";
         char ratio[64];
         std::snprintf(ratio, sizeof ratio, ", %.2fx of variants off", meanOff > 0 ? mean / meanOff : 0.0);
         how += ratio;
       } else {
         meanOff = mean;
       }
-      std::printf("%-9d %-8s %10.1f %10.1f %8d %9zu  %s\n", keywords, variants ? "on" : "off", mean,
-                  best, anchors, out.size(), how.c_str());
+      std::printf("%-9d %-8s %10.1f %10.1f %10.1f %8d %9zu  %s\n", keywords, variants ? "on" : "off", mean,
+                  best, markTotal / repeat, anchors, out.size(), how.c_str());
     }
   }
   return 0;

@@ -32,7 +32,8 @@
 #include "data/codeconverter.h"
 #include "data/format.h"
 #include "data/index.h"
-#include "data/indexedtext.h"
+#include "data/search.h"
+#include "page/indexedtext.h"
 
 extern char** environ;
 
@@ -61,7 +62,7 @@ long PeakKilobytes() {
   return u.ru_maxrss;
 }
 
-struct Query {
+struct BenchQuery {
   std::string text;  // UTF-8, keywords separated by spaces
   bool any = false;
   std::string what;
@@ -362,15 +363,17 @@ int main(int argc, char** argv) {
   const nadr::VariantTable& variants = index.Variants();
   const std::string rare = FindRareCharacter(index);
 
-  const std::vector<Query> queries = {
+  const std::vector<BenchQuery> queries = {
       {"不", false, "common"},        {"之", false, "common"},   {"鶴", false, "rarer"},
       {rare, false, "2-5 docs"},      {"明月", false, "phrase"}, {"春風", false, "phrase"},
       {"白日依山", false, "4 chars"}, {"明?光", false, "?"},     {"春*秋", false, "*"},
       {"明月 春風", false, "and"},    {"明月 春風", true, "or"},
+      {"春*花*秋", false, "3 parts"}, {"山*水*雲", false, "3 parts"}, {"不*之*人", false, "3 parts"},
+      {"風*花*雪*月", false, "4 parts"},
   };
 
   struct Row {
-    Query q;
+    BenchQuery q;
     bool variants;
     Outcome idx, scan;
     std::size_t ftsDocs = 0;
@@ -379,21 +382,17 @@ int main(int argc, char** argv) {
   };
   std::vector<Row> rows;
   for (bool v : {true, false})
-    for (const Query& q : queries) rows.push_back({q, v, {}, {}, 0, false, 0, 0, 0, -1, -1});
+    for (const BenchQuery& q : queries) rows.push_back({q, v, {}, {}, 0, false, 0, 0, 0, -1, -1});
 
   // 1. The index.
   double setIdx[2] = {0, 0};
   for (Row& r : rows) {
-    const std::u16string query = nadr::Utf8ToUtf16(r.q.text);
-    r.tIdx = Time(repeat, [&] {
-      std::u16string buffer = query;
-      if (r.q.any)
-        index.SearchAny(buffer, r.variants);
-      else
-        index.SearchAll(buffer, r.variants);
-    });
-    r.idx.docs = index.m_ResultCount;
-    for (std::uint32_t h : index.m_ResultHits) r.idx.hits += h;
+    const nadr::Query query =
+        nadr::ParseQuery(nadr::Utf8ToUtf16(r.q.text), r.q.any ? nadr::MatchMode::kAny : nadr::MatchMode::kAll);
+    nadr::SearchResult found;
+    r.tIdx = Time(repeat, [&] { found = nadr::Search(index, query, r.variants); });
+    r.idx.docs = found.size();
+    r.idx.hits = found.TotalHits();
     setIdx[r.variants ? 1 : 0] += r.tIdx;
   }
   const long peakIndex = PeakKilobytes();

@@ -15,7 +15,7 @@
 #include "data/contents.h"
 #include "data/datafile.h"
 #include "data/format.h"
-#include "data/indexedtext.h"
+#include "page/indexedtext.h"
 #include "data/postingwriter.h"
 #include "data/variants.h"
 

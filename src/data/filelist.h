@@ -11,8 +11,6 @@
 #include "data/datafile.h"
 #include "data/error.h"
 #include "data/format.h"
-#include "render/htmlnode.h"
-#include "render/seg.h"  // hit page section
 
 namespace nadr {
 
@@ -60,37 +58,6 @@ class CFileList {
 
   const Status& LastError() const { return m_LastError; }
 
-  // Page assembly: the title and the two cells of a page, in this order.
-  static void SplitPage(std::string_view page, std::vector<HTMLNode>& sections);
-  static bool IsTitleClose(std::string_view tag) { return tag.starts_with("</title>"); }
-  static bool IsCellClose(std::string_view tag) { return tag.starts_with("</TD>"); }
-
-  // -- hit page section: begin --
-  // The result page of record `doc`: the stored page rebuilt through the
-  // page template once per distinct keyword, every match marked and preceded
-  // by an anchor numbered from 0000 without gaps. `keywords` ends at its
-  // first U+0000; keywords are separated by runs of U+0020 or U+3000. `scope`
-  // is 0 whole text, 1 main text, 2 annotations (any other value empties the
-  // searched cell). Returns the number of anchors. `out` is cleared and
-  // refilled by every applied keyword and left untouched when no keyword is
-  // applied: a closed list, a `doc` that is no record, or no keyword.
-  int MakeHitPage(int doc, std::vector<char>& out, std::u16string_view keywords, int scope) const;
-  // The unscrambled page of record `doc` and which section its page number
-  // selects for searching (0 even or no number, 1 odd, -1 odd negative).
-  // False for a closed list or a `doc` that is no record.
-  bool ReadHitSource(int doc, std::string& page, int& cellParity) const;
-  // One keyword pass over a complete page: appends the rebuilt page to out.
-  static void MarkKeyword(std::string_view page, std::vector<char>& out, std::string_view keyword,
-                          int cellParity, int scope, int& anchor);
-  // Appends the run's text with every match of `keyword` marked. A keyword
-  // with no literal ("*", "?*?", nothing) copies the run unchanged.
-  static void MarkPattern(const FilterItem& run, std::string keyword, std::string& marked, int& anchor);
-  // Appends the literals of `keyword`, cut at "*" into stretches.
-  static void ParsePattern(std::string_view keyword, std::vector<Seg>& segs);
-  // Completes the Seg just appended for the stretch [first, end) (no "*"
-  // inside) and appends the fixed-gap literals after its "?".
-  static void ParsePiece(const char* first, const char* end, std::vector<Seg>& segs);
-  // -- hit page section: end --
 
  private:
   std::string_view NameAt(std::uint32_t doc) const;

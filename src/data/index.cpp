@@ -16,9 +16,6 @@ bool CIndex::Open(const std::string& folder, std::string_view baseName, int type
   Close();
   m_LastError = {};
   m_Variants.LoadVariantTable(folder);
-  m_ResultDocs.clear();
-  m_ResultHits.clear();
-  m_ResultCount = 0;
 
   std::string base = std::string(baseName) + std::string(format::IndexSuffix(type));
   if (Status s = m_Header.Open(JoinPath(folder, base + std::string(format::kHeaderSuffix))); !s.ok())

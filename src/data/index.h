@@ -12,6 +12,7 @@
 #include "data/filelist.h"
 #include "data/format.h"
 #include "data/variants.h"
+#include "query/query.h"
 
 namespace nadr {
 
@@ -145,51 +146,6 @@ class CIndex {
   }
   static bool AtLastDoc(const PostingCursor& c) { return c.failed || c.doc == c.lastDoc; }
 
-  // Search (declared here, defined in indexsearch.cpp).
-  // -- search section: begin --
-  // Lookup modes: how one keyword's documents merge into the result arrays.
-  static constexpr int kReplace = 0;
-  static constexpr int kUnite = 1;
-  static constexpr int kIntersect = 2;
-
-  // The number of keywords in `query` (separated by U+0020 or U+3000), or 0
-  // when it is empty or holds a unit below U+0100 other than the space, "*"
-  // and "?": such a query is refused.
-  static int CountKeywords(std::u16string_view query);
-  // Compiles one keyword against the open index, widening each character to
-  // its variant group's slot when `bVariants` is set. On a closed index every
-  // keyword compiles empty. (KeywordPattern: data/keywordpattern.h.)
-  struct KeywordPattern CompileKeyword(std::u16string_view keyword, bool bVariants) const;
-  // Finds the documents holding `keyword` with their hit counts and merges
-  // them into the result arrays by `mode` (kReplace, kUnite, kIntersect;
-  // another value counts as kReplace). Returns m_ResultCount after the
-  // merge, or 0 when the keyword cannot match (the arrays are then emptied,
-  // except by kUnite, which leaves them).
-  int LookupKeyword(std::u16string_view keyword, int mode, bool bVariants);
-  // Search every keyword of `query`, keeping the documents that hold all of
-  // them (SearchAll) or any (SearchAny), in the result arrays. Keywords are
-  // separated by U+0020, which is overwritten with U+3000 as it is passed.
-  // A refused query (CountKeywords 0) leaves `query` as it is and an empty
-  // result. Returns the sum of the keyword lookups' values.
-  int SearchAll(std::span<char16_t> query, bool bVariants);
-  int SearchAny(std::span<char16_t> query, bool bVariants);
-  // -- search section: end --
-
-  // Result page (declared here, defined in indexresultpage.cpp).
-  // -- result page section: begin --
-  // The highlighted page of document `doc` for the keywords of a result
-  // (separated by U+0020 or U+3000). With `variants`, every variant form of
-  // the whole query is highlighted too (render/variantmatcher.h). Returns
-  // the number of anchors; `out` is left untouched when nothing is applied.
-  int OpenResultPage(int doc, std::vector<char>& out, std::u16string_view keywords, int scope,
-                     bool variants) const;
-  // -- result page section: end --
-
-  // Result of the last search: documents and their hit counts, parallel.
-  std::vector<std::uint32_t> m_ResultDocs;
-  std::vector<std::uint32_t> m_ResultHits;
-  std::uint32_t m_ResultCount = 0;
-
  private:
   bool Fail(Status status);
   const unsigned char* At(const PostingCursor& c) const {
@@ -217,6 +173,11 @@ class CIndex {
   DataFile m_Postings;
   const unsigned char* m_pView = nullptr;
 };
+
+// The index that serves a scope (format::IndexType).
+inline int IndexTypeOf(Scope scope) {
+  return scope == Scope::kMain ? format::kMainText : scope == Scope::kNotes ? format::kAnnotations : format::kWholeText;
+}
 
 // The message the reader shows when a data set cannot be opened.
 inline constexpr std::string_view kOpenFailedMessage = "データを開けませんでした。";

@@ -1,6 +1,7 @@
 #include "panel/leftform.h"
 
 #include "data/codeconverter.h"
+#include "session/resultpage.h"
 #include "panel/bookview.h"
 #include "panel/htmlctrl.h"
 #include "panel/searchquery.h"
@@ -682,7 +683,10 @@ void CLeftForm::OpenResultRow()
     if (strFile.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     std::vector<char> vecPage;
-    const int nAnchors = m_Index.OpenResultPage(nDoc, vecPage, m_strKeywords, m_nScope, m_bVariants);
+    const nadr::Query query =
+        nadr::ParseQuery(m_strKeywords, m_nMatchMode == 0 ? nadr::MatchMode::kAll : nadr::MatchMode::kAny);
+    const int nAnchors = nadr::OpenResultPage(m_Index, query, m_bVariants, static_cast<nadr::Scope>(m_nScope),
+                                              std::uint32_t(nDoc), vecPage);
     m_hits.m_nHitCount = nAnchors;
     m_hits.m_nCurHit = 0;
     if (!vecPage.empty() && file.write(vecPage.data(), qint64(vecPage.size())) != qint64(vecPage.size())) {
@@ -740,8 +744,6 @@ void CLeftForm::OnSearch()
         nadr::ResultRowsTag result =
             CSearchQuery::Run(m_Index, m_Contents, m_nRangeItem, m_strKeywords, m_nMatchMode, m_bVariants);
         m_lstResults->DeleteAllItems();
-        m_arrDocs = m_Index.m_ResultDocs;
-        m_arrHits = m_Index.m_ResultHits;
         m_vecResults = std::move(result.rows);
         m_pager.Reset(m_vecResults.size());
         m_stcSummary->setText(QString::fromStdString(CSearchQuery::Summary(m_vecResults.size(), result.total)));

@@ -1,12 +1,16 @@
 #include "panel/searchquery.h"
 
-#include "data/keywords.h"
+#include "data/search.h"
 
 #include <span>
 
 std::u16string CSearchQuery::Normalize(std::u16string_view typed)
 {
-    return nadr::WithAsciiSpaces(typed);
+    std::u16string query(typed);
+    for (char16_t& unit : query)
+        if (unit == u'\u3000')
+            unit = u' ';
+    return query;
 }
 
 CSearchQuery::Check CSearchQuery::Validate(int nRangeItem, int nRecordCount, std::u16string_view query)
@@ -15,7 +19,7 @@ CSearchQuery::Check CSearchQuery::Validate(int nRangeItem, int nRecordCount, std
         return Check::NoRange;
     if (query.empty())
         return Check::Empty;
-    if (nadr::CIndex::CountKeywords(query) == 0)
+    if (nadr::CountKeywords(query) == 0)
         return Check::Refused;
     return Check::Ok;
 }
@@ -23,18 +27,15 @@ CSearchQuery::Check CSearchQuery::Validate(int nRangeItem, int nRecordCount, std
 nadr::ResultRowsTag CSearchQuery::Run(nadr::CIndex& index, const nadr::ContentsTable& contents, int nRangeItem,
                                       std::u16string& query, int nMatchMode, bool bVariants)
 {
-    const std::span<char16_t> buffer(query.data(), query.size());
-    if (nMatchMode == 0)
-        index.SearchAll(buffer, bVariants);
-    else
-        index.SearchAny(buffer, bVariants);
+    const nadr::SearchResult found = nadr::Search(
+        index, nadr::ParseQuery(query, nMatchMode == 0 ? nadr::MatchMode::kAll : nadr::MatchMode::kAny), bVariants);
     if (nRangeItem <= 0 || nRangeItem >= contents.m_nNodeCount() || !contents.m_pRootNode)
         return {};
     const nadr::ContentsNodeTag* pRange =
         nadr::FindNode(contents.m_pRootNode.get(), contents.m_NodeItem[static_cast<std::size_t>(nRangeItem)]);
     if (!pRange)
         return {};
-    return nadr::BuildResultRows(*pRange, index.m_ResultDocs, index.m_ResultHits);
+    return nadr::BuildResultRows(*pRange, found.docs, found.hits);
 }
 
 std::string CSearchQuery::Summary(std::size_t nRows, std::uint64_t nHits)

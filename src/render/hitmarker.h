@@ -1,8 +1,8 @@
-// The pieces of a result page: the page template, the hit mark and anchor,
-// the matcher that marks one run, and one keyword pass over a whole page.
-// The matcher and the pass are templates so that the byte-literal patterns
-// of CFileList::MarkPattern and the variant-aware patterns (variantmatcher.h)
-// share one set of rules.
+// The pieces of a result page: the hit mark and anchor, the matcher that
+// marks one run by keyword text, and the rebuilding of a whole page through
+// its template. The matcher is a template so that the byte-literal patterns
+// of MarkPattern and the variant-aware patterns (variantmatcher.h) share one
+// set of rules.
 #pragma once
 
 #include <cstddef>
@@ -11,31 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "data/filelist.h"
-#include "render/annotationsplitter.h"
-#include "render/htmlnode.h"
+#include "page/annotationsplitter.h"
+#include "page/htmlnode.h"
+#include "page/pagesections.h"
+#include "page/pagetemplate.h"
 #include "render/seg.h"
 
 namespace nadr {
 
-// The page template, byte for byte: head, title, kTitleToCell, first cell,
-// kBetweenCells, second cell, kPageTail. The scanner of CFileList::SplitPage
-// reads a page written so back into the same three sections.
-inline constexpr std::string_view kPageHead =
-    "<html><head>\t\t<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"><title>";
-inline constexpr std::string_view kTitleToCell =
-    "</title></head><div align=\"center\"><center><BODY>\t\t"
-    "<TABLE border=1 cellPadding=0 cellSpacing=1 class=wd_gray height=477 width=635 "
-    "bordercolor=\"#FFCC66\">\t\t<tr>  "
-    "<TD height=477 width=80 vAlign=top align=\"center\" background=\"../Back.gif\">";
-inline constexpr std::string_view kBetweenCells =
-    "</TD>\t\t<TD height=477 width=450 vAlign=top align=\"center\">";
-inline constexpr std::string_view kPageTail =
-    "</TD> \t\t</tr></table></div></div>\t\t</center></BODY></html>";
-static_assert(kPageHead.size() == 88);
-static_assert(kTitleToCell.size() == 235);
-static_assert(kBetweenCells.size() == 58);
-static_assert(kPageTail.size() == 58);
 
 // Red on grey around every marked stretch.
 inline constexpr std::string_view kMarkOpen = "<b style='color:red;background:#D9D9D9;'>";
@@ -191,39 +174,27 @@ void MarkMatches(const Pattern& pattern, std::string_view text, std::string& mar
   }
 }
 
-// One keyword pass over a complete page: the page is cut into title and
-// cells, section 1 + cellParity is cut into main-text and annotation runs,
-// `markRun(run, marked)` marks the runs the scope covers (0 all, 1 main
-// text, 2 annotations; any other scope drops every run), and the page is
-// written to `out` through the template.
-template <class MarkRun>
-void RebuildPage(std::string_view page, std::vector<char>& out, int cellParity, int scope,
-                 MarkRun&& markRun) {
-  std::vector<HTMLNode> sections;
-  CFileList::SplitPage(page, sections);
-  const int searched = 1 + cellParity;
+// The second half of RebuildPage, for callers that cut the page themselves:
+// `runs` are the runs of sections[searched] (nothing when `searched` is not
+// a section).
+template <class WriteRun>
+void RebuildSections(std::vector<HTMLNode>& sections, int searched, const std::vector<FilterItem>& runs,
+                     std::vector<char>& out, int scope, WriteRun&& writeRun) {
   if (searched >= 0 && searched < static_cast<int>(sections.size())) {
     HTMLNode& section = sections[static_cast<std::size_t>(searched)];
-    std::vector<FilterItem> runs;
-    SplitAnnotations(section, runs);
     // Room for the cell and its marks up front: a page that outgrows the
     // buffer pass after pass costs more in fresh memory than in marking.
     std::string text;
     text.reserve(std::max<std::size_t>(10000, section.text.size() + section.text.size() / 2));
-    std::string marked;
-    for (const FilterItem& run : runs) {
-      const bool annotation = run.kind == 1;
-      const bool markIt = scope == 0 || (scope == 1 && !annotation) || (scope == 2 && annotation);
-      if (scope != 0 && scope != 1 && scope != 2) continue;
-      if (annotation) text.append(kAnnotationOpen);
-      if (markIt) {
-        marked.clear();
-        markRun(run, marked);
-        text.append(marked);
-      } else {
-        text.append(run.text);
+    if (scope == 0 || scope == 1 || scope == 2) {
+      for (std::size_t i = 0; i < runs.size(); ++i) {
+        const FilterItem& run = runs[i];
+        const bool annotation = run.kind == 1;
+        const bool markIt = scope == 0 || (scope == 1 && !annotation) || (scope == 2 && annotation);
+        if (annotation) text.append(kAnnotationOpen);
+        writeRun(i, run, markIt, text);
+        if (annotation) text.append(kAnnotationClose);
       }
-      if (annotation) text.append(kAnnotationClose);
     }
     section.text = std::move(text);
   }
@@ -237,6 +208,23 @@ void RebuildPage(std::string_view page, std::vector<char>& out, int cellParity, 
   append(kBetweenCells);
   append(sections[2].text);
   append(kPageTail);
+}
+
+// Rebuilds a complete page through the template: the page is cut into
+// title and cells, the searched section (SearchedSection(cellParity)) into
+// main-text and annotation runs, and `writeRun(index, run, markIt, text)`
+// appends each run's text, marked or not; `markIt` says whether the scope
+// covers the run (0 all runs, 1 main text, 2 annotations). Any other scope
+// drops every run. Annotation runs are wrapped in their font tags again.
+template <class WriteRun>
+void RebuildPage(std::string_view page, std::vector<char>& out, int cellParity, int scope, WriteRun&& writeRun) {
+  std::vector<HTMLNode> sections;
+  SplitPage(page, sections);
+  const int searched = SearchedSection(cellParity);
+  std::vector<FilterItem> runs;
+  if (searched >= 0 && searched < static_cast<int>(sections.size()))
+    SplitAnnotations(sections[static_cast<std::size_t>(searched)], runs);
+  RebuildSections(sections, searched, runs, out, scope, writeRun);
 }
 
 }  // namespace nadr

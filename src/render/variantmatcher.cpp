@@ -5,7 +5,8 @@
 #include <set>
 
 #include "data/codeconverter.h"
-#include "data/keywords.h"
+#include "query/query.h"
+#include "render/keywordmarker.h"
 #include "render/hitmarker.h"
 
 namespace nadr {
@@ -116,7 +117,7 @@ std::vector<Token> Tokenize(const VariantTable& table, std::u16string_view keywo
   return tokens;
 }
 
-// The same compilation as CFileList::ParsePattern and ParsePiece, over
+// The same compilation as ParsePattern and ParsePiece, over
 // characters instead of bytes.
 VariantPattern CompileVariantPattern(const std::vector<Token>& tokens) {
   VariantPattern pattern;
@@ -210,7 +211,7 @@ bool VariantKeywordList(const VariantTable& table, std::u16string_view query, st
   return true;
 }
 
-int MakeExpandedHitPage(const CFileList& fileList, const VariantTable& table, int doc,
+int MakeExpandedHitPage(std::string_view page, int cellParity, const VariantTable& table,
                         std::vector<char>& out, std::u16string_view query, int scope) {
   std::vector<std::u16string> forms = table.ExpandVariants(UpToNul(query));
   std::u16string joined;
@@ -218,14 +219,12 @@ int MakeExpandedHitPage(const CFileList& fileList, const VariantTable& table, in
     if (i > 0) joined += u' ';
     joined += forms[i];
   }
-  return fileList.MakeHitPage(doc, out, joined, scope);
+  return MakeKeywordHitPage(page, cellParity, joined, scope, out);
 }
 
-int MakeMatchedHitPage(const CFileList& fileList, const VariantTable& table, int doc,
+int MakeMatchedHitPage(std::string_view page, int cellParity, const VariantTable& table,
                        std::vector<char>& out, std::u16string_view query, int scope) {
-  std::string page;
-  int cellParity = 0;
-  if (!fileList.ReadHitSource(doc, page, cellParity)) return 0;
+  std::string current(page);
   int anchor = 0;
   // Keywords that are variant forms of each other ("國" and "国") make the
   // same matcher; the plain rule would find all their forms already applied.
@@ -237,15 +236,18 @@ int MakeMatchedHitPage(const CFileList& fileList, const VariantTable& table, int
     if (!done.insert(key).second) continue;
     const VariantPattern pattern = CompileVariantPattern(tokens);
     out.clear();
-    RebuildPage(page, out, cellParity, scope, [&](const FilterItem& run, std::string& marked) {
-      MarkMatches(pattern, run.text, marked, anchor);
+    RebuildPage(current, out, cellParity, scope, [&](std::size_t, const FilterItem& run, bool markIt, std::string& text) {
+      if (markIt)
+        MarkMatches(pattern, run.text, text, anchor);
+      else
+        text.append(run.text);
     });
-    page.assign(out.begin(), out.end());
+    current.assign(out.begin(), out.end());
   }
   return anchor;
 }
 
-int MakeVariantHitPage(const CFileList& fileList, const VariantTable& table, int doc,
+int MakeVariantHitPage(std::string_view page, int cellParity, const VariantTable& table,
                        std::vector<char>& out, std::u16string_view query, int scope, VariantPath* path) {
   query = UpToNul(query);
   VariantPath chosen = VariantPath::kMatcher;
@@ -261,13 +263,13 @@ int MakeVariantHitPage(const CFileList& fileList, const VariantTable& table, int
   if (path) *path = chosen;
   switch (chosen) {
     case VariantPath::kPerKeyword:
-      return fileList.MakeHitPage(doc, out, list, scope);
+      return MakeKeywordHitPage(page, cellParity, list, scope, out);
     case VariantPath::kExpanded:
-      return MakeExpandedHitPage(fileList, table, doc, out, query, scope);
+      return MakeExpandedHitPage(page, cellParity, table, out, query, scope);
     case VariantPath::kMatcher:
       break;
   }
-  return MakeMatchedHitPage(fileList, table, doc, out, query, scope);
+  return MakeMatchedHitPage(page, cellParity, table, out, query, scope);
 }
 
 }  // namespace nadr

@@ -3,7 +3,7 @@
 //
 // The plain rule expands the whole query into every combination of variant
 // forms (first character slowest), joins them with U+0020 and hands that to
-// CFileList::MakeHitPage. The combinations multiply: ten keywords with one
+// MakeKeywordHitPage. The combinations multiply: ten keywords with one
 // two-form character each already make 1 024 forms of the whole query, and a
 // keyword of twenty such characters makes a million. Three ways build the page:
 //
@@ -29,7 +29,6 @@
 #include <string_view>
 #include <vector>
 
-#include "data/filelist.h"
 #include "data/variants.h"
 
 namespace nadr {
@@ -51,16 +50,16 @@ std::uint64_t CountVariantForms(const VariantTable& table, std::u16string_view q
 bool VariantKeywordList(const VariantTable& table, std::u16string_view query, std::u16string& list);
 
 // Way 2: the plain rule, unbounded. Callers keep it for small expansions.
-int MakeExpandedHitPage(const CFileList& fileList, const VariantTable& table, int doc,
+int MakeExpandedHitPage(std::string_view page, int cellParity, const VariantTable& table,
                         std::vector<char>& out, std::u16string_view query, int scope);
 
 // Way 3: one variant-aware pass per distinct keyword.
-int MakeMatchedHitPage(const CFileList& fileList, const VariantTable& table, int doc,
+int MakeMatchedHitPage(std::string_view page, int cellParity, const VariantTable& table,
                        std::vector<char>& out, std::u16string_view query, int scope);
 
 // The result page with variants: way 1, else 2 within its bounds, else 3.
 // `query` ends at its first U+0000. `path` (optional) tells which was taken.
-int MakeVariantHitPage(const CFileList& fileList, const VariantTable& table, int doc,
+int MakeVariantHitPage(std::string_view page, int cellParity, const VariantTable& table,
                        std::vector<char>& out, std::u16string_view query, int scope,
                        VariantPath* path = nullptr);
 

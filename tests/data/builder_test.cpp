@@ -9,7 +9,7 @@
 #include "data/filelist.h"
 #include "data/format.h"
 #include "data/index.h"
-#include "data/indexedtext.h"
+#include "page/indexedtext.h"
 #include "support/corpusfixture.h"
 
 namespace nadr {

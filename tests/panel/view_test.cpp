@@ -2,6 +2,7 @@
 // the anchors, the view's location, stepping from hit to hit with F3 and
 // Alt+F3, and the view's own menu and commands.
 
+#include "session/resultpage.h"
 #include "panel_test_util.h"
 
 #include "shell/resource.h"
@@ -52,7 +53,8 @@ TEST(ResultView, OpeningRowsWritesTheTwoFilesInTurnAndShowsTheFirstAnchor)
         EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(strFile, QStringLiteral("0000")));
         // The page is the highlighted result page of that document.
         std::vector<char> expected;
-        panel.m_Index.OpenResultPage(int(fx.ListedDocs()[std::size_t(step.nRow)]), expected, u"明月", 0, true);
+        nadr::OpenResultPage(panel.m_Index, nadr::ParseQuery(u"明月"), true, nadr::Scope::kWhole,
+                             fx.ListedDocs()[std::size_t(step.nRow)], expected);
         EXPECT_EQ(page, QByteArray(expected.data(), qsizetype(expected.size())));
     }
     // The web view gets there (it loads on its own).

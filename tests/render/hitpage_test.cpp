@@ -1,4 +1,4 @@
-// CFileList::MakeHitPage: reading the page, the page-number rule, the
+// Marking by keyword text (MakeKeywordHitPage): reading the page, the page-number rule, the
 // keyword loop with its done-keyword set and anchor numbering, and the
 // whole page built from a data set made by the builder.
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ class HitPageTest : public ::testing::Test {
   }
   std::string Page(int doc, std::u16string_view keywords, int scope, int* anchors) {
     std::vector<char> out;
-    *anchors = m_list.MakeHitPage(doc, out, keywords, scope);
+    *anchors = test::KeywordHitPage(m_list, doc, out, keywords, scope);
     return AsString(out);
   }
 
@@ -66,22 +66,22 @@ TEST_F(HitPageTest, NoKeywordLeavesOutAsItWas) {
   for (std::u16string_view q : {std::u16string_view(u""), std::u16string_view(u" "),
                                 std::u16string_view(u"\u3000 \u3000"), std::u16string_view(u"\0甲", 2)}) {
     std::vector<char> out{'k', 'e', 'e', 'p'};
-    EXPECT_EQ(m_list.MakeHitPage(0, out, q, 0), 0);
+    EXPECT_EQ(test::KeywordHitPage(m_list, 0, out, q, 0), 0);
     EXPECT_EQ(AsString(out), "keep");
   }
 }
 
 TEST_F(HitPageTest, NothingIsReadFromAClosedListOrAMissingRecord) {
   std::vector<char> out{'k'};
-  EXPECT_EQ(m_list.MakeHitPage(0, out, u"甲", 0), 0);  // never opened
+  EXPECT_EQ(test::KeywordHitPage(m_list, 0, out, u"甲", 0), 0);  // never opened
   Open({{"v\\0002.htm", StoredPage("t", "甲", "")}});
   for (int doc : {-1, 1, 1000000}) {
     SCOPED_TRACE(doc);
-    EXPECT_EQ(m_list.MakeHitPage(doc, out, u"甲", 0), 0);
+    EXPECT_EQ(test::KeywordHitPage(m_list, doc, out, u"甲", 0), 0);
     EXPECT_EQ(AsString(out), "k");
   }
   m_list.Close();
-  EXPECT_EQ(m_list.MakeHitPage(0, out, u"甲", 0), 0);
+  EXPECT_EQ(test::KeywordHitPage(m_list, 0, out, u"甲", 0), 0);
   EXPECT_EQ(AsString(out), "k");
 }
 
@@ -92,7 +92,7 @@ TEST_F(HitPageTest, DamagedTextRangeGivesNoPage) {
   CFileList list;
   list.Open(m_tmp.root() + "/bad");
   std::vector<char> out{'k'};
-  EXPECT_EQ(list.MakeHitPage(0, out, u"甲", 0), 0);
+  EXPECT_EQ(test::KeywordHitPage(list, 0, out, u"甲", 0), 0);
   EXPECT_EQ(AsString(out), "k");
 }
 
@@ -154,7 +154,7 @@ TEST_F(HitPageTest, DoneKeywordSet) {
 TEST_F(HitPageTest, OutHoldsOnlyTheLastPass) {
   Open({{"v\\0002.htm", StoredPage("t", "甲", "m")}});
   std::vector<char> out{'o', 'l', 'd'};
-  EXPECT_EQ(m_list.MakeHitPage(0, out, u"無 甲", 0), 1);
+  EXPECT_EQ(test::KeywordHitPage(m_list, 0, out, u"無 甲", 0), 1);
   EXPECT_EQ(AsString(out), GeneratedPage("t", A(0) + M("甲"), "m"));
 }
 
@@ -168,7 +168,7 @@ TEST(HitPageBuilt, WholePageBytes) {
   CFileList list;
   ASSERT_TRUE(list.Open(corpus.data())) << list.LastError().message();
   std::vector<char> out;
-  EXPECT_EQ(list.MakeHitPage(0, out, u"天\u3000黃", 0), 3);
+  EXPECT_EQ(test::KeywordHitPage(list, 0, out, u"天\u3000黃", 0), 3);
   const std::string expected =
       "<html><head>\t\t<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"
       "<title>卷一</title></head><div align=\"center\"><center><BODY>\t\t<TABLE border=1 "

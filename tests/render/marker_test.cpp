@@ -7,6 +7,8 @@
 
 #include "data/filelist.h"
 #include "render/hitmarker.h"
+#include "render/keywordmarker.h"
+#include "page/pagesections.h"
 #include "render/renderfixture.h"
 
 namespace nadr {
@@ -55,7 +57,7 @@ TEST(PatternCompiler, Table) {
   for (const CompileCase& c : cases) {
     SCOPED_TRACE(c.keyword);
     std::vector<Seg> segs;
-    CFileList::ParsePattern(c.keyword, segs);
+    ParsePattern(c.keyword, segs);
     ASSERT_EQ(segs.size(), c.segs.size());
     for (std::size_t i = 0; i < segs.size(); ++i) {
       SCOPED_TRACE(i);
@@ -73,7 +75,7 @@ TEST(PatternCompiler, PieceCompletesTheLastSeg) {
   std::vector<Seg> segs(1);
   segs[0].type = Seg::kFloating;
   const std::string stretch = "ab?c";
-  CFileList::ParsePiece(stretch.data(), stretch.data() + stretch.size(), segs);
+  ParsePiece(stretch.data(), stretch.data() + stretch.size(), segs);
   ASSERT_EQ(segs.size(), 2u);
   EXPECT_EQ(segs[0].type, Seg::kFloating);
   EXPECT_EQ(std::string(segs[0].text.begin(), segs[0].text.end()), "ab");
@@ -134,7 +136,7 @@ TEST(Marker, Table) {
     SCOPED_TRACE(c.what);
     std::string marked = "kept:";
     int anchor = c.firstAnchor;
-    CFileList::MarkPattern(FilterItem{c.text, 0}, c.keyword, marked, anchor);
+    MarkPattern(FilterItem{c.text, 0}, c.keyword, marked, anchor);
     EXPECT_EQ(marked, "kept:" + c.marked);
     EXPECT_EQ(anchor - c.firstAnchor, c.anchors);
   }
@@ -148,7 +150,7 @@ TEST(Marker, NearMissesStayLinear) {
   text += "乙丙";
   std::string marked;
   int anchor = 0;
-  CFileList::MarkPattern(FilterItem{text, 0}, "甲?丙", marked, anchor);
+  MarkPattern(FilterItem{text, 0}, "甲?丙", marked, anchor);
   EXPECT_EQ(anchor, 3);
 }
 
@@ -173,7 +175,7 @@ TEST(KeywordPass, ScopeTable) {
     SCOPED_TRACE(c.scope);
     std::vector<char> out;
     int anchor = 0;
-    CFileList::MarkKeyword(page, out, "甲", 0, c.scope, anchor);
+    MarkKeyword(page, out, "甲", 0, c.scope, anchor);
     EXPECT_EQ(test::AsString(out), GeneratedPage("甲", c.cell1, "甲"));
     EXPECT_EQ(anchor, c.anchors);
   }
@@ -193,7 +195,7 @@ TEST(KeywordPass, ParitySelectsTheSection) {
     SCOPED_TRACE(c.parity);
     std::vector<char> out;
     int anchor = 0;
-    CFileList::MarkKeyword(page, out, "甲", c.parity, 0, anchor);
+    MarkKeyword(page, out, "甲", c.parity, 0, anchor);
     EXPECT_EQ(test::AsString(out), GeneratedPage(c.title, c.cell1, c.cell2));
   }
 }
@@ -207,11 +209,11 @@ TEST(KeywordPass, SectionsSurviveRebuilding) {
   const std::string cell2 = "<b>p13</b><title y>";
   std::vector<char> out;
   int anchor = 0;
-  CFileList::MarkKeyword(test::StoredPage(title, cell1, cell2), out, "無", 0, 0, anchor);
+  MarkKeyword(test::StoredPage(title, cell1, cell2), out, "無", 0, 0, anchor);
   const std::string closedCell1 = cell1 + "</font>";
   EXPECT_EQ(test::AsString(out), GeneratedPage(title, closedCell1, cell2));
   std::vector<HTMLNode> sections;
-  CFileList::SplitPage(test::AsString(out), sections);
+  SplitPage(test::AsString(out), sections);
   ASSERT_EQ(sections.size(), 3u);
   EXPECT_EQ(sections[0].text, title);
   EXPECT_EQ(sections[1].text, closedCell1);
@@ -224,10 +226,10 @@ TEST(KeywordPass, PageWithoutRecognisedSectionsIsTheBareTemplate) {
     SCOPED_TRACE(page);
     std::vector<char> out;
     int anchor = 0;
-    CFileList::MarkKeyword(page, out, "甲", 0, 0, anchor);
+    MarkKeyword(page, out, "甲", 0, 0, anchor);
     EXPECT_EQ(anchor, 0);
     std::vector<HTMLNode> sections;
-    CFileList::SplitPage(page, sections);
+    SplitPage(page, sections);
     EXPECT_EQ(test::AsString(out), GeneratedPage(sections[0].text, "", ""));
   }
 }
@@ -235,7 +237,7 @@ TEST(KeywordPass, PageWithoutRecognisedSectionsIsTheBareTemplate) {
 TEST(KeywordPass, AppendsToOut) {
   std::vector<char> out{'x'};
   int anchor = 0;
-  CFileList::MarkKeyword(test::StoredPage("t", "甲", ""), out, "甲", 0, 0, anchor);
+  MarkKeyword(test::StoredPage("t", "甲", ""), out, "甲", 0, 0, anchor);
   EXPECT_EQ(test::AsString(out), "x" + GeneratedPage("t", A(0) + M("甲"), ""));
 }
 
@@ -261,7 +263,7 @@ TEST(KeywordPass, AnyBytesAnyKeyword) {
     const std::string keyword = bytes(1 + static_cast<int>(rng() % 5));
     std::vector<char> out;
     int anchor = 100;
-    CFileList::MarkKeyword(page, out, keyword, static_cast<int>(rng() % 3) - 1, static_cast<int>(rng() % 4),
+    MarkKeyword(page, out, keyword, static_cast<int>(rng() % 3) - 1, static_cast<int>(rng() % 4),
                            anchor);
     const std::string html = test::AsString(out);
     ASSERT_GE(anchor, 100);

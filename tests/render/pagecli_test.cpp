@@ -55,7 +55,7 @@ TEST_F(PageCliTest, WritesTheBuildersPage) {
     test::CommandResult r = Page(c.args);
     EXPECT_EQ(r.status, 0) << r.err;
     std::vector<char> expected;
-    EXPECT_EQ(list.MakeHitPage(c.doc, expected, c.query, c.scope), c.anchors);
+    EXPECT_EQ(test::KeywordHitPage(list, c.doc, expected, c.query, c.scope), c.anchors);
     EXPECT_EQ(r.out, test::AsString(expected));
     EXPECT_EQ(r.err, "anchors: " + std::to_string(c.anchors) + "\n");
   }

@@ -1,5 +1,8 @@
 #include "render/renderfixture.h"
 
+#include "page/pagesections.h"
+#include "render/keywordmarker.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -71,5 +74,24 @@ std::string StripAnchors(const std::string& html, int* count) {
 }
 
 std::string AsString(const std::vector<char>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+StoredDocTag ReadStoredDoc(const CFileList& list, int doc) {
+  StoredDocTag stored;
+  std::string name;
+  std::uint32_t end = 0, length = 0;
+  if (doc < 0 || !list.ReadRecord(static_cast<std::uint32_t>(doc), name, end, length) ||
+      !list.ReadText(static_cast<std::uint32_t>(doc), stored.page))
+    return stored;
+  const PageNumberTag number = CFileList::PageNumber(name);
+  stored.parity = number.hasPage ? CellParityOf(number.value) : 0;
+  stored.ok = true;
+  return stored;
+}
+
+int KeywordHitPage(const CFileList& list, int doc, std::vector<char>& out, std::u16string_view keywords, int scope) {
+  const StoredDocTag stored = ReadStoredDoc(list, doc);
+  if (!stored.ok) return 0;
+  return MakeKeywordHitPage(stored.page, stored.parity, keywords, scope, out);
+}
 
 }  // namespace nadr::test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/filelist.h"
+
 namespace nadr::test {
 
 struct RecordSpec {
@@ -32,5 +34,18 @@ std::string M(const std::string& text);
 std::string StripAnchors(const std::string& html, int* count = nullptr);
 
 std::string AsString(const std::vector<char>& bytes);
+
+// A record's page as stored, with the parity of its page number; ok is
+// false for a closed list or a `doc` that is no record.
+struct StoredDocTag {
+  bool ok = false;
+  std::string page;
+  int parity = 0;
+};
+StoredDocTag ReadStoredDoc(const CFileList& list, int doc);
+
+// The page of record `doc` marked by keyword text (MakeKeywordHitPage);
+// 0 with `out` untouched when the record cannot be read.
+int KeywordHitPage(const CFileList& list, int doc, std::vector<char>& out, std::u16string_view keywords, int scope);
 
 }  // namespace nadr::test

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "data/filelist.h"
-#include "render/annotationsplitter.h"
+#include "page/annotationsplitter.h"
+#include "page/pagesections.h"
 
 namespace nadr {
 namespace {
@@ -54,7 +55,7 @@ TEST(SectionScanner, StateTable) {
   for (const ScanCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<HTMLNode> sections;
-    CFileList::SplitPage(c.page, sections);
+    SplitPage(c.page, sections);
     ASSERT_EQ(sections.size(), 3u);
     EXPECT_EQ(sections[0].text, c.title);
     EXPECT_EQ(sections[1].text, c.cell1);
@@ -65,21 +66,21 @@ TEST(SectionScanner, StateTable) {
 
 TEST(SectionScanner, AppendsToTheList) {
   std::vector<HTMLNode> sections{HTMLNode{"before", 2}};
-  CFileList::SplitPage("<title>T</title>", sections);
+  SplitPage("<title>T</title>", sections);
   ASSERT_EQ(sections.size(), 4u);
   EXPECT_EQ(sections[0].text, "before");
   EXPECT_EQ(sections[1].text, "T");
 }
 
 TEST(SectionScanner, CloseTagTests) {
-  EXPECT_TRUE(CFileList::IsTitleClose("</title>"));
-  EXPECT_TRUE(CFileList::IsTitleClose("</title>x"));  // begins with it
-  EXPECT_FALSE(CFileList::IsTitleClose("</title >"));
-  EXPECT_FALSE(CFileList::IsTitleClose("</TITLE>"));
-  EXPECT_FALSE(CFileList::IsTitleClose("</title"));
-  EXPECT_TRUE(CFileList::IsCellClose("</TD>"));
-  EXPECT_FALSE(CFileList::IsCellClose("</td>"));
-  EXPECT_FALSE(CFileList::IsCellClose("</TD >"));
+  EXPECT_TRUE(IsTitleClose("</title>"));
+  EXPECT_TRUE(IsTitleClose("</title>x"));  // begins with it
+  EXPECT_FALSE(IsTitleClose("</title >"));
+  EXPECT_FALSE(IsTitleClose("</TITLE>"));
+  EXPECT_FALSE(IsTitleClose("</title"));
+  EXPECT_TRUE(IsCellClose("</TD>"));
+  EXPECT_FALSE(IsCellClose("</td>"));
+  EXPECT_FALSE(IsCellClose("</TD >"));
 }
 
 struct SplitCase {

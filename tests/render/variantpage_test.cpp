@@ -12,11 +12,30 @@
 #include "data/index.h"
 #include "data/variants.h"
 #include "render/renderfixture.h"
+#include "session/resultpage.h"
 #include "render/variantmatcher.h"
 #include "support/corpusfixture.h"
 
 namespace nadr {
 namespace {
+
+// The variant pages of record `doc` of a file list.
+int ExpandedPage(const CFileList& list, int doc, const VariantTable& table, std::vector<char>& out,
+                 std::u16string_view query, int scope) {
+  const test::StoredDocTag s = test::ReadStoredDoc(list, doc);
+  return s.ok ? MakeExpandedHitPage(s.page, s.parity, table, out, query, scope) : 0;
+}
+int VariantPage(const CFileList& list, int doc, const VariantTable& table, std::vector<char>& out,
+                std::u16string_view query, int scope, VariantPath* path = nullptr) {
+  const test::StoredDocTag s = test::ReadStoredDoc(list, doc);
+  return s.ok ? MakeVariantHitPage(s.page, s.parity, table, out, query, scope, path) : 0;
+}
+int MatchedPage(const CFileList& list, int doc, const VariantTable& table, std::vector<char>& out,
+                std::u16string_view query, int scope) {
+  const test::StoredDocTag s = test::ReadStoredDoc(list, doc);
+  return s.ok ? MakeMatchedHitPage(s.page, s.parity, table, out, query, scope) : 0;
+}
+
 
 using test::AsString;
 using test::StoredPage;
@@ -71,13 +90,13 @@ TEST_F(VariantPageTest, PerKeywordListMatchesTheWholeExpansion) {
     std::u16string list;
     ASSERT_TRUE(VariantKeywordList(m_table, query, list));
     std::vector<char> exact, perKeyword;
-    int a = MakeExpandedHitPage(m_list, m_table, doc, exact, query, scope);
-    int b = m_list.MakeHitPage(doc, perKeyword, list, scope);
+    int a = ExpandedPage(m_list, doc, m_table, exact, query, scope);
+    int b = test::KeywordHitPage(m_list, doc, perKeyword, list, scope);
     ASSERT_EQ(a, b);
     ASSERT_EQ(AsString(exact), AsString(perKeyword));
     VariantPath path;
     std::vector<char> chosen;
-    EXPECT_EQ(MakeVariantHitPage(m_list, m_table, doc, chosen, query, scope, &path), a);
+    EXPECT_EQ(VariantPage(m_list, doc, m_table, chosen, query, scope, &path), a);
     EXPECT_EQ(path, VariantPath::kPerKeyword);
     ++compared;
   }
@@ -112,8 +131,8 @@ TEST_F(VariantPageTest, SeparatorsOrNulInAGroupTakeTheWholeExpansion) {
     EXPECT_FALSE(VariantKeywordList(table, c.query, list));
     std::vector<char> a, b;
     VariantPath path;
-    EXPECT_EQ(MakeVariantHitPage(m_list, table, 0, a, c.query, 0, &path),
-              MakeExpandedHitPage(m_list, table, 0, b, c.query, 0));
+    EXPECT_EQ(VariantPage(m_list, 0, table, a, c.query, 0, &path),
+              ExpandedPage(m_list, 0, table, b, c.query, 0));
     EXPECT_EQ(path, VariantPath::kExpanded);
     EXPECT_EQ(AsString(a), AsString(b));
   }
@@ -146,9 +165,9 @@ TEST_F(VariantPageTest, MatcherGivesTheSameMarksJustUnderTheBound) {
     SCOPED_TRACE(Utf16ToUtf8(c.query));
     std::vector<char> exact, matched;
     VariantPath path;
-    int a = MakeVariantHitPage(m_list, m_table, c.doc, exact, c.query, 0, &path);
+    int a = VariantPage(m_list, c.doc, m_table, exact, c.query, 0, &path);
     EXPECT_NE(path, VariantPath::kMatcher);
-    int b = MakeMatchedHitPage(m_list, m_table, c.doc, matched, c.query, 0);
+    int b = MatchedPage(m_list, c.doc, m_table, matched, c.query, 0);
     EXPECT_EQ(a, c.anchors);
     EXPECT_EQ(b, c.anchors);
     int na = 0, nb = 0;
@@ -173,9 +192,9 @@ TEST_F(VariantPageTest, HugeQueriesFinish) {
 
   std::vector<char> out;
   VariantPath path;
-  EXPECT_EQ(MakeVariantHitPage(m_list, m_table, 0, out, keyword, 0, &path), 1);
+  EXPECT_EQ(VariantPage(m_list, 0, m_table, out, keyword, 0, &path), 1);
   EXPECT_EQ(path, VariantPath::kMatcher);
-  EXPECT_EQ(MakeVariantHitPage(m_list, m_table, 0, out, many, 0, &path), 2);
+  EXPECT_EQ(VariantPage(m_list, 0, m_table, out, many, 0, &path), 2);
   EXPECT_EQ(path, VariantPath::kPerKeyword);
 }
 
@@ -187,11 +206,11 @@ TEST(OpenResultPage, WithAndWithoutVariants) {
   CIndex index;
   ASSERT_TRUE(index.Open(corpus.data(), "Index", 0)) << index.LastError().message();
   std::vector<char> plain, widened, unchanged, same;
-  EXPECT_EQ(index.OpenResultPage(0, plain, u"国", 0, false), 1);
-  EXPECT_EQ(index.OpenResultPage(0, widened, u"国", 0, true), 2);
-  // No character of the query has variants: the query goes through unchanged.
-  EXPECT_EQ(index.OpenResultPage(0, unchanged, u"家\u3000無", 2, true),
-            index.OpenResultPage(0, same, u"家\u3000無", 2, false));
+  EXPECT_EQ(OpenResultPage(index, ParseQuery(u"国"), false, Scope::kWhole, 0, plain), 1);
+  EXPECT_EQ(OpenResultPage(index, ParseQuery(u"国"), true, Scope::kWhole, 0, widened), 2);
+  // No character of the query has variants: the same page either way.
+  EXPECT_EQ(OpenResultPage(index, ParseQuery(u"家\u3000無"), true, Scope::kWhole, 0, unchanged),
+            OpenResultPage(index, ParseQuery(u"家\u3000無"), false, Scope::kWhole, 0, same));
   EXPECT_EQ(AsString(unchanged), AsString(same));
 }
 

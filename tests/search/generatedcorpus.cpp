@@ -35,9 +35,9 @@ std::string MakeCell(std::mt19937& rng, GeneratedDoc& doc, bool withRare) {
     }
     if (Chance(rng, 12)) {
       // Characters without a position: punctuation, ASCII, the full-width
-      // space, a tag that is not an annotation.
-      static const char* const kFiller[] = {"、", "x", "　", ".", "<br>", "。"};
-      html += kFiller[Uniform(rng, 0, 5)];
+      // space, tags that are not annotations (line, paragraph, heading).
+      static const char* const kFiller[] = {"、", "x", "　", ".", "<br>", "。", "<p>", "<h4>", "&amp;"};
+      html += kFiller[Uniform(rng, 0, 8)];
       continue;
     }
     std::uint32_t c = withRare && Chance(rng, 2) ? kRareChar : RandomIndexed(rng);

@@ -9,15 +9,14 @@
 #include "data/format.h"
 #include "data/index.h"
 #include "data/resultrows.h"
+#include "data/search.h"
 #include "search/generatedcorpus.h"
 #include "search/searchoracle.h"
 
 namespace nadr::test {
 namespace {
 
-int IndexTypeOf(int scope) {
-  return scope == 1 ? format::kMainText : scope == 2 ? format::kAnnotations : format::kWholeText;
-}
+int IndexTypeOf(int scope) { return nadr::IndexTypeOf(static_cast<Scope>(scope)); }
 
 struct Found {
   std::vector<std::uint32_t> docs;
@@ -31,10 +30,7 @@ void PrintTo(const Found& f, std::ostream* os) {
   *os << " }";
 }
 
-Found ResultOf(const CIndex& index) {
-  EXPECT_EQ(index.m_ResultCount, index.m_ResultDocs.size());
-  return {index.m_ResultDocs, index.m_ResultHits};
-}
+Found ResultOf(const SearchResult& r) { return {r.docs, r.hits}; }
 
 // Every keyword's hits per document, by the oracle.
 std::vector<std::uint32_t> OracleCounts(const SearchOracle& oracle, const GeneratedCorpus& corpus,
@@ -99,8 +95,7 @@ class GeneratedCorpusSearch : public ::testing::TestWithParam<unsigned> {
   ContentsTable m_contents;
 };
 
-// Keywords of one or two parts: documents and hit counts. Keywords of three
-// or more parts: every document found really holds the keyword.
+// Keywords of one to four parts: documents and hit counts.
 TEST_P(GeneratedCorpusSearch, LookupAgreesWithBruteForce) {
   std::mt19937 rng(GetParam() * 7919u + 1);
   SearchOracle oracle(m_corpus.groups);
@@ -110,28 +105,19 @@ TEST_P(GeneratedCorpusSearch, LookupAgreesWithBruteForce) {
     CIndex index;
     ASSERT_TRUE(index.Open(m_fixture.data(), format::kBaseName, IndexTypeOf(scope)));
     for (const std::u16string& keyword : keywords) {
-      const bool exact = ParseOracleKeyword(keyword).parts.size() <= 2;
       for (bool variants : {false, true}) {
         SCOPED_TRACE(Describe(keyword, scope, variants));
         std::vector<std::uint32_t> counts = OracleCounts(oracle, m_corpus, keyword, scope, variants);
-        index.LookupKeyword(keyword, CIndex::kReplace, variants);
-        Found got = ResultOf(index);
-        if (exact) {
-          Found want;
-          for (std::uint32_t d = 0; d < counts.size(); ++d)
-            if (counts[d]) {
-              want.docs.push_back(d);
-              want.hits.push_back(counts[d]);
-            }
-          EXPECT_EQ(got, want);
-        } else {
-          EXPECT_TRUE(std::is_sorted(got.docs.begin(), got.docs.end()));
-          for (std::size_t i = 0; i < got.docs.size(); ++i) {
-            ASSERT_LT(got.docs[i], counts.size());
-            EXPECT_GT(counts[got.docs[i]], 0u) << "document " << got.docs[i] << " does not hold the keyword";
-            EXPECT_GT(got.hits[i], 0u);
+        const Query query = ParseQuery(keyword);
+        SearchResult r;
+        if (!query.keywords.empty()) LookupKeyword(index, query.keywords[0], LookupMode::kReplace, variants, r);
+        Found want;
+        for (std::uint32_t d = 0; d < counts.size(); ++d)
+          if (counts[d]) {
+            want.docs.push_back(d);
+            want.hits.push_back(counts[d]);
           }
-        }
+        EXPECT_EQ(ResultOf(r), want);
       }
     }
   }
@@ -188,16 +174,8 @@ TEST_P(GeneratedCorpusSearch, CombinedQueriesAndRowsAgreeWithBruteForce) {
             }
           }
 
-          std::u16string buffer = query;
-          if (any)
-            index.SearchAny(buffer, variants);
-          else
-            index.SearchAll(buffer, variants);
-          Found got = ResultOf(index);
+          Found got = ResultOf(Search(index, ParseQuery(query, any ? MatchMode::kAny : MatchMode::kAll), variants));
           ASSERT_EQ(got, want);
-          std::u16string separated = query;
-          std::replace(separated.begin(), separated.end(), u' ', u'\u3000');
-          EXPECT_EQ(buffer, separated);
 
           for (std::size_t f = 0; f < m_corpus.folders.size(); ++f) {
             const GeneratedFolder& folder = m_corpus.folders[f];

@@ -3,7 +3,7 @@
 
 #include "data/format.h"
 #include "data/index.h"
-#include "data/keywordpattern.h"
+#include "data/search.h"
 #include "search/generatedcorpus.h"
 #include "support/corpusfixture.h"
 
@@ -54,6 +54,18 @@ class LookupTest : public ::testing::Test {
 };
 CorpusFixture* LookupTest::s_fixture = nullptr;
 
+// The first keyword of `text`, or an empty one.
+Keyword K(std::u16string_view text) {
+  Query q = ParseQuery(text);
+  return q.keywords.empty() ? Keyword{} : q.keywords[0];
+}
+
+SearchResult Lookup(const CIndex& index, std::u16string_view keyword, bool variants = false) {
+  SearchResult r;
+  LookupKeyword(index, K(keyword), LookupMode::kReplace, variants, r);
+  return r;
+}
+
 struct LookupCase {
   std::u16string keyword;
   std::vector<std::uint32_t> docs;
@@ -76,6 +88,10 @@ TEST_F(LookupTest, KeywordsFindTheirDocumentsAndHits) {
       {u"一二", {6, 7, 9}, {1, 1, 1}},
       // A "?" between two stars adds one place: 二 at least two after 一.
       {u"一*?*二", {1, 2, 4, 5, 7}, {1, 1, 1, 1, 1}},
+      // Three parts chain through both gaps; 一 before 二 before 三.
+      {u"一*二*三", {}, {}},
+      {u"一*三*二", {1, 2}, {1, 1}},
+      {u"一*一*二", {7}, {1}},
       // Leading stars are dropped, a run of stars is one.
       {u"**一**二", {1, 4, 5, 6, 7, 9}, {1, 1, 1, 1, 2, 1}},
       // Leading parts of "?" only are ignored: ?*一二 is 一二.
@@ -103,10 +119,9 @@ TEST_F(LookupTest, KeywordsFindTheirDocumentsAndHits) {
   };
   for (const LookupCase& c : cases) {
     SCOPED_TRACE(ToUtf8(c.keyword));
-    m_index.LookupKeyword(c.keyword, CIndex::kReplace, false);
-    EXPECT_EQ(m_index.m_ResultDocs, c.docs);
-    EXPECT_EQ(m_index.m_ResultHits, c.hits);
-    EXPECT_EQ(m_index.m_ResultCount, c.docs.size());
+    const SearchResult r = Lookup(m_index, c.keyword);
+    EXPECT_EQ(r.docs, c.docs);
+    EXPECT_EQ(r.hits, c.hits);
   }
 }
 
@@ -117,59 +132,50 @@ TEST_F(LookupTest, AnnotationSplitsThePhraseInTheOtherScopes) {
   const std::vector<std::pair<std::u16string, bool>> cases = {{u"豈丁", false}, {u"豈?丁", true}, {u"豈𠀀丁", false}};
   for (const auto& [keyword, found] : cases) {
     SCOPED_TRACE(ToUtf8(keyword));
-    main.LookupKeyword(keyword, CIndex::kReplace, false);
-    EXPECT_EQ(main.m_ResultDocs, found ? std::vector<std::uint32_t>{8} : std::vector<std::uint32_t>{});
+    EXPECT_EQ(Lookup(main, keyword).docs, found ? std::vector<std::uint32_t>{8} : std::vector<std::uint32_t>{});
   }
   CIndex notes;
   ASSERT_TRUE(notes.Open(s_fixture->data(), format::kBaseName, format::kAnnotations));
-  notes.LookupKeyword(u"𠀀", CIndex::kReplace, false);
-  EXPECT_EQ(notes.m_ResultDocs, std::vector<std::uint32_t>{8});
-  notes.LookupKeyword(u"豈", CIndex::kReplace, false);
-  EXPECT_TRUE(notes.m_ResultDocs.empty());
+  EXPECT_EQ(Lookup(notes, u"𠀀").docs, std::vector<std::uint32_t>{8});
+  EXPECT_TRUE(Lookup(notes, u"豈").docs.empty());
 }
 
 TEST_F(LookupTest, VariantsWidenACharacterToItsGroup) {
   // 弌 is only in the variant table, never in the text.
-  m_index.LookupKeyword(u"弌弌", CIndex::kReplace, false);
-  EXPECT_TRUE(m_index.m_ResultDocs.empty());
-  m_index.LookupKeyword(u"弌弌", CIndex::kReplace, true);
-  EXPECT_EQ(m_index.m_ResultDocs, (std::vector<std::uint32_t>{0, 7}));
-  EXPECT_EQ(m_index.m_ResultHits, (std::vector<std::uint32_t>{2, 1}));
+  EXPECT_TRUE(Lookup(m_index, u"弌弌").docs.empty());
+  const SearchResult r = Lookup(m_index, u"弌弌", true);
+  EXPECT_EQ(r.docs, (std::vector<std::uint32_t>{0, 7}));
+  EXPECT_EQ(r.hits, (std::vector<std::uint32_t>{2, 1}));
 }
 
 TEST_F(LookupTest, ALongKeywordIsSearchedWhole) {
   // 302 characters, past any 300-unit buffer: found only where it stands whole.
   const std::u16string keyword = u"一" + std::u16string(300, u'三') + u"二";
-  m_index.LookupKeyword(keyword, CIndex::kReplace, false);
-  EXPECT_EQ(m_index.m_ResultDocs, std::vector<std::uint32_t>{1});
+  EXPECT_EQ(Lookup(m_index, keyword).docs, std::vector<std::uint32_t>{1});
   const std::u16string tooLong = u"一" + std::u16string(301, u'三') + u"二";
-  m_index.LookupKeyword(tooLong, CIndex::kReplace, false);
-  EXPECT_EQ(m_index.m_ResultDocs, std::vector<std::uint32_t>{2});
+  EXPECT_EQ(Lookup(m_index, tooLong).docs, std::vector<std::uint32_t>{2});
   // A star after 300 more units still counts as a gap.
   const std::u16string starred = std::u16string(150, u'三') + u"*" + std::u16string(151, u'三') + u"二";
-  m_index.LookupKeyword(starred, CIndex::kReplace, false);
-  EXPECT_EQ(m_index.m_ResultDocs, std::vector<std::uint32_t>{2});
+  EXPECT_EQ(Lookup(m_index, starred).docs, std::vector<std::uint32_t>{2});
 }
 
 TEST_F(LookupTest, ModesReplaceUniteAndIntersect) {
-  m_index.LookupKeyword(u"二三", CIndex::kReplace, false);  // doc 3
-  m_index.LookupKeyword(u"一一", CIndex::kUnite, false);    // docs 0, 7
-  EXPECT_EQ(m_index.m_ResultDocs, (std::vector<std::uint32_t>{3, 0, 7}));
+  SearchResult r;
+  LookupKeyword(m_index, K(u"二三"), LookupMode::kReplace, false, r);  // doc 3
+  LookupKeyword(m_index, K(u"一一"), LookupMode::kUnite, false, r);    // docs 0, 7
+  EXPECT_EQ(r.docs, (std::vector<std::uint32_t>{3, 0, 7}));
   // A document found before keeps its place and gains the hits.
-  m_index.LookupKeyword(u"一二", CIndex::kUnite, false);  // docs 6, 7, 9
-  EXPECT_EQ(m_index.m_ResultDocs, (std::vector<std::uint32_t>{3, 0, 7, 6, 9}));
-  EXPECT_EQ(m_index.m_ResultHits, (std::vector<std::uint32_t>{1, 2, 2, 1, 1}));
-  EXPECT_EQ(m_index.m_ResultCount, 5u);
+  LookupKeyword(m_index, K(u"一二"), LookupMode::kUnite, false, r);  // docs 6, 7, 9
+  EXPECT_EQ(r.docs, (std::vector<std::uint32_t>{3, 0, 7, 6, 9}));
+  EXPECT_EQ(r.hits, (std::vector<std::uint32_t>{1, 2, 2, 1, 1}));
   // Intersection keeps the found (ascending) order and adds the hits.
-  EXPECT_EQ(m_index.LookupKeyword(u"一", CIndex::kIntersect, false), 5);
-  EXPECT_EQ(m_index.m_ResultDocs, (std::vector<std::uint32_t>{0, 3, 6, 7, 9}));
-  EXPECT_EQ(m_index.m_ResultHits, (std::vector<std::uint32_t>{5, 2, 2, 4, 2}));
-  // An empty keyword: unite leaves the arrays, intersect and replace empty them.
-  EXPECT_EQ(m_index.LookupKeyword(u"七", CIndex::kUnite, false), 0);
-  EXPECT_EQ(m_index.m_ResultCount, 5u);
-  EXPECT_EQ(m_index.LookupKeyword(u"七", CIndex::kIntersect, false), 0);
-  EXPECT_EQ(m_index.m_ResultCount, 0u);
-  EXPECT_TRUE(m_index.m_ResultDocs.empty() && m_index.m_ResultHits.empty());
+  EXPECT_EQ(LookupKeyword(m_index, K(u"一"), LookupMode::kIntersect, false, r), 5u);
+  EXPECT_EQ(r.docs, (std::vector<std::uint32_t>{0, 3, 6, 7, 9}));
+  EXPECT_EQ(r.hits, (std::vector<std::uint32_t>{5, 2, 2, 4, 2}));
+  // An empty keyword: unite leaves the result, intersect and replace empty it.
+  EXPECT_EQ(LookupKeyword(m_index, K(u"七"), LookupMode::kUnite, false, r), 5u);
+  EXPECT_EQ(LookupKeyword(m_index, K(u"七"), LookupMode::kIntersect, false, r), 0u);
+  EXPECT_TRUE(r.docs.empty() && r.hits.empty());
 }
 
 TEST_F(LookupTest, SearchAllAndAny) {
@@ -180,6 +186,7 @@ TEST_F(LookupTest, SearchAllAndAny) {
   };
   const std::vector<Case> cases = {
       {u"一 二", false, {1, 2, 3, 4, 5, 6, 7, 9}, {2, 2, 2, 2, 2, 2, 3, 2}},
+      {u"一\u3000二", false, {1, 2, 3, 4, 5, 6, 7, 9}, {2, 2, 2, 2, 2, 2, 3, 2}},
       {u"ア 二", false, {5}, {2}},
       {u"ア 二", true, {5, 10, 1, 2, 3, 4, 6, 7, 9}, {2, 2, 1, 1, 1, 1, 1, 1, 1}},
       {u"  ア   ア ", false, {5, 10}, {2, 4}},
@@ -190,49 +197,59 @@ TEST_F(LookupTest, SearchAllAndAny) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.query) + (c.any ? " or" : " and"));
-    std::u16string buffer = c.query;
-    int value = c.any ? m_index.SearchAny(buffer, false) : m_index.SearchAll(buffer, false);
-    (void)value;
-    EXPECT_EQ(m_index.m_ResultDocs, c.docs);
-    EXPECT_EQ(m_index.m_ResultHits, c.hits);
-    std::u16string separated = c.query;
-    for (char16_t& u : separated)
-      if (u == u' ') u = u'\u3000';
-    EXPECT_EQ(buffer, separated);
+    const Query query = ParseQuery(c.query, c.any ? MatchMode::kAny : MatchMode::kAll);
+    const SearchResult r = Search(m_index, query, false);
+    EXPECT_EQ(r.docs, c.docs);
+    EXPECT_EQ(r.hits, c.hits);
   }
 }
 
-TEST_F(LookupTest, ARefusedQueryGivesAnEmptyResultAndKeepsTheBuffer) {
-  for (std::u16string query : {u"一a", u"abc", u"1", u"一\t二", u" ", u""}) {
-    SCOPED_TRACE(ToUtf8(query));
-    std::u16string buffer = u"一";
-    m_index.SearchAll(buffer, false);
-    ASSERT_FALSE(m_index.m_ResultDocs.empty());
-    buffer = query;
-    EXPECT_EQ(m_index.SearchAll(buffer, false), 0);
-    EXPECT_TRUE(m_index.m_ResultDocs.empty());
-    EXPECT_EQ(m_index.m_ResultCount, 0u);
-    m_index.SearchAll(buffer = u"一", false);
-    buffer = query;
-    EXPECT_EQ(m_index.SearchAny(buffer, false), 0);
-    EXPECT_TRUE(m_index.m_ResultDocs.empty());
-    EXPECT_EQ(buffer, query);
+TEST_F(LookupTest, ARefusedOrEmptyQueryFindsNothing) {
+  const std::vector<std::pair<std::u16string, QueryCheck>> cases = {
+      {u"一a", QueryCheck::kRefused}, {u"abc", QueryCheck::kRefused}, {u"1", QueryCheck::kRefused},
+      {u"一\t二", QueryCheck::kRefused}, {u" ", QueryCheck::kEmpty},     {u"", QueryCheck::kEmpty},
+      {u"\u3000", QueryCheck::kEmpty},
+  };
+  for (const auto& [text, check] : cases) {
+    SCOPED_TRACE(ToUtf8(text));
+    for (MatchMode mode : {MatchMode::kAll, MatchMode::kAny}) {
+      const Query query = ParseQuery(text, mode);
+      EXPECT_EQ(query.check, check);
+      EXPECT_TRUE(query.keywords.empty());
+      EXPECT_TRUE(Search(m_index, query, false).docs.empty());
+    }
   }
+}
+
+// The first 一 cannot reach 二 within the gap, the second can: a lookup that
+// gave up on the document after the first one's gap failed would miss it.
+TEST(ThreeParts, AChainFromALaterOccurrenceIsFound) {
+  CorpusFixture fixture;
+  fixture.AddPage("01_甲", "01_乙", "01_丙", 1,
+                  "一" + Repeat("三", 149) + "一" + Repeat("四", 249) + "二" + Repeat("四", 49) + "五");
+  ASSERT_EQ(fixture.Build(), "");
+  CIndex index;
+  ASSERT_TRUE(index.Open(fixture.data(), format::kBaseName, format::kWholeText));
+  for (const char16_t* keyword : {u"一*二*五", u"一*二", u"三*二*五"}) {
+    SCOPED_TRACE(ToUtf8(keyword));
+    const SearchResult r = Lookup(index, keyword);
+    EXPECT_EQ(r.docs, std::vector<std::uint32_t>{0});
+  }
+  EXPECT_EQ(Lookup(index, u"一*二*五").hits, std::vector<std::uint32_t>{1});
+  // The 三 at positions 99 to 149 have at most 300 places before 二 at 400.
+  EXPECT_EQ(Lookup(index, u"三*二*五").hits, std::vector<std::uint32_t>{51});
 }
 
 TEST(SearchClosedIndex, FindsNothing) {
   CIndex never;
-  std::u16string query = u"一 二";
-  EXPECT_EQ(never.SearchAll(query, true), 0);
-  EXPECT_EQ(never.SearchAny(query, false), 0);
-  EXPECT_EQ(never.m_ResultCount, 0u);
-  EXPECT_TRUE(never.CompileKeyword(u"一", false).empty);
+  const Query query = ParseQuery(u"一 二");
+  EXPECT_TRUE(SearchAll(never, query, true).docs.empty());
+  EXPECT_TRUE(SearchAny(never, query, false).docs.empty());
+  EXPECT_TRUE(CompileKeyword(never, query.keywords[0], false).empty);
 
   CIndex failed;
   EXPECT_FALSE(failed.Open("/nonexistent-nadr-folder", format::kBaseName, format::kWholeText));
-  query = u"一";
-  EXPECT_EQ(failed.SearchAll(query, true), 0);
-  EXPECT_TRUE(failed.m_ResultDocs.empty());
+  EXPECT_TRUE(Search(failed, ParseQuery(u"一"), true).docs.empty());
 }
 
 TEST(CountKeywords, CountsOrRefuses) {
@@ -243,7 +260,7 @@ TEST(CountKeywords, CountsOrRefuses) {
   };
   for (const auto& [query, count] : cases) {
     SCOPED_TRACE(ToUtf8(query));
-    EXPECT_EQ(CIndex::CountKeywords(query), count);
+    EXPECT_EQ(CountKeywords(query), count);
   }
 }
 
@@ -258,14 +275,14 @@ TEST_F(LookupTest, CompiledKeywordsHoldReadersAndSegments) {
       {u"一?二", 3, {0, 2}, {2}, {2}},
       {u"?一", 2, {1}, {1}, {1}},
       {u"一?", 2, {0}, {1}, {1}},
-      {u"一*?*二", 3, {0, 2}, {1, 0, 1}, {1, 1, 2}},
+      {u"一*?*二", 3, {0, 2}, {1, 1}, {1, 2}},  // the "?" part has no reader
       {u"?*一二", 2, {0, 1}, {2}, {2}},
       {u"一、二", 2, {0, 1}, {2}, {2}},
       {u"𠀀豈", 2, {0, 1}, {2}, {2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.keyword));
-    KeywordPattern p = m_index.CompileKeyword(c.keyword, false);
+    KeywordPattern p = CompileKeyword(m_index, K(c.keyword), false);
     ASSERT_FALSE(p.empty);
     EXPECT_EQ(p.length, c.length);
     std::vector<std::uint32_t> places;
@@ -275,8 +292,8 @@ TEST_F(LookupTest, CompiledKeywordsHoldReadersAndSegments) {
     EXPECT_EQ(p.segEnd, c.segEnd);
   }
   // With variants, 一 reads the list of its group.
-  EXPECT_EQ(m_index.CompileKeyword(u"一", true).readers.at(0).slot, format::kVariantSlotBase);
-  EXPECT_EQ(m_index.CompileKeyword(u"一", false).readers.at(0).slot, 0x4E00u - 0x3400u);
+  EXPECT_EQ(CompileKeyword(m_index, K(u"一"), true).readers.at(0).slot, format::kVariantSlotBase);
+  EXPECT_EQ(CompileKeyword(m_index, K(u"一"), false).readers.at(0).slot, 0x4E00u - 0x3400u);
 }
 
 }  // namespace

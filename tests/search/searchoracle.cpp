@@ -114,23 +114,17 @@ std::uint32_t SearchOracle::Count(const OracleKeyword& keyword, const OracleText
     return free >= 0 && free <= kGap;
   };
 
-  if (keyword.parts.size() == 1) return static_cast<std::uint32_t>(starts[0].size());
-  if (keyword.parts.size() == 2) {
-    std::uint32_t hits = 0;
-    for (std::uint32_t a : starts[0])
-      if (std::any_of(starts[1].begin(), starts[1].end(), [&](std::uint32_t b) { return follows(0, a, b); }))
-        ++hits;
-    return hits;
+  // From the last part back: a start is alive when a chain through every
+  // later part runs from it.
+  std::vector<std::uint32_t> alive = starts.back();
+  for (std::size_t i = keyword.parts.size() - 1; i-- > 0;) {
+    std::vector<std::uint32_t> kept;
+    for (std::uint32_t a : starts[i])
+      if (std::any_of(alive.begin(), alive.end(), [&](std::uint32_t b) { return follows(i, a, b); }))
+        kept.push_back(a);
+    alive = std::move(kept);
   }
-  std::vector<std::uint32_t> alive = starts[0];
-  for (std::size_t i = 0; i + 1 < keyword.parts.size(); ++i) {
-    std::vector<std::uint32_t> next;
-    for (std::uint32_t b : starts[i + 1])
-      if (std::any_of(alive.begin(), alive.end(), [&](std::uint32_t a) { return follows(i, a, b); }))
-        next.push_back(b);
-    alive = std::move(next);
-  }
-  return alive.empty() ? 0 : 1;
+  return static_cast<std::uint32_t>(alive.size());
 }
 
 }  // namespace nadr::test

@@ -12,10 +12,8 @@
 //   "?"s between them take;
 // - a keyword character matches the same character, or with variants on any
 //   member of the first variant group that lists it.
-// Hits: for a keyword of one part every place where it stands counts; for
-// two parts every place where the first part stands and the second follows
-// within the gap counts once. Keywords of three or more parts are matched
-// for presence only.
+// Hits: every place where the first part stands and from which every later
+// part follows within its gap counts once.
 #pragma once
 
 #include <cstdint>
@@ -48,8 +46,7 @@ class SearchOracle {
   // groups: the variant table, one vector of code points per group.
   explicit SearchOracle(std::vector<std::vector<std::uint32_t>> groups) : m_groups(std::move(groups)) {}
 
-  // Hits of `keyword` in `text` (0: not found). For three or more parts
-  // the result is 1 when the keyword is present, else 0.
+  // Hits of `keyword` in `text` (0: not found).
   std::uint32_t Count(const OracleKeyword& keyword, const OracleText& text, bool variants) const;
 
   bool Matches(std::uint32_t keywordChar, std::uint32_t textChar, bool variants) const;

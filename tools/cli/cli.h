@@ -43,12 +43,6 @@ bool OpenIndex(const Context& ctx, int type, CIndex& index);
 // Prints "nadr-cli: message" on stderr.
 void PrintError(const std::string& message);
 
-// Parses "whole", "main" or "notes" into the panel's scope value
-// (0 whole, 1 main text, 2 annotations).
-int ScopeValue(const std::string& name);
-// The index type that serves a scope value (0 whole, 2 main text, 1 annotations).
-int IndexTypeOfScope(int scope);
-
 // JSON string literal of UTF-8 text.
 std::string JsonString(std::string_view utf8);
 

@@ -7,6 +7,7 @@
 
 #include "cli.h"
 #include "data/codeconverter.h"
+#include "session/resultpage.h"
 
 namespace nadr::cli {
 
@@ -20,9 +21,9 @@ struct PageOptions {
 };
 
 int RunPage(const Context& ctx, const PageOptions& options) {
-  const int scope = ScopeValue(options.scope);
+  const Scope scope = *ScopeFromName(options.scope);
   CIndex index;
-  if (!OpenIndex(ctx, IndexTypeOfScope(scope), index)) return kExitData;
+  if (!OpenIndex(ctx, IndexTypeOf(scope), index)) return kExitData;
   const std::uint32_t records = index.FileList().GetRecordCount();
   if (options.doc < 0 || options.doc >= std::int64_t{records}) {
     PrintError("document " + std::to_string(options.doc) + " is not in the data set (documents 0 to " +
@@ -30,15 +31,12 @@ int RunPage(const Context& ctx, const PageOptions& options) {
     return kExitData;
   }
 
-  // The result list hands over the query as the search left it: every
-  // space, ordinary or ideographic, is U+3000 there.
-  std::u16string query = Utf8ToUtf16(options.keywords);
-  for (char16_t& unit : query)
-    if (unit == u' ') unit = u'\u3000';
-
+  // The marks are the hits that `search` with the same options counts in
+  // this document. A query that cannot be searched marks nothing.
+  const Query query = ParseQuery(Utf8ToUtf16(options.keywords));
   std::vector<char> out;
   const int anchors =
-      index.OpenResultPage(static_cast<int>(options.doc), out, query, scope, !options.noVariants);
+      OpenResultPage(index, query, !options.noVariants, scope, static_cast<std::uint32_t>(options.doc), out);
   if (!out.empty()) std::fwrite(out.data(), 1, out.size(), stdout);
   std::fflush(stdout);
   std::cerr << "anchors: " << anchors << '\n';

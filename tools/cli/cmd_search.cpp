@@ -9,8 +9,9 @@
 #include "cli.h"
 #include "data/codeconverter.h"
 #include "data/contents.h"
-#include "data/keywords.h"
 #include "data/resultrows.h"
+#include "data/search.h"
+#include "query/query.h"
 
 namespace nadr::cli {
 
@@ -101,14 +102,12 @@ class RowWriter {
 };
 
 int RunSearch(const Context& ctx, const SearchOptions& opt) {
-  // The search panel turns full-width spaces into ordinary ones before
-  // searching; so does this command.
-  std::u16string query = WithAsciiSpaces(Utf8ToUtf16(opt.query));
-  if (query.empty()) {
+  const Query query = ParseQuery(Utf8ToUtf16(opt.query), opt.any ? MatchMode::kAny : MatchMode::kAll);
+  if (query.check == QueryCheck::kEmpty) {
     PrintError("何かキーワードを入力して検索をして下さい。 (the query is empty)");
     return kExitUsage;
   }
-  if (CIndex::CountKeywords(query) == 0) {
+  if (query.check == QueryCheck::kRefused) {
     PrintError("the query \"" + opt.query +
                "\" holds no keyword that can be searched: a keyword may hold CJK characters, kana, "
                "\"*\" (a gap of up to 300 characters) and \"?\" (one character); keywords are "
@@ -135,19 +134,14 @@ int RunSearch(const Context& ctx, const SearchOptions& opt) {
   }
 
   auto index = std::make_unique<CIndex>();
-  if (!OpenIndex(ctx, IndexTypeOfScope(ScopeValue(opt.scope)), *index)) return kExitData;
+  if (!OpenIndex(ctx, IndexTypeOf(*ScopeFromName(opt.scope)), *index)) return kExitData;
 
-  const bool variants = !opt.noVariants;
-  if (opt.any)
-    index->SearchAny(query, variants);
-  else
-    index->SearchAll(query, variants);
-
+  const SearchResult found = Search(*index, query, !opt.noVariants);
   ResultRowRefsTag result;
   if (whole)
-    result = BuildResultRowRefsWhole(*contents.m_pRootNode, index->m_ResultDocs, index->m_ResultHits);
+    result = BuildResultRowRefsWhole(*contents.m_pRootNode, found.docs, found.hits);
   else if (rangeNode)
-    result = BuildResultRowRefs(*rangeNode, index->m_ResultDocs, index->m_ResultHits);
+    result = BuildResultRowRefs(*rangeNode, found.docs, found.hits);
   // A record that is not in the tree covers nothing: no rows.
 
   RowWriter out(opt.json);

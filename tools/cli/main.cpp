@@ -18,12 +18,6 @@ bool OpenIndex(const Context& ctx, int type, CIndex& index) {
   return false;
 }
 
-int ScopeValue(const std::string& name) { return name == "main" ? 1 : name == "notes" ? 2 : 0; }
-
-int IndexTypeOfScope(int scope) {
-  return scope == 1 ? format::kMainText : scope == 2 ? format::kAnnotations : format::kWholeText;
-}
-
 std::string JsonString(std::string_view utf8) {
   std::string out = "\"";
   for (unsigned char c : utf8) {

@@ -1,8 +1,8 @@
-#include "data/indexedtext.h"
+#include "page/indexedtext.h"
 
 #include "data/codeconverter.h"
-#include "data/filelist.h"
-#include "render/annotationsplitter.h"
+#include "page/annotationsplitter.h"
+#include "page/pagesections.h"
 
 namespace nadr {
 
@@ -34,7 +34,7 @@ bool ReadCharacterReference(std::string_view text, std::size_t pos, std::uint32_
   return true;
 }
 
-void IndexRun(std::string_view text, bool inAnnotation, std::vector<IndexedChar>& out,
+void IndexRun(std::string_view text, std::uint32_t run, bool inAnnotation, std::vector<IndexedChar>& out,
               std::uint32_t& position) {
   std::size_t i = 0;
   while (i < text.size()) {
@@ -47,6 +47,7 @@ void IndexRun(std::string_view text, bool inAnnotation, std::vector<IndexedChar>
     }
     std::uint32_t codePoint;
     std::size_t length;
+    const std::size_t start = i;
     if (c == '&' && ReadCharacterReference(text, i, codePoint, length)) {
       i += length;
     } else if (c < 0x80) {
@@ -57,21 +58,29 @@ void IndexRun(std::string_view text, bool inAnnotation, std::vector<IndexedChar>
       codePoint = r.codePoint;
       i += static_cast<std::size_t>(r.bytes);
     }
-    if (SlotOfCodePoint(codePoint) >= 0) out.push_back({codePoint, position++, inAnnotation});
+    if (SlotOfCodePoint(codePoint) >= 0)
+      out.push_back({codePoint, position++, inAnnotation, run, static_cast<std::uint32_t>(start),
+                     static_cast<std::uint32_t>(i - start)});
   }
 }
 
 }  // namespace
 
-void ExtractIndexedText(std::string_view page, int pageNumber, std::vector<IndexedChar>& out) {
+void ExtractIndexedRuns(const std::vector<FilterItem>& runs, std::vector<IndexedChar>& out) {
   out.clear();
+  std::uint32_t position = 0;
+  for (std::size_t r = 0; r < runs.size(); ++r)
+    IndexRun(runs[r].text, static_cast<std::uint32_t>(r), runs[r].kind == 1, out, position);
+}
+
+void ExtractIndexedText(std::string_view page, int pageNumber, std::vector<IndexedChar>& out) {
   std::vector<HTMLNode> sections;
-  CFileList::SplitPage(page, sections);
+  SplitPage(page, sections);
+  // Page numbers here are never negative: an odd one searches the second cell.
   const HTMLNode& cell = sections[pageNumber % 2 == 0 ? 1 : 2];
   std::vector<FilterItem> runs;
   SplitAnnotations(cell, runs);
-  std::uint32_t position = 0;
-  for (const FilterItem& run : runs) IndexRun(run.text, run.kind == 1, out, position);
+  ExtractIndexedRuns(runs, out);
 }
 
 }  // namespace nadr

@@ -1,10 +1,11 @@
-// The result page of one document: CFileList::MakeHitPage and the keyword
-// pass, pattern compiler and marker it runs.
+// Marking by keyword text: every byte-wise match of every keyword, one pass
+// per keyword over the whole page.
+#include "render/keywordmarker.h"
+
 #include <set>
 
 #include "data/codeconverter.h"
-#include "data/filelist.h"
-#include "data/keywords.h"
+#include "query/query.h"
 #include "render/hitmarker.h"
 
 namespace nadr {
@@ -31,7 +32,7 @@ class LiteralPattern {
 
 }  // namespace
 
-void CFileList::ParsePattern(std::string_view keyword, std::vector<Seg>& segs) {
+void ParsePattern(std::string_view keyword, std::vector<Seg>& segs) {
   const char* begin = keyword.data();
   const char* end = begin + keyword.size();
   const char* stretch = begin;
@@ -48,7 +49,7 @@ void CFileList::ParsePattern(std::string_view keyword, std::vector<Seg>& segs) {
   }
 }
 
-void CFileList::ParsePiece(const char* first, const char* end, std::vector<Seg>& segs) {
+void ParsePiece(const char* first, const char* end, std::vector<Seg>& segs) {
   // "甲??乙" leaves 甲 in the Seg made for the stretch and adds 乙 as a
   // fixed-gap literal of count 2; the Seg opened after the last literal is
   // always empty and goes again at the end. A "?" before the first literal
@@ -74,43 +75,30 @@ void CFileList::ParsePiece(const char* first, const char* end, std::vector<Seg>&
   segs.pop_back();
 }
 
-void CFileList::MarkPattern(const FilterItem& run, std::string keyword, std::string& marked, int& anchor) {
+void MarkPattern(const FilterItem& run, std::string keyword, std::string& marked, int& anchor) {
   std::vector<Seg> segs;
   ParsePattern(keyword, segs);
   MarkMatches(LiteralPattern(segs), run.text, marked, anchor);
 }
 
-void CFileList::MarkKeyword(std::string_view page, std::vector<char>& out, std::string_view keyword,
+void MarkKeyword(std::string_view page, std::vector<char>& out, std::string_view keyword,
                             int cellParity, int scope, int& anchor) {
   // Compiled once for the pass; MarkPattern would compile the same pattern
   // again for every run.
   std::vector<Seg> segs;
   ParsePattern(keyword, segs);
   const LiteralPattern pattern(segs);
-  RebuildPage(page, out, cellParity, scope, [&](const FilterItem& run, std::string& marked) {
-    marked.reserve(100000);
-    MarkMatches(pattern, run.text, marked, anchor);
+  RebuildPage(page, out, cellParity, scope, [&](std::size_t, const FilterItem& run, bool markIt, std::string& text) {
+    if (!markIt) {
+      text.append(run.text);
+      return;
+    }
+    MarkMatches(pattern, run.text, text, anchor);
   });
 }
 
-bool CFileList::ReadHitSource(int doc, std::string& page, int& cellParity) const {
-  if (!m_Opened || doc < 0) return false;
-  std::string name;
-  std::uint32_t textEnd = 0, textLength = 0;
-  if (!ReadRecord(static_cast<std::uint32_t>(doc), name, textEnd, textLength)) return false;
-  // Open checks every record, but a page is never read from a range that
-  // leaves the text file.
-  if (textLength > textEnd || textEnd > m_TextFile.size()) return false;
-  if (!ReadText(static_cast<std::uint32_t>(doc), page)) return false;
-  PageNumberTag number = PageNumber(name);
-  cellParity = number.hasPage ? number.value % 2 : 0;
-  return true;
-}
-
-int CFileList::MakeHitPage(int doc, std::vector<char>& out, std::u16string_view keywords, int scope) const {
-  std::string page;
-  int cellParity = 0;
-  if (!ReadHitSource(doc, page, cellParity)) return 0;
+int MakeKeywordHitPage(std::string_view page, int cellParity, std::u16string_view keywords, int scope,
+                       std::vector<char>& out) {
   if (std::size_t nul = keywords.find(u'\0'); nul != std::u16string_view::npos)
     keywords = keywords.substr(0, nul);
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/htmlnode.h"
+#include "page/htmlnode.h"
 
 namespace nadr {
 

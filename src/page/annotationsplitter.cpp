@@ -1,4 +1,4 @@
-#include "render/annotationsplitter.h"
+#include "page/annotationsplitter.h"
 
 #include <string>
 

@@ -1,0 +1,353 @@
+// Term lookup: the posting lists of a keyword's characters are walked side
+// by side to the documents they share; inside such a document every part of
+// the keyword is found where its characters line up, and the parts are
+// chained across their "*" gaps.
+#include "data/search.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "data/codeconverter.h"
+
+namespace nadr {
+
+std::uint64_t SearchResult::TotalHits() const {
+  std::uint64_t total = 0;
+  for (std::uint32_t h : hits) total += h;
+  return total;
+}
+
+KeywordPattern CompileKeyword(const CIndex& index, const Keyword& keyword, bool variants) {
+  KeywordPattern pattern;
+  if (!index.IsOpen()) return pattern;
+  std::uint32_t place = 0;
+  std::uint32_t inPart = 0;
+  auto closePart = [&] {
+    if (inPart == 0) return;
+    pattern.segReaders.push_back(inPart);
+    pattern.segEnd.push_back(static_cast<std::uint32_t>(pattern.readers.size()));
+    inPart = 0;
+  };
+  for (const QueryToken& token : keyword.tokens) {
+    if (token.kind == QueryToken::kGap) {
+      closePart();
+    } else if (token.kind == QueryToken::kOneChar) {
+      ++place;
+    } else {
+      int slot = SlotOfCodePoint(token.codePoint);
+      int variantSlot = 0;
+      if (variants && index.Variants().FindVariantSlot(token.codePoint, variantSlot)) slot = variantSlot;
+      if (!index.HasPostings(slot)) return KeywordPattern{};
+      KeywordReader reader;
+      reader.slot = static_cast<std::uint32_t>(slot);
+      reader.place = place++;
+      reader.cursor = index.StartCursor(reader.slot);
+      pattern.readers.push_back(reader);
+      ++inPart;
+    }
+  }
+  closePart();
+  pattern.length = place;
+  pattern.empty = pattern.readers.empty();
+  return pattern;
+}
+
+namespace {
+
+// Matches a compiled keyword inside one document on which all its readers
+// stand. Buffers are kept from one document to the next.
+class DocumentMatcher {
+ public:
+  DocumentMatcher(KeywordPattern& pattern, const CIndex& index)
+      : m_p(pattern), m_index(index), m_aligned(pattern.readers.size()), m_ends(pattern.segEnd.size()),
+        m_alive(pattern.segEnd.size()) {}
+
+  // The number of hits; reads every position of the readers' entries.
+  std::uint32_t Count() {
+    if (m_p.readers.size() == 1) return CountOccurrences(m_p.readers[0].cursor);
+    Match();
+    return static_cast<std::uint32_t>(m_alive[0].size());
+  }
+
+  // Appends, hit by hit, where each reader stands.
+  void Collect(std::vector<std::uint32_t>& positions) {
+    Match();
+    const std::size_t k = m_ends.size();
+    std::vector<std::uint32_t> chain(k);
+    std::vector<std::size_t> next(k, 0);
+    for (std::uint32_t first : m_alive[0]) {
+      chain[0] = first;
+      // The nearest live end of each later part: it lies within the gap,
+      // since the previous end is alive only through some end there.
+      for (std::size_t s = 1; s < k; ++s) {
+        const std::vector<std::uint32_t>& alive = m_alive[s];
+        while (alive[next[s]] < chain[s - 1]) ++next[s];
+        chain[s] = alive[next[s]];
+      }
+      std::size_t s = 0;
+      for (std::size_t j = 0; j < m_p.readers.size(); ++j) {
+        while (j >= m_p.segEnd[s]) ++s;
+        positions.push_back(chain[s] - Tail(j));
+      }
+    }
+  }
+
+ private:
+  // Places after reader j's character: its position plus this is where the
+  // keyword would end, the same for every reader of a part that lines up.
+  std::uint32_t Tail(std::size_t j) const { return m_p.length - 1 - m_p.readers[j].place; }
+
+  std::uint32_t CountOccurrences(PostingCursor& c) const {
+    // An entry holds at least one position, even one whose length is damaged.
+    std::uint32_t hits = 1;
+    m_index.ReadPositionDelta(c);
+    while (c.bytesLeft > 0) {
+      m_index.ReadPositionDelta(c);
+      ++hits;
+    }
+    return hits;
+  }
+
+  void ReadAligned(std::size_t j) {
+    PostingCursor& c = m_p.readers[j].cursor;
+    std::vector<std::uint32_t>& out = m_aligned[j];
+    out.clear();
+    const std::uint32_t tail = Tail(j);
+    std::uint32_t pos = m_index.ReadPositionDelta(c);
+    out.push_back(pos + tail);
+    while (c.bytesLeft > 0) {
+      pos += m_index.ReadPositionDelta(c);
+      // Positions ascend; a damaged entry that wraps around is cut there.
+      if (pos + tail <= out.back()) break;
+      out.push_back(pos + tail);
+    }
+  }
+
+  void Match() {
+    if (m_matched) return;
+    m_matched = true;
+    for (std::size_t j = 0; j < m_p.readers.size(); ++j) ReadAligned(j);
+    const std::size_t k = m_ends.size();
+    // Where each part lines up: the aligned positions its readers share.
+    for (std::size_t s = 0; s < k; ++s) {
+      const std::size_t first = m_p.segEnd[s] - m_p.segReaders[s];
+      std::vector<std::uint32_t>& ends = m_ends[s];
+      ends = m_aligned[first];
+      for (std::size_t j = first + 1; j < m_p.segEnd[s] && !ends.empty(); ++j) {
+        const std::vector<std::uint32_t>& other = m_aligned[j];
+        auto out = ends.begin();
+        auto it = other.begin();
+        for (std::uint32_t e : ends) {
+          while (it != other.end() && *it < e) ++it;
+          if (it != other.end() && *it == e) *out++ = e;
+        }
+        ends.erase(out, ends.end());
+      }
+    }
+    // From the last part back: an end is alive when a live end of the next
+    // part lies 0 to kMaxGap places after it.
+    m_alive[k - 1] = m_ends[k - 1];
+    for (std::size_t s = k - 1; s-- > 0;) {
+      const std::vector<std::uint32_t>& later = m_alive[s + 1];
+      std::vector<std::uint32_t>& alive = m_alive[s];
+      alive.clear();
+      auto it = later.begin();
+      for (std::uint32_t e : m_ends[s]) {
+        while (it != later.end() && *it < e) ++it;
+        if (it == later.end()) break;
+        if (*it - e <= kMaxGap) alive.push_back(e);
+      }
+    }
+  }
+
+ public:
+  void NextDocument() { m_matched = false; }
+
+ private:
+  KeywordPattern& m_p;
+  const CIndex& m_index;
+  std::vector<std::vector<std::uint32_t>> m_aligned;  // per reader
+  std::vector<std::vector<std::uint32_t>> m_ends;     // per part
+  std::vector<std::vector<std::uint32_t>> m_alive;    // per part
+  bool m_matched = false;
+};
+
+// Moves every reader to the first document that all of them may share, at
+// or after `n`. False when some list ends before it.
+bool AdvanceTo(const CIndex& index, KeywordPattern& pattern, std::uint32_t n) {
+  for (KeywordReader& r : pattern.readers) {
+    PostingCursor& c = r.cursor;
+    while (c.doc < n) {
+      if (CIndex::AtLastDoc(c)) return false;
+      index.SkipPositions(c);
+      index.ReadDocEntry(c);
+    }
+  }
+  return true;
+}
+
+// Calls visit(doc, matcher) for every document that all readers share, in
+// ascending order, until the first list ends.
+template <class Visit>
+void ForEachSharedDocument(const CIndex& index, KeywordPattern& pattern, Visit visit) {
+  for (KeywordReader& r : pattern.readers) index.ReadDocEntry(r.cursor);
+  DocumentMatcher matcher(pattern, index);
+  for (;;) {
+    // The largest document any reader stands on is the first that all of
+    // them may share.
+    std::uint32_t n = pattern.readers[0].cursor.doc;
+    bool agree = true;
+    for (const KeywordReader& r : pattern.readers) {
+      if (r.cursor.doc != n) {
+        agree = false;
+        n = std::max(n, r.cursor.doc);
+      }
+    }
+    if (agree) {
+      matcher.NextDocument();
+      visit(n, matcher);
+      // A hit in document 0xFFFFFFFF (damaged data) would wrap n to 0.
+      if (n == 0xFFFFFFFFu) return;
+      ++n;
+    }
+    if (!AdvanceTo(index, pattern, n)) return;
+  }
+}
+
+// Finds documents among a result's entries as they were before a merge:
+// by a walk along them when they ascend (after every replace and intersect,
+// and after the first keyword of a union), by a hash map otherwise. Found
+// lists ascend, so the walk only moves forward.
+class EntryFinder {
+ public:
+  explicit EntryFinder(const std::vector<std::uint32_t>& docs)
+      : m_docs(docs), m_size(docs.size()),
+        m_sorted(std::adjacent_find(docs.begin(), docs.end(), std::greater_equal<>()) == docs.end()) {
+    if (!m_sorted) {
+      m_map.reserve(docs.size());
+      for (std::size_t i = 0; i < docs.size(); ++i) m_map.emplace(docs[i], i);  // the first entry counts
+    }
+  }
+
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+  // The entry of `doc` among the first entries, or npos; calls come in
+  // ascending `doc` order.
+  std::size_t Find(std::uint32_t doc) {
+    if (m_sorted) {
+      while (m_next < m_size && m_docs[m_next] < doc) ++m_next;
+      return m_next < m_size && m_docs[m_next] == doc ? m_next : npos;
+    }
+    auto it = m_map.find(doc);
+    return it == m_map.end() ? npos : it->second;
+  }
+
+ private:
+  const std::vector<std::uint32_t>& m_docs;
+  const std::size_t m_size;
+  const bool m_sorted;
+  std::size_t m_next = 0;
+  std::unordered_map<std::uint32_t, std::size_t> m_map;
+};
+
+void Merge(SearchResult&& found, LookupMode mode, SearchResult& result) {
+  if (mode == LookupMode::kReplace) {
+    result = std::move(found);
+    return;
+  }
+  EntryFinder finder(result.docs);
+  if (mode == LookupMode::kUnite) {
+    for (std::size_t i = 0; i < found.docs.size(); ++i) {
+      const std::size_t at = finder.Find(found.docs[i]);
+      if (at != EntryFinder::npos) {
+        result.hits[at] += found.hits[i];
+      } else {
+        result.docs.push_back(found.docs[i]);
+        result.hits.push_back(found.hits[i]);
+      }
+    }
+    return;
+  }
+  SearchResult kept;
+  for (std::size_t i = 0; i < found.docs.size(); ++i) {
+    const std::size_t at = finder.Find(found.docs[i]);
+    if (at == EntryFinder::npos) continue;
+    kept.docs.push_back(found.docs[i]);
+    kept.hits.push_back(found.hits[i] + result.hits[at]);
+  }
+  result = std::move(kept);
+}
+
+}  // namespace
+
+std::size_t LookupKeyword(const CIndex& index, const Keyword& keyword, LookupMode mode, bool variants,
+                          SearchResult& result) {
+  KeywordPattern pattern = CompileKeyword(index, keyword, variants);
+  SearchResult found;
+  if (!pattern.empty) {
+    ForEachSharedDocument(index, pattern, [&](std::uint32_t doc, DocumentMatcher& matcher) {
+      if (std::uint32_t hits = matcher.Count()) {
+        found.docs.push_back(doc);
+        found.hits.push_back(hits);
+      }
+    });
+  }
+  Merge(std::move(found), mode, result);
+  return result.size();
+}
+
+SearchResult SearchAll(const CIndex& index, const Query& query, bool variants) {
+  SearchResult result;
+  if (!query.ok()) return result;
+  for (std::size_t i = 0; i < query.keywords.size(); ++i) {
+    LookupKeyword(index, query.keywords[i], i == 0 ? LookupMode::kReplace : LookupMode::kIntersect, variants,
+                  result);
+    if (result.docs.empty()) break;  // nothing left to intersect
+  }
+  return result;
+}
+
+SearchResult SearchAny(const CIndex& index, const Query& query, bool variants) {
+  SearchResult result;
+  if (!query.ok()) return result;
+  for (const Keyword& keyword : query.keywords) LookupKeyword(index, keyword, LookupMode::kUnite, variants, result);
+  return result;
+}
+
+SearchResult Search(const CIndex& index, const Query& query, bool variants) {
+  return query.mode == MatchMode::kAny ? SearchAny(index, query, variants) : SearchAll(index, query, variants);
+}
+
+DocumentHits FindDocumentHits(const CIndex& index, const Query& query, bool variants, std::uint32_t doc) {
+  DocumentHits result;
+  if (!query.ok()) return result;
+  for (std::size_t k = 0; k < query.keywords.size(); ++k) {
+    const Keyword& keyword = query.keywords[k];
+    bool repeated = false;
+    for (std::size_t e = 0; e < k && !repeated; ++e) repeated = query.keywords[e].text == keyword.text;
+    if (repeated) continue;
+    KeywordPattern pattern = CompileKeyword(index, keyword, variants);
+    if (pattern.empty) continue;
+    for (KeywordReader& r : pattern.readers) index.ReadDocEntry(r.cursor);
+    if (!AdvanceTo(index, pattern, doc)) continue;
+    bool shared = true;
+    for (const KeywordReader& r : pattern.readers) shared = shared && r.cursor.doc == doc;
+    if (!shared) continue;
+
+    KeywordHits hits;
+    hits.keyword = k;
+    std::uint32_t part = 0;
+    for (std::size_t j = 0; j < pattern.readers.size(); ++j) {
+      while (j >= pattern.segEnd[part]) ++part;
+      hits.places.push_back(pattern.readers[j].place);
+      hits.parts.push_back(part);
+      hits.slots.push_back(pattern.readers[j].slot);
+    }
+    DocumentMatcher matcher(pattern, index);
+    matcher.Collect(hits.positions);
+    if (hits.Count() > 0) result.keywords.push_back(std::move(hits));
+  }
+  return result;
+}
+
+}  // namespace nadr

@@ -1,0 +1,32 @@
+#include "session/resultpage.h"
+
+#include "data/search.h"
+#include "page/pagesections.h"
+#include "render/hitpage.h"
+#include "render/keywordmarker.h"
+#include "render/variantmatcher.h"
+
+namespace nadr {
+
+int OpenResultPage(const CIndex& index, const Query& query, bool variants, Scope scope, std::uint32_t doc,
+                   std::vector<char>& out) {
+  if (!query.ok()) return 0;
+  std::string name;
+  std::uint32_t textEnd = 0, textLength = 0;
+  std::string page;
+  if (!index.FileList().ReadRecord(doc, name, textEnd, textLength) || !index.FileList().ReadText(doc, page))
+    return 0;
+  const PageNumberTag number = CFileList::PageNumber(name);
+  const int cellParity = number.hasPage ? CellParityOf(number.value) : 0;
+  const int pageScope = static_cast<int>(scope);
+
+  const DocumentHits hits = FindDocumentHits(index, query, variants, doc);
+  const int anchors =
+      MakeHitPage(page, cellParity, pageScope, query, hits, variants ? &index.Variants() : nullptr, out);
+  if (anchors >= 0) return anchors;
+  const std::u16string keywords = query.Text();
+  if (variants) return MakeVariantHitPage(page, cellParity, index.Variants(), out, keywords, pageScope);
+  return MakeKeywordHitPage(page, cellParity, keywords, pageScope, out);
+}
+
+}  // namespace nadr
