@@ -29,11 +29,17 @@ class CoverFinder {
   const ContentsNodeTag* Find(std::uint32_t doc) const {
     const std::uint32_t key = doc + 1;
     if (m_ascending) {
+      // Documents mostly come in ascending order, many to a node: the node
+      // found last is tried first.
+      if (m_last < m_ranges.size() && m_ranges[m_last].lo <= key && key <= m_ranges[m_last].hi)
+        return m_ranges[m_last].node;
       auto it = std::upper_bound(m_ranges.begin(), m_ranges.end(), key,
                                  [](std::uint32_t k, const Range& r) { return k < r.lo; });
       if (it == m_ranges.begin()) return nullptr;
       --it;
-      return key <= it->hi ? it->node : nullptr;
+      if (key > it->hi) return nullptr;
+      m_last = static_cast<std::size_t>(it - m_ranges.begin());
+      return it->node;
     }
     for (const Range& r : m_ranges)
       if (r.lo <= key && key <= r.hi) return r.node;
@@ -49,6 +55,7 @@ class CoverFinder {
   std::vector<const ContentsNodeTag*> m_nodes;
   std::vector<Range> m_ranges;
   bool m_ascending = true;
+  mutable std::size_t m_last = static_cast<std::size_t>(-1);
 };
 
 std::vector<const ContentsNodeTag*> ChildrenOf(const ContentsNodeTag& node) {
@@ -96,10 +103,24 @@ class RowLabeler {
   std::unique_ptr<CoverFinder> m_volumes;
 };
 
-// Stable by page: equal pages keep result order.
+// Stable by page: equal pages keep result order. Page numbers are small
+// (a volume's first page number is 16-bit), so a counting sort does it in
+// two passes; rows with larger numbers fall back to a merge sort.
 void SortByPage(std::vector<ResultRowRef>& rows) {
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const ResultRowRef& a, const ResultRowRef& b) { return a.page < b.page; });
+  constexpr std::uint32_t kCountingLimit = 1u << 18;
+  std::uint32_t maxPage = 0;
+  for (const ResultRowRef& row : rows) maxPage = std::max(maxPage, row.page);
+  if (maxPage >= kCountingLimit || rows.size() < 64) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const ResultRowRef& a, const ResultRowRef& b) { return a.page < b.page; });
+    return;
+  }
+  std::vector<std::uint32_t> start(std::size_t{maxPage} + 2, 0);
+  for (const ResultRowRef& row : rows) ++start[std::size_t{row.page} + 1];
+  for (std::size_t p = 1; p < start.size(); ++p) start[p] += start[p - 1];
+  std::vector<ResultRowRef> sorted(rows.size());
+  for (const ResultRowRef& row : rows) sorted[start[row.page]++] = row;
+  rows.swap(sorted);
 }
 
 ResultRowsTag ToSearchNodes(const ResultRowRefsTag& refs) {
@@ -140,14 +161,20 @@ ResultRowRefsTag BuildResultRowRefsWhole(const ContentsNodeTag& root, std::span<
   ResultRowRefsTag result;
   const CoverFinder categories(ChildrenOf(root));
   std::unordered_map<const ContentsNodeTag*, std::unique_ptr<RowLabeler>> labelers;
+  const ContentsNodeTag* lastCategory = nullptr;
+  const RowLabeler* lastLabeler = nullptr;
   const std::size_t count = std::min(docs.size(), hits.size());
   result.rows.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     ResultRowRef row;
     if (const ContentsNodeTag* category = categories.Find(docs[i])) {
-      auto& labeler = labelers[category];
-      if (!labeler) labeler = std::make_unique<RowLabeler>(*category);
-      row = labeler->Label(docs[i], hits[i]);
+      if (category != lastCategory) {
+        auto& labeler = labelers[category];
+        if (!labeler) labeler = std::make_unique<RowLabeler>(*category);
+        lastCategory = category;
+        lastLabeler = labeler.get();
+      }
+      row = lastLabeler->Label(docs[i], hits[i]);
     } else {
       row.doc = docs[i];
       row.hits = hits[i];

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <unordered_map>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -28,77 +29,114 @@ struct SearchOptions {
 };
 
 // Writes the rows to stdout in chunks. The same few hundred category, book
-// and volume names label every row, so each is converted once.
+// and volume names label every row, so each is converted once; a row is
+// copied into the chunk with its room made once, not byte string by byte
+// string.
 class RowWriter {
  public:
-  explicit RowWriter(bool json) : m_json(json) { m_out.reserve(kChunk + 1024); }
+  explicit RowWriter(bool json) : m_json(json), m_buffer(kChunk + 4096) {}
 
   void Row(const ResultRowRef& row) {
+    const std::string& category = Name(row.category);
+    const std::string& book = Name(row.book);
+    const std::string& volume = Name(row.volume);
+    Reserve(kRowFixed + category.size() + book.size() + volume.size());
     if (m_json) {
-      if (m_rows) m_out += ',';
-      m_out += "{\"doc\":";
+      if (m_rows) Put(",");
+      Put("{\"doc\":");
       Number(row.doc);
-      m_out += ",\"page\":";
+      Put(",\"page\":");
       Number(row.page);
-      m_out += ",\"hits\":";
+      Put(",\"hits\":");
       Number(row.hits);
-      m_out += ",\"category\":";
-      m_out += Name(row.category);
-      m_out += ",\"book\":";
-      m_out += Name(row.book);
-      m_out += ",\"volume\":";
-      m_out += Name(row.volume);
-      m_out += '}';
+      Put(",\"category\":");
+      Put(category);
+      Put(",\"book\":");
+      Put(book);
+      Put(",\"volume\":");
+      Put(volume);
+      Put("}");
     } else {
       Number(row.page);
-      m_out += '\t';
+      Put("\t");
       Number(row.hits);
-      m_out += '\t';
-      m_out += Name(row.category);
-      m_out += '\t';
-      m_out += Name(row.book);
-      m_out += '\t';
-      m_out += Name(row.volume);
-      m_out += '\t';
+      Put("\t");
+      Put(category);
+      Put("\t");
+      Put(book);
+      Put("\t");
+      Put(volume);
+      Put("\t");
       Number(row.doc);
-      m_out += '\n';
+      Put("\n");
     }
     ++m_rows;
-    if (m_out.size() >= kChunk) Flush();
+    if (m_length >= kChunk) Flush();
   }
 
-  void Text(std::string_view text) { m_out += text; }
-  void Number(std::uint64_t value) {
-    char buffer[24];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    m_out.append(buffer, end);
+  void Text(std::string_view text) {
+    Reserve(text.size());
+    Put(text);
+  }
+  void Count(std::uint64_t value) {
+    Reserve(24);
+    Number(value);
   }
 
   // False when stdout could not be written.
   bool Flush() {
-    m_ok = m_ok && std::fwrite(m_out.data(), 1, m_out.size(), stdout) == m_out.size();
-    m_out.clear();
+    m_ok = m_ok && std::fwrite(m_buffer.data(), 1, m_length, stdout) == m_length;
+    m_length = 0;
     return m_ok;
   }
   bool Finish() { return Flush() && std::fflush(stdout) == 0; }
 
  private:
   static constexpr std::size_t kChunk = 1 << 16;
+  // A row's bytes besides its names: the keys and three numbers.
+  static constexpr std::size_t kRowFixed = 128;
+
+  void Reserve(std::size_t n) {
+    if (m_length + n <= m_buffer.size()) return;
+    Flush();
+    if (n > m_buffer.size()) m_buffer.resize(n);
+  }
+  void Put(std::string_view bytes) {
+    std::memcpy(m_buffer.data() + m_length, bytes.data(), bytes.size());
+    m_length += bytes.size();
+  }
+  void Number(std::uint64_t value) {
+    char* begin = m_buffer.data() + m_length;
+    m_length += static_cast<std::size_t>(std::to_chars(begin, begin + 24, value).ptr - begin);
+  }
 
   const std::string& Name(const ContentsNodeTag* node) {
+    // Rows sorted by page alternate between a few hundred volumes: a small
+    // cache by address answers most of them before the map.
+    Cached& cached = m_cache[(reinterpret_cast<std::uintptr_t>(node) >> 4) % kCacheSize];
+    if (cached.node == node && cached.name) return *cached.name;
     auto it = m_names.find(node);
     if (it == m_names.end()) {
       std::string utf8 = node ? Utf16ToUtf8(node->name) : std::string();
       it = m_names.emplace(node, m_json ? JsonString(utf8) : utf8).first;
     }
+    cached = {node, &it->second};
     return it->second;
   }
+
+  struct Cached {
+    const ContentsNodeTag* node = nullptr;
+    const std::string* name = nullptr;
+  };
+  static constexpr std::size_t kCacheSize = 1024;
 
   bool m_json;
   bool m_ok = true;
   std::size_t m_rows = 0;
-  std::string m_out;
-  std::unordered_map<const ContentsNodeTag*, std::string> m_names;
+  std::vector<char> m_buffer;
+  std::size_t m_length = 0;
+  std::unordered_map<const ContentsNodeTag*, std::string> m_names;  // node-based: addresses stay
+  std::vector<Cached> m_cache = std::vector<Cached>(kCacheSize);
 };
 
 int RunSearch(const Context& ctx, const SearchOptions& opt) {
@@ -149,9 +187,9 @@ int RunSearch(const Context& ctx, const SearchOptions& opt) {
   for (const ResultRowRef& row : result.rows) out.Row(row);
   if (opt.json) {
     out.Text("],\"pages\":");
-    out.Number(result.rows.size());
+    out.Count(result.rows.size());
     out.Text(",\"hits\":");
-    out.Number(result.total);
+    out.Count(result.total);
     out.Text("}\n");
   } else {
     out.Text("全部で " + std::to_string(result.rows.size()) + " 頁で、" + std::to_string(result.total) +
