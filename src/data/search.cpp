@@ -318,7 +318,8 @@ SearchResult Search(const CIndex& index, const Query& query, bool variants) {
   return query.mode == MatchMode::kAny ? SearchAny(index, query, variants) : SearchAll(index, query, variants);
 }
 
-DocumentHits FindDocumentHits(const CIndex& index, const Query& query, bool variants, std::uint32_t doc) {
+DocumentHits FindDocumentHits(const CIndex& index, const Query& query, bool variants, std::uint32_t doc,
+                              PostingSkips* skips) {
   DocumentHits result;
   if (!query.ok()) return result;
   for (std::size_t k = 0; k < query.keywords.size(); ++k) {
@@ -328,7 +329,12 @@ DocumentHits FindDocumentHits(const CIndex& index, const Query& query, bool vari
     if (repeated) continue;
     KeywordPattern pattern = CompileKeyword(index, keyword, variants);
     if (pattern.empty) continue;
-    for (KeywordReader& r : pattern.readers) index.ReadDocEntry(r.cursor);
+    for (KeywordReader& r : pattern.readers) {
+      if (skips)
+        r.cursor = skips->Seek(index, r.slot, doc);
+      else
+        index.ReadDocEntry(r.cursor);
+    }
     if (!AdvanceTo(index, pattern, doc)) continue;
     bool shared = true;
     for (const KeywordReader& r : pattern.readers) shared = shared && r.cursor.doc == doc;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/index.h"
+#include "data/postingskips.h"
 #include "query/documenthits.h"
 #include "query/query.h"
 
@@ -78,6 +79,9 @@ SearchResult Search(const CIndex& index, const Query& query, bool variants);
 
 // Where the hits of every keyword of `query` stand in document `doc`, in
 // the order the search counts them. A keyword typed twice is given once.
-DocumentHits FindDocumentHits(const CIndex& index, const Query& query, bool variants, std::uint32_t doc);
+// With `skips`, the lists are entered near the document instead of at
+// their starts.
+DocumentHits FindDocumentHits(const CIndex& index, const Query& query, bool variants, std::uint32_t doc,
+                              PostingSkips* skips = nullptr);
 
 }  // namespace nadr

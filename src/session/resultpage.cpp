@@ -9,7 +9,7 @@
 namespace nadr {
 
 int OpenResultPage(const CIndex& index, const Query& query, bool variants, Scope scope, std::uint32_t doc,
-                   std::vector<char>& out) {
+                   std::vector<char>& out, PostingSkips* skips) {
   if (!query.ok()) return 0;
   std::string name;
   std::uint32_t textEnd = 0, textLength = 0;
@@ -20,7 +20,7 @@ int OpenResultPage(const CIndex& index, const Query& query, bool variants, Scope
   const int cellParity = number.hasPage ? CellParityOf(number.value) : 0;
   const int pageScope = static_cast<int>(scope);
 
-  const DocumentHits hits = FindDocumentHits(index, query, variants, doc);
+  const DocumentHits hits = FindDocumentHits(index, query, variants, doc, skips);
   const int anchors =
       MakeHitPage(page, cellParity, pageScope, query, hits, variants ? &index.Variants() : nullptr, out);
   if (anchors >= 0) return anchors;

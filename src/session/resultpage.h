@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/index.h"
+#include "data/postingskips.h"
 #include "query/query.h"
 
 namespace nadr {
@@ -18,7 +19,9 @@ namespace nadr {
 // byte-wise match of the keywords' text is marked instead. Returns 0 and
 // leaves `out` untouched when `doc` is not a document of the index or the
 // query holds no keyword.
+// `skips` (optional, kept by the caller from one page to the next) makes
+// opening pages of common characters fast.
 int OpenResultPage(const CIndex& index, const Query& query, bool variants, Scope scope, std::uint32_t doc,
-                   std::vector<char>& out);
+                   std::vector<char>& out, PostingSkips* skips = nullptr);
 
 }  // namespace nadr

@@ -73,6 +73,7 @@ TEST_P(MarkedHits, EveryHitTheSearchCountsIsMarked) {
   for (int scope = 0; scope < 3; ++scope) {
     CIndex index;
     ASSERT_TRUE(index.Open(m_fixture.data(), format::kBaseName, IndexTypeOf(static_cast<Scope>(scope))));
+    PostingSkips skips;  // entering the lists near the document finds the same hits
     for (const std::u16string& text : queries) {
       const Query query = ParseQuery(text);
       if (!query.ok()) continue;
@@ -110,7 +111,8 @@ TEST_P(MarkedHits, EveryHitTheSearchCountsIsMarked) {
           ExpectWellFormedMarks(built);
 
           std::vector<char> opened;
-          EXPECT_EQ(OpenResultPage(index, query, variants, static_cast<Scope>(scope), found.docs[i], opened), anchors);
+          EXPECT_EQ(OpenResultPage(index, query, variants, static_cast<Scope>(scope), found.docs[i], opened, &skips),
+                    anchors);
           EXPECT_EQ(opened, out);
         }
       }
