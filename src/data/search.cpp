@@ -318,16 +318,59 @@ SearchResult Search(const CIndex& index, const Query& query, bool variants) {
   return query.mode == MatchMode::kAny ? SearchAny(index, query, variants) : SearchAll(index, query, variants);
 }
 
+namespace {
+
+// The reader layout of a compiled keyword, as KeywordHits gives it.
+KeywordHits HitsLayoutOf(const KeywordPattern& pattern, std::size_t keyword) {
+  KeywordHits hits;
+  hits.keyword = keyword;
+  std::uint32_t part = 0;
+  for (std::size_t j = 0; j < pattern.readers.size(); ++j) {
+    while (j >= pattern.segEnd[part]) ++part;
+    hits.places.push_back(pattern.readers[j].place);
+    hits.parts.push_back(part);
+    hits.slots.push_back(pattern.readers[j].slot);
+  }
+  return hits;
+}
+
+// Keywords whose text an earlier keyword of the query already has.
+bool Repeats(const Query& query, std::size_t k) {
+  for (std::size_t e = 0; e < k; ++e)
+    if (query.keywords[e].text == query.keywords[k].text) return true;
+  return false;
+}
+
+}  // namespace
+
+std::vector<DocumentHits> FindHitsInDocuments(const CIndex& index, const Query& query, bool variants,
+                                              std::span<const std::uint32_t> docs) {
+  std::vector<DocumentHits> result(docs.size());
+  if (!query.ok() || docs.empty()) return result;
+  for (std::size_t k = 0; k < query.keywords.size(); ++k) {
+    if (Repeats(query, k)) continue;
+    KeywordPattern pattern = CompileKeyword(index, query.keywords[k], variants);
+    if (pattern.empty) continue;
+    const KeywordHits layout = HitsLayoutOf(pattern, k);
+    std::size_t next = 0;
+    ForEachSharedDocument(index, pattern, [&](std::uint32_t doc, DocumentMatcher& matcher) {
+      while (next < docs.size() && docs[next] < doc) ++next;
+      if (next == docs.size() || docs[next] != doc) return;
+      KeywordHits hits = layout;
+      matcher.Collect(hits.positions);
+      if (hits.Count() > 0) result[next].keywords.push_back(std::move(hits));
+    });
+  }
+  return result;
+}
+
 DocumentHits FindDocumentHits(const CIndex& index, const Query& query, bool variants, std::uint32_t doc,
                               PostingSkips* skips) {
   DocumentHits result;
   if (!query.ok()) return result;
   for (std::size_t k = 0; k < query.keywords.size(); ++k) {
-    const Keyword& keyword = query.keywords[k];
-    bool repeated = false;
-    for (std::size_t e = 0; e < k && !repeated; ++e) repeated = query.keywords[e].text == keyword.text;
-    if (repeated) continue;
-    KeywordPattern pattern = CompileKeyword(index, keyword, variants);
+    if (Repeats(query, k)) continue;
+    KeywordPattern pattern = CompileKeyword(index, query.keywords[k], variants);
     if (pattern.empty) continue;
     for (KeywordReader& r : pattern.readers) {
       if (skips)
@@ -340,15 +383,7 @@ DocumentHits FindDocumentHits(const CIndex& index, const Query& query, bool vari
     for (const KeywordReader& r : pattern.readers) shared = shared && r.cursor.doc == doc;
     if (!shared) continue;
 
-    KeywordHits hits;
-    hits.keyword = k;
-    std::uint32_t part = 0;
-    for (std::size_t j = 0; j < pattern.readers.size(); ++j) {
-      while (j >= pattern.segEnd[part]) ++part;
-      hits.places.push_back(pattern.readers[j].place);
-      hits.parts.push_back(part);
-      hits.slots.push_back(pattern.readers[j].slot);
-    }
+    KeywordHits hits = HitsLayoutOf(pattern, k);
     DocumentMatcher matcher(pattern, index);
     matcher.Collect(hits.positions);
     if (hits.Count() > 0) result.keywords.push_back(std::move(hits));

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "data/index.h"
@@ -83,5 +84,11 @@ SearchResult Search(const CIndex& index, const Query& query, bool variants);
 // their starts.
 DocumentHits FindDocumentHits(const CIndex& index, const Query& query, bool variants, std::uint32_t doc,
                               PostingSkips* skips = nullptr);
+
+// The hits of `query` in each of `docs` (ascending), parallel to them: one
+// walk along the keywords' lists for all documents at once, for tools that
+// need the hits of many documents (a concordance, the written forms).
+std::vector<DocumentHits> FindHitsInDocuments(const CIndex& index, const Query& query, bool variants,
+                                              std::span<const std::uint32_t> docs);
 
 }  // namespace nadr

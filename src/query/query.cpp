@@ -66,6 +66,21 @@ std::vector<std::u16string_view> SplitKeywords(std::u16string_view text) {
   return keywords;
 }
 
+std::u16string WrittenForm(const Keyword& keyword, std::span<const std::uint32_t> readerCodePoints) {
+  std::u16string form;
+  std::size_t reader = 0;
+  for (std::size_t at = 0; at < keyword.text.size();) {
+    const CodePointRead r = NextCodePoint(keyword.text, at);
+    const bool isReader = r.codePoint != u'*' && !IsOneCharWildcard(r.codePoint) && SlotOfCodePoint(r.codePoint) >= 0;
+    if (isReader && reader < readerCodePoints.size())
+      AppendUtf16(readerCodePoints[reader++], form);
+    else
+      form.append(keyword.text, at, static_cast<std::size_t>(r.units));
+    at += static_cast<std::size_t>(r.units);
+  }
+  return form;
+}
+
 namespace {
 
 std::vector<QueryToken> Tokenize(std::u16string_view keyword) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,11 @@ int CountKeywords(std::u16string_view typed);
 
 // Parses a typed query (ends at its first U+0000).
 Query ParseQuery(std::u16string_view typed, MatchMode mode = MatchMode::kAll);
+
+// The keyword as written at a hit: each of its indexed characters (the
+// readers, in order) replaced by the code point given for it, everything
+// else as typed. Used to tell the variant forms that a search found apart.
+std::u16string WrittenForm(const Keyword& keyword, std::span<const std::uint32_t> readerCodePoints);
 
 // The keywords of `text` in order; separators at either end give none.
 std::vector<std::u16string_view> SplitKeywords(std::u16string_view text);

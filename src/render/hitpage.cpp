@@ -65,22 +65,12 @@ class FormRanks {
   bool m_byForm = false;
 };
 
-// The keyword as written at a hit: its indexed characters replaced by the
-// ones that stand on the page.
+// The keyword as written at hit `hit`.
 std::u16string FormAt(const Keyword& keyword, const KeywordHits& kh, std::size_t hit,
                       const std::vector<IndexedChar>& chars) {
-  std::u16string form;
-  std::size_t reader = 0;
-  for (std::size_t at = 0; at < keyword.text.size();) {
-    const CodePointRead r = NextCodePoint(keyword.text, at);
-    const bool isReader = r.codePoint != u'*' && !IsOneCharWildcard(r.codePoint) && SlotOfCodePoint(r.codePoint) >= 0;
-    if (isReader && reader < kh.Readers())
-      AppendUtf16(chars[kh.At(hit, reader++)].codePoint, form);
-    else
-      form.append(keyword.text, at, static_cast<std::size_t>(r.units));
-    at += static_cast<std::size_t>(r.units);
-  }
-  return form;
+  std::vector<std::uint32_t> codePoints;
+  for (std::size_t j = 0; j < kh.Readers(); ++j) codePoints.push_back(chars[kh.At(hit, j)].codePoint);
+  return WrittenForm(keyword, codePoints);
 }
 
 class HitLayout {

@@ -1,0 +1,43 @@
+#include "data/searchedtext.h"
+
+#include <string>
+#include <thread>
+
+#include "page/annotationsplitter.h"
+#include "page/pagesections.h"
+
+namespace nadr {
+
+bool ReadSearchedText(const CIndex& index, std::uint32_t doc, std::vector<FilterItem>& runs,
+                      std::vector<IndexedChar>& chars) {
+  std::string name, page;
+  std::uint32_t end = 0, length = 0;
+  runs.clear();
+  chars.clear();
+  if (!index.FileList().ReadRecord(doc, name, end, length) || !index.FileList().ReadText(doc, page)) return false;
+  const PageNumberTag number = CFileList::PageNumber(name);
+  std::vector<HTMLNode> sections;
+  SplitPage(page, sections);
+  const int searched = SearchedSection(number.hasPage ? CellParityOf(number.value) : 0);
+  if (searched >= 0 && searched < static_cast<int>(sections.size()))
+    SplitAnnotations(sections[static_cast<std::size_t>(searched)], runs);
+  ExtractIndexedRuns(runs, chars);
+  return true;
+}
+
+void ForEachPart(std::size_t count, std::size_t parts,
+                 const std::function<void(std::size_t begin, std::size_t end, std::size_t part)>& work) {
+  // Below this many items a thread costs more than it saves.
+  constexpr std::size_t kWorthAThread = 256;
+  if (parts <= 1 || count < kWorthAThread) {
+    work(0, count, 0);
+    return;
+  }
+  std::vector<std::thread> threads;
+  for (std::size_t p = 1; p < parts; ++p)
+    threads.emplace_back(work, count * p / parts, count * (p + 1) / parts, p);
+  work(0, count / parts, 0);
+  for (std::thread& t : threads) t.join();
+}
+
+}  // namespace nadr

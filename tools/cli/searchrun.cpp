@@ -1,0 +1,70 @@
+#include "searchrun.h"
+
+#include <algorithm>
+
+#include "data/codeconverter.h"
+
+namespace nadr::cli {
+
+void AddQueryOptions(CLI::App* sub, QueryOptions& opt) {
+  sub->add_option("QUERY", opt.query, "keywords separated by spaces; \"*\" a gap, \"?\" one character")->required();
+  sub->add_flag("--any", opt.any, "find pages holding any keyword (default: all of them)");
+  sub->add_option("--scope", opt.scope, "whole (default), main (main text) or notes (annotations)")
+      ->check(CLI::IsMember({"whole", "main", "notes"}));
+  sub->add_flag("--no-variants", opt.noVariants, "do not treat variant characters as the same");
+  opt.rangeOption =
+      sub->add_option("--range", opt.range, "search only the contents record in this slot (nadr-cli contents)");
+}
+
+int RunQuery(const Context& ctx, const QueryOptions& opt, SearchRun& run) {
+  run.query = ParseQuery(Utf8ToUtf16(opt.query), opt.any ? MatchMode::kAny : MatchMode::kAll);
+  run.variants = !opt.noVariants;
+  if (run.query.check == QueryCheck::kEmpty) {
+    PrintError("何かキーワードを入力して検索をして下さい。 (the query is empty)");
+    return kExitUsage;
+  }
+  if (run.query.check == QueryCheck::kRefused) {
+    PrintError("the query \"" + opt.query +
+               "\" holds no keyword that can be searched: a keyword may hold CJK characters, kana, "
+               "\"*\" (a gap of up to 300 characters) and \"?\" (one character); keywords are "
+               "separated by spaces. Letters, digits and other ASCII characters are refused.");
+    return kExitUsage;
+  }
+
+  Status contentsError;
+  if (!ReadContentsFile(ctx.dataDir, run.contents, &contentsError)) {
+    PrintError("cannot read the contents: " +
+               (contentsError.ok() ? std::string(format::kContentsFileName) : contentsError.message()));
+    return kExitData;
+  }
+  const ContentsNodeTag* rangeNode = nullptr;
+  const bool whole = opt.rangeOption->count() == 0;
+  if (!whole) {
+    if (opt.range < 1 || opt.range >= run.contents.m_nNodeCount()) {
+      PrintError("--range " + std::to_string(opt.range) + ": no contents record in that slot (the slots are 1 to " +
+                 std::to_string(run.contents.m_nNodeCount() - 1) + "; see nadr-cli contents)");
+      return kExitUsage;
+    }
+    rangeNode =
+        FindNode(run.contents.m_pRootNode.get(), run.contents.m_NodeItem[static_cast<std::size_t>(opt.range)]);
+  }
+
+  if (!OpenIndex(ctx, IndexTypeOf(*ScopeFromName(opt.scope)), *run.index)) return kExitData;
+  const SearchResult found = Search(*run.index, run.query, run.variants);
+  if (whole)
+    run.rows = BuildResultRowRefsWhole(*run.contents.m_pRootNode, found.docs, found.hits);
+  else if (rangeNode)
+    run.rows = BuildResultRowRefs(*rangeNode, found.docs, found.hits);
+  // A record that is not in the tree covers nothing: no rows.
+  return kExitOk;
+}
+
+std::vector<std::uint32_t> SortedDocs(const ResultRowRefsTag& rows) {
+  std::vector<std::uint32_t> docs;
+  docs.reserve(rows.rows.size());
+  for (const ResultRowRef& row : rows.rows) docs.push_back(row.doc);
+  std::sort(docs.begin(), docs.end());
+  return docs;
+}
+
+}  // namespace nadr::cli

@@ -1,0 +1,44 @@
+// What the commands that search share: the query and its options, the
+// contents, the range, the index and the result rows.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "cli.h"
+#include "data/contents.h"
+#include "data/resultrows.h"
+#include "data/search.h"
+#include "query/query.h"
+
+namespace nadr::cli {
+
+struct QueryOptions {
+  std::string query;
+  bool any = false;
+  std::string scope = "whole";
+  bool noVariants = false;
+  int range = 0;
+  CLI::Option* rangeOption = nullptr;  // not given: the whole work
+};
+
+// Adds QUERY, --any, --scope, --no-variants and --range to `sub`.
+void AddQueryOptions(CLI::App* sub, QueryOptions& options);
+
+struct SearchRun {
+  Query query;
+  bool variants = true;
+  ContentsTable contents;
+  std::unique_ptr<CIndex> index = std::make_unique<CIndex>();
+  ResultRowRefsTag rows;  // the documents found in the range, by page
+};
+
+// Parses, checks and runs the search. Returns kExitOk, or the exit status
+// after printing why not (an empty or refused query, a bad range: usage;
+// an unreadable data set: data).
+int RunQuery(const Context& ctx, const QueryOptions& options, SearchRun& run);
+
+// The documents of the rows, ascending.
+std::vector<std::uint32_t> SortedDocs(const ResultRowRefsTag& rows);
+
+}  // namespace nadr::cli
