@@ -4,7 +4,7 @@
 
 #include "panel_test_util.h"
 
-#include "shell/tooltipresourcebutton.h"
+#include "widgets/tooltipresourcebutton.h"
 
 #include <gtest/gtest.h>
 

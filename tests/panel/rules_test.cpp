@@ -1,10 +1,10 @@
 // The panel's plain rule classes, without widgets: browsing, list paging,
 // hit stepping and the search command's checks.
 
-#include "panel/browsestate.h"
-#include "panel/hitstate.h"
-#include "panel/resultpager.h"
-#include "panel/searchquery.h"
+#include "session/browsestate.h"
+#include "session/hitstate.h"
+#include "session/resultpager.h"
+#include "session/searchquery.h"
 
 #include <gtest/gtest.h>
 

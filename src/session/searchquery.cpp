@@ -1,4 +1,4 @@
-#include "panel/searchquery.h"
+#include "session/searchquery.h"
 
 #include "data/keywords.h"
 
