@@ -661,7 +661,7 @@ void CLeftForm::OpenResultRow()
 
 // ---- search ----
 
-void CLeftForm::ShowSearchSummary(const std::string& strSummary)
+void CLeftForm::ShowSearchResult(const std::string& strSummary)
 {
     m_lstResults->DeleteAllItems();
     m_stcSummary->setText(QString::fromStdString(strSummary));
@@ -684,7 +684,7 @@ void CLeftForm::OnSearch()
     const CReaderSession::SearchOutcome outcome =
         m_session.Search(strTyped.toStdU16String(), m_nMatchMode, m_bVariants, m_nRangeItem);
     if (outcome.bRowsChanged)
-        ShowSearchSummary(outcome.strSummary);
+        ShowSearchResult(outcome.strSummary);
     switch (outcome.check) {
     case CSearchQuery::Check::NoRange:
         AppMessageBox(MessageParent(), FromUtf8(CSearchQuery::kNoRangeMessage));

@@ -202,7 +202,7 @@ private:
     void LayoutSearchTab(int W, int H);
     void LayoutResultArea(int W, int H);
     void ShowPager(bool bShow);
-    void ShowSearchSummary(const std::string& strSummary);
+    void ShowSearchResult(const std::string& strSummary);
 
     CBookView* m_pBookView = nullptr;
     QString m_strDataFolder;
