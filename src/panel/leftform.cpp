@@ -83,7 +83,8 @@ CLeftForm::CLeftForm(const QString& strDataFolder, QWidget* pParent)
         m_strResultPage2 = strFolder + QStringLiteral("/windows2.html");
     }
 
-    OpenIndex(CReaderSession::kWholeText);
+    if (!m_session.Open(QFile::encodeName(m_strDataFolder).toStdString(), CReaderSession::kWholeText))
+        ReportIndexFailure();
 
     CreateControls();
 }
@@ -102,15 +103,10 @@ QWidget* CLeftForm::MessageParent()
     return window() == this ? nullptr : window();
 }
 
-void CLeftForm::OpenIndex(int nScope)
+void CLeftForm::ReportIndexFailure()
 {
-    const bool bOpened = m_session.DataFolder().empty()
-                             ? m_session.Open(QFile::encodeName(m_strDataFolder).toStdString(), nScope)
-                             : m_session.ChangeScope(nScope);
-    if (!bOpened) {
-        NADR_TRACE("index: %s", m_session.m_Index.LastError().message().c_str());
-        AppMessageBox(MessageParent(), FromUtf8(nadr::kOpenFailedMessage));
-    }
+    NADR_TRACE("index: %s", m_session.m_Index.LastError().message().c_str());
+    AppMessageBox(MessageParent(), FromUtf8(nadr::kOpenFailedMessage));
 }
 
 void CLeftForm::CreateControls()
@@ -636,7 +632,8 @@ void CLeftForm::OnNextResultPage()
 
 void CLeftForm::OpenResultRow()
 {
-    const QString strFile = m_session.m_hits.m_bUseResultPage1 ? m_strResultPage1 : m_strResultPage2;
+    const QString strFile = QString::fromStdString(
+        m_session.m_hits.NextResultFile(m_strResultPage1.toStdString(), m_strResultPage2.toStdString()));
     const QList<QTreeWidgetItem*> vecSelected = m_lstResults->selectedItems();
     if (vecSelected.isEmpty())
         return;
@@ -717,7 +714,8 @@ void CLeftForm::OnScopeChanged(int nButtonId)
     for (const ScopeButton& button : kScopeButtons) {
         if (button.nId != nButtonId)
             continue;
-        OpenIndex(button.nScope);
+        if (!m_session.ChangeScope(button.nScope))
+            ReportIndexFailure();
         emit commandStateChanged();
         return;
     }

@@ -194,7 +194,8 @@ protected:
 
 private:
     void CreateControls();
-    void OpenIndex(int nScope);
+    // Shows "データを開けませんでした。"; the index stays closed.
+    void ReportIndexFailure();
     QWidget* MessageParent();
     void SetSliderToVolume(int nSlot);
     void WritePageCounter();

@@ -62,7 +62,6 @@ public:
     // rows, the hits and the browsing stay. m_nScope is set even when the
     // index cannot be opened.
     bool ChangeScope(int nScope);
-    const std::string& DataFolder() const { return m_strDataFolder; }
 
     // Reads the contents file of the data folder. False (with *pError set)
     // keeps the table as it was.
