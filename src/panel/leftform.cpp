@@ -332,7 +332,7 @@ void CLeftForm::LayoutControls()
 
     // The main window keeps the application's title whatever a page sets.
     QWidget* pWindow = window();
-    const QString strTitle = QApplication::applicationDisplayName();
+    const QString strTitle = QString::fromUtf8(kAppTitle);
     if (pWindow && pWindow != this && pWindow->windowTitle() != strTitle)
         pWindow->setWindowTitle(strTitle);
     m_bInLayout = false;
