@@ -329,7 +329,7 @@ KeywordHits HitsLayoutOf(const KeywordPattern& pattern, std::size_t keyword) {
     while (j >= pattern.segEnd[part]) ++part;
     hits.places.push_back(pattern.readers[j].place);
     hits.parts.push_back(part);
-    hits.slots.push_back(pattern.readers[j].slot);
+    hits.readerSlots.push_back(pattern.readers[j].slot);
   }
   return hits;
 }

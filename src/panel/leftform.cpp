@@ -1,18 +1,13 @@
 #include "panel/leftform.h"
 
-#include "data/codeconverter.h"
-#include "session/resultpage.h"
 #include "panel/bookview.h"
 #include "panel/htmlctrl.h"
-#include "panel/searchquery.h"
+#include "platform/appmessage.h"
 #include "platform/platform.h"
-#include "shell/appmessage.h"
-#include "shell/book.h"
-#include "shell/resource.h"
-#include "shell/sortlistctrl.h"
-#include "shell/tooltipresourcebutton.h"
-#include "shell/xedit.h"
-#include "shell/xsliderctrl.h"
+#include "session/searchquery.h"
+#include "widgets/resource.h"
+#include "widgets/sortlistctrl.h"
+#include "widgets/tooltipresourcebutton.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -38,17 +33,16 @@ namespace {
 
 constexpr int kSlotRole = Qt::UserRole;
 
-// Scope radios: the index type each opens and the scope it highlights with.
+// Scope radios and the scope each searches and marks in.
 struct ScopeButton {
     int nId;
     const char* pszCaption;
-    int nIndexType;
     int nScope;
 };
 constexpr std::array<ScopeButton, 3> kScopeButtons = {{
-    {CLeftForm::IDC_WHOLE_TEXT, "全文", nadr::format::kWholeText, 0},
-    {CLeftForm::IDC_MAIN_TEXT, "正文", nadr::format::kMainText, 1},
-    {CLeftForm::IDC_ANNOTATIONS, "注釈", nadr::format::kAnnotations, 2},
+    {CLeftForm::IDC_WHOLE_TEXT, "全文", CReaderSession::kWholeText},
+    {CLeftForm::IDC_MAIN_TEXT, "正文", CReaderSession::kMainText},
+    {CLeftForm::IDC_ANNOTATIONS, "注釈", CReaderSession::kAnnotations},
 }};
 
 QString FromUtf8(std::string_view text)
@@ -71,7 +65,8 @@ T* MakeControl(QWidget* pParent, int nId)
 
 }  // namespace
 
-CLeftForm::CLeftForm(QWidget* pParent) : QWidget(pParent)
+CLeftForm::CLeftForm(const QString& strDataFolder, QWidget* pParent)
+    : QWidget(pParent), m_strDataFolder(strDataFolder)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
@@ -88,36 +83,30 @@ CLeftForm::CLeftForm(QWidget* pParent) : QWidget(pParent)
         m_strResultPage2 = strFolder + QStringLiteral("/windows2.html");
     }
 
-    OpenIndex(nadr::format::kWholeText);
-
-    m_Contents.m_pRootNode = std::make_unique<nadr::ContentsNodeTag>();
-    m_Contents.m_pRootNode->name = u"root";
+    if (!m_session.Open(QFile::encodeName(m_strDataFolder).toStdString(), CReaderSession::kWholeText))
+        ReportIndexFailure();
 
     CreateControls();
 }
 
 CLeftForm::~CLeftForm()
 {
-    m_Index.Close();
+    m_session.m_Index.Close();
     for (const QString& strPath : {m_strBrowsePage, m_strResultPage1, m_strResultPage2})
         if (!strPath.isEmpty())
             QFile::remove(strPath);
-    // The node tree goes with m_Contents.
+    // The node tree goes with the session.
 }
 
-QString CLeftForm::DataFolder()
+QWidget* CLeftForm::MessageParent()
 {
-    if (CBookApp* pApp = CBookApp::Instance())
-        return pApp->DataFolder();
-    return platform::ExecutableFolder();
+    return window() == this ? nullptr : window();
 }
 
-void CLeftForm::OpenIndex(int nType)
+void CLeftForm::ReportIndexFailure()
 {
-    if (!m_Index.Open(QFile::encodeName(DataFolder()).toStdString(), "Index", nType)) {
-        NADR_TRACE("index: %s", m_Index.LastError().message().c_str());
-        AppMessageBox(window() == this ? nullptr : window(), FromUtf8(nadr::kOpenFailedMessage));
-    }
+    NADR_TRACE("index: %s", m_session.m_Index.LastError().message().c_str());
+    AppMessageBox(MessageParent(), FromUtf8(nadr::kOpenFailedMessage));
 }
 
 void CLeftForm::CreateControls()
@@ -206,13 +195,6 @@ void CLeftForm::CreateControls()
     connect(m_btnNext, &QPushButton::clicked, this, &CLeftForm::OnNextResultPage);
 
     UpdateData(false);
-}
-
-void CLeftForm::AttachFrame(CBookView* pView, CXSliderCtrl* pSlider, CXEdit* pPageEdit)
-{
-    m_pBookView = pView;
-    m_pSlider = pSlider;
-    m_pPageEdit = pPageEdit;
 }
 
 void CLeftForm::OnInitialUpdate()
@@ -315,8 +297,6 @@ void CLeftForm::LayoutControls()
                                   m_grpScope,    m_stcRange,  m_stcSummary,  m_grpRange,    m_wndKeyword,
                                   m_grpMode,     m_btnSearch, m_lstResults,  m_stcKeyword,  m_wndLine,
                                   m_chkVariants};
-    QWidget* const vecPager[] = {m_btnPrev, m_btnNext, m_edtPage, m_stcPageTotal};
-
     if (m_wndTab->currentIndex() == 1) {
         m_wndTree->hide();
         m_edtHidden->hide();
@@ -340,47 +320,59 @@ void CLeftForm::LayoutControls()
         m_grpRange->setGeometry(5, 190, W - 10, 40);
         m_stcRange->setGeometry(10, 205, W - 30, 20);
         m_stcSummary->setGeometry(5, 235, W - 15, 15);
-
-        int E = 0;
-        if (m_pager.m_nResultPages > 0) {
-            const int bw = m_btnPrev->width();
-            const int bh = m_btnPrev->height();
-            E = bh + 2;
-            const int Y = H - E - 3;
-            m_btnPrev->show();
-            m_btnPrev->setGeometry(5, Y, bw, 32);
-            m_btnPrev->SetToolTipText(m_btnPrev->ToolText(), true);
-            if (m_pager.m_nCurResultPage == 1)
-                m_btnPrev->setEnabled(false);
-            m_btnNext->show();
-            m_btnNext->setGeometry(W - bw - 5, Y, bw, 32);
-            m_btnNext->SetToolTipText(m_btnNext->ToolText(), true);
-            if (m_pager.m_nCurResultPage == m_pager.m_nResultPages)
-                m_btnNext->setEnabled(false);
-            const int X = (W - 139) / 2 + 37;
-            m_edtPage->show();
-            m_edtPage->setGeometry(X, Y + 6, 35, 20);
-            m_stcPageTotal->show();
-            m_stcPageTotal->setGeometry(X + 37, Y + 8, 30, 24);
-        } else {
-            for (QWidget* pControl : vecPager)
-                pControl->hide();
-        }
-        m_lstResults->setGeometry(5, 250, W - 10, H - 254 - E);
+        LayoutResultArea(W, H);
     } else {
         for (QWidget* pControl : vecSearch)
             pControl->hide();
-        for (QWidget* pControl : vecPager)
-            pControl->hide();
+        ShowPager(false);
         m_edtHidden->hide();
         m_wndTree->show();
         m_wndTree->setGeometry(5, 26, W - 10, H - 30);
     }
 
+    // The main window keeps the application's title whatever a page sets.
     QWidget* pWindow = window();
-    if (pWindow && pWindow != this && pWindow->windowTitle() != QString::fromUtf8(kAppTitle))
-        pWindow->setWindowTitle(QString::fromUtf8(kAppTitle));
+    const QString strTitle = QString::fromUtf8(kAppTitle);
+    if (pWindow && pWindow != this && pWindow->windowTitle() != strTitle)
+        pWindow->setWindowTitle(strTitle);
     m_bInLayout = false;
+}
+
+void CLeftForm::ShowPager(bool bShow)
+{
+    for (QWidget* pControl : {static_cast<QWidget*>(m_btnPrev), static_cast<QWidget*>(m_btnNext),
+                              static_cast<QWidget*>(m_edtPage), static_cast<QWidget*>(m_stcPageTotal)})
+        pControl->setVisible(bShow);
+}
+
+void CLeftForm::LayoutResultArea(int W, int H)
+{
+    // The paging bar takes the bottom while there are list pages: "<" at the
+    // left edge, ">" at the right, the page box and its label between.
+    int E = 0;
+    const CResultPager& pager = m_session.m_pager;
+    if (pager.m_nResultPages > 0) {
+        const int bw = m_btnPrev->width();
+        const int bh = m_btnPrev->height();
+        E = bh + 2;
+        const int Y = H - E - 3;
+        ShowPager(true);
+        m_btnPrev->setGeometry(5, Y, bw, 32);
+        m_btnPrev->SetToolTipText(m_btnPrev->ToolText(), true);
+        // Only disabled here; UpdatePagingControls enables.
+        if (pager.m_nCurResultPage == 1)
+            m_btnPrev->setEnabled(false);
+        m_btnNext->setGeometry(W - bw - 5, Y, bw, 32);
+        m_btnNext->SetToolTipText(m_btnNext->ToolText(), true);
+        if (pager.m_nCurResultPage == pager.m_nResultPages)
+            m_btnNext->setEnabled(false);
+        const int X = (W - 139) / 2 + 37;
+        m_edtPage->setGeometry(X, Y + 6, 35, 20);
+        m_stcPageTotal->setGeometry(X + 37, Y + 8, 30, 24);
+    } else {
+        ShowPager(false);
+    }
+    m_lstResults->setGeometry(5, 250, W - 10, H - 254 - E);
 }
 
 // ---- the Enter key ----
@@ -397,7 +389,7 @@ bool CLeftForm::eventFilter(QObject* pWatched, QEvent* pEvent)
     if (pEvent->type() == QEvent::KeyPress && pWatched == QApplication::focusWidget()) {
         const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
         if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter) {
-            if (m_pager.EnterCommitsPageBox())
+            if (m_session.m_pager.EnterCommitsPageBox())
                 CommitPageEdit();
             else
                 OnSearch();
@@ -416,15 +408,14 @@ void CLeftForm::ReadContents()
     icon.addPixmap(QPixmap(BitmapPath(IDB_BOOK_OPEN)), QIcon::Selected);
 
     nadr::Status error;
-    nadr::ContentsTable table;
-    const bool bRead = nadr::ReadContentsFile(QFile::encodeName(DataFolder()).toStdString(), table, &error);
-    if (!bRead) {
+    if (!m_session.ReadContents(&error)) {
+        NADR_TRACE("nadr.dir: %s", error.message().c_str());
         m_vecTreeItems.assign(1, nullptr);
-        AppMessageBox(window() == this ? nullptr : window(), QStringLiteral("you delete data file!"));
+        AppMessageBox(MessageParent(), QStringLiteral("you delete data file!"));
         return;
     }
-    m_Contents = std::move(table);
-    for (const std::string& strProblem : m_Contents.problems)
+    const nadr::ContentsTable& contents = m_session.m_Contents;
+    for (const std::string& strProblem : contents.problems)
         NADR_TRACE("nadr.dir: %s", strProblem.c_str());
 
     // The trace of the records is for developers: written only with the
@@ -439,9 +430,9 @@ void CLeftForm::ReadContents()
     m_wndTree->setUpdatesEnabled(false);
     const QSignalBlocker blocker(m_wndTree);
     std::array<QTreeWidgetItem*, 21> vecLevelItems{};
-    m_vecTreeItems.assign(m_Contents.m_NodeItem.size(), nullptr);
-    for (std::size_t s = 1; s < m_Contents.m_NodeItem.size(); ++s) {
-        const nadr::ContentsRecord& r = m_Contents.m_NodeItem[s];
+    m_vecTreeItems.assign(contents.m_NodeItem.size(), nullptr);
+    for (std::size_t s = 1; s < contents.m_NodeItem.size(); ++s) {
+        const nadr::ContentsRecord& r = contents.m_NodeItem[s];
         if (trace.isOpen()) {
             const QByteArray line = QByteArray(r.level == 2 ? "\t" : r.level == 3 ? "\t\t" : "") +
                                     QStringLiteral("name=%1\tdocID=%2\tdocNo=%3\tcurFileName=%4\n")
@@ -485,7 +476,7 @@ void CLeftForm::OnContentsSelChanged()
     m_nRangeItem = std::uint16_t(s & 0xFFFF);
     m_strRange = RangePath(pItem);
     m_stcRange->setText(m_strRange);
-    if (pItem->childCount() == 0 && m_browse.SelectVolume(Records(), s)) {
+    if (pItem->childCount() == 0 && m_session.SelectVolume(s)) {
         ShowDocumentPage(s, 1, 1);
         SetSliderToVolume(s);
         WritePageCounter();
@@ -498,18 +489,10 @@ void CLeftForm::ShowDocumentPage(int nSlot, int nUseFirstPage, int nPage)
     QFile file(m_strBrowsePage);
     if (m_strBrowsePage.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
-    if (nSlot <= 0 || std::size_t(nSlot) >= m_Contents.m_NodeItem.size())
-        return;
-    const nadr::ContentsRecord& r = m_Contents.m_NodeItem[std::size_t(nSlot)];
-    if (nUseFirstPage == 1)
-        nPage = r.curFileName;
-    std::int64_t nDoc = -1;
-    if (!m_Index.FindPage(std::int64_t{r.docID} - 1, nPage, nDoc) || nDoc < 0)
+    const std::optional<std::string> text = m_session.DocumentPage(nSlot, nUseFirstPage, nPage);
+    if (!text)
         return;  // the file stays empty and the view keeps its page
-    std::string strText;
-    if (!m_Index.ReadText(std::uint32_t(nDoc), strText))
-        return;
-    file.write(strText.data(), qint64(strText.size()));
+    file.write(text->data(), qint64(text->size()));
     file.close();
     if (m_pBookView)
         m_pBookView->Navigate(m_strBrowsePage);
@@ -517,42 +500,40 @@ void CLeftForm::ShowDocumentPage(int nSlot, int nUseFirstPage, int nPage)
 
 void CLeftForm::SetSliderToVolume(int nSlot)
 {
-    if (!m_pSlider || nSlot <= 0 || std::size_t(nSlot) >= m_Contents.m_NodeItem.size())
+    const std::optional<CBrowseState::SliderRange> range = m_session.SliderRange(nSlot);
+    if (!range)
         return;
-    const CBrowseState::SliderRange range = CBrowseState::RangeOf(m_Contents.m_NodeItem[std::size_t(nSlot)]);
-    m_pSlider->SetRange(range.nMin, range.nMax, true);
-    m_pSlider->SetPos(range.nMin);
+    emit sliderRangeChanged(range->nMin, range->nMax);
+    emit sliderPosChanged(range->nMin);
 }
 
 QString CLeftForm::PageCounterText() const
 {
-    return QString::fromStdString(m_browse.PageCounterText(m_Index.GetDocCount()));
+    return QString::fromStdString(m_session.PageCounterText());
 }
 
 void CLeftForm::WritePageCounter()
 {
-    if (m_pPageEdit)
-        m_pPageEdit->SetWindowText(PageCounterText());
+    emit pageCounterChanged(PageCounterText());
 }
 
 // ---- navigation ----
 
 void CLeftForm::StepPage(int nDelta)
 {
-    m_browse.m_nCurPage += nDelta;
-    ShowDocumentPage(m_browse.m_nCurItem, 0, m_browse.m_nCurPage);
-    if (m_pSlider)
-        m_pSlider->SetPos(m_browse.m_nCurPage);
+    m_session.StepPage(nDelta);
+    const CBrowseState& browse = m_session.m_browse;
+    ShowDocumentPage(browse.m_nCurItem, 0, browse.m_nCurPage);
+    emit sliderPosChanged(browse.m_nCurPage);
     WritePageCounter();
     emit commandStateChanged();
 }
 
 bool CLeftForm::StepVolume(int nDelta)
 {
-    const int s = nDelta > 0 ? m_browse.FindNextVolume(Records()) : m_browse.FindPrevVolume(Records());
+    const int s = m_session.StepVolume(nDelta);
     if (s == 0)
         return false;
-    m_browse.SelectVolume(Records(), s);
     ShowDocumentPage(s, 1, 1);
     SetSliderToVolume(s);
     // The tree follows with the volume's own item, also across books and
@@ -566,18 +547,18 @@ bool CLeftForm::StepVolume(int nDelta)
 
 void CLeftForm::StepHit(int nDelta)
 {
-    const std::string strFragment = m_hits.StepHit(nDelta);
-    if (m_pBookView && !m_hits.m_strShownResult.empty())
-        m_pBookView->Navigate(QString::fromStdString(m_hits.m_strShownResult), QString::fromStdString(strFragment));
+    const std::string strFragment = m_session.StepHit(nDelta);
+    const std::string& strShown = m_session.m_hits.m_strShownResult;
+    if (m_pBookView && !strShown.empty())
+        m_pBookView->Navigate(QString::fromStdString(strShown), QString::fromStdString(strFragment));
     emit commandStateChanged();
 }
 
 void CLeftForm::OnSliderEnd(int nPos)
 {
-    if (m_browse.m_nCurItem == 0)
+    if (!m_session.GoToPage(nPos))
         return;
-    ShowDocumentPage(m_browse.m_nCurItem, 0, nPos);
-    m_browse.m_nCurPage = nPos;
+    ShowDocumentPage(m_session.m_browse.m_nCurItem, 0, nPos);
     WritePageCounter();
     emit commandStateChanged();
 }
@@ -586,27 +567,26 @@ void CLeftForm::OnSliderEnd(int nPos)
 
 void CLeftForm::FillResultPage()
 {
-    if (!m_pager.HasCurrentPage())
+    if (!m_session.m_pager.HasCurrentPage())
         return;
     m_lstResults->setUpdatesEnabled(false);
     m_lstResults->DeleteAllItems();
     UpdatePagingControls();
-    const CResultPager::RowSpan rows = m_pager.CurrentRows();
-    for (std::size_t r = rows.nFirst; r < rows.nEnd && r < m_vecResults.size(); ++r) {
-        const nadr::SearchNodeTag& row = m_vecResults[r];
-        const int i = int(r - rows.nFirst);
+    int i = 0;
+    for (const nadr::SearchNodeTag& row : m_session.CurrentRows()) {
         m_lstResults->InsertItem(i, FromUtf16(row.category));
         m_lstResults->SetItemText(i, 1, FromUtf16(row.bookName));
         m_lstResults->SetItemText(i, 2, FromUtf16(row.volume));
         m_lstResults->SetItemText(i, 3, QString::number(row.page));
         m_lstResults->SetItemData(i, row.doc);
+        ++i;
     }
     m_lstResults->setUpdatesEnabled(true);
 }
 
 void CLeftForm::UpdatePagingControls()
 {
-    const CResultPager::Controls controls = m_pager.PagingControls();
+    const CResultPager::Controls controls = m_session.m_pager.PagingControls();
     m_btnPrev->setEnabled(controls.bPrevEnabled);
     m_btnNext->setEnabled(controls.bNextEnabled);
     m_edtPage->setEnabled(true);
@@ -618,35 +598,16 @@ void CLeftForm::UpdatePagingControls()
 
 void CLeftForm::LayoutPagingBar()
 {
-    const int W = width();
-    const int H = height();
-    if (m_pager.m_nResultPages == 0) {
-        for (QWidget* pControl : {static_cast<QWidget*>(m_btnPrev), static_cast<QWidget*>(m_btnNext),
-                                  static_cast<QWidget*>(m_edtPage), static_cast<QWidget*>(m_stcPageTotal)})
-            pControl->hide();
-        m_lstResults->setGeometry(5, 220, W - 10, H - 224);
-        return;
-    }
-    for (QWidget* pControl : {static_cast<QWidget*>(m_btnPrev), static_cast<QWidget*>(m_btnNext),
-                              static_cast<QWidget*>(m_edtPage), static_cast<QWidget*>(m_stcPageTotal)})
-        pControl->setVisible(m_wndTab->currentIndex() == 1);
-    const int bw = m_btnPrev->width();
-    const int bh = m_btnPrev->height();
-    const int E = bh + 2;
-    const int Y = H - E - 3;
-    m_btnPrev->setGeometry(5, Y, bw, bh);
-    m_btnNext->setGeometry(5 + bw + 1, Y, bw, bh);
-    const int nEditLeft = 5 + 2 * bw + 3;
-    m_edtPage->setGeometry(nEditLeft, Y, 35, 22);
-    m_stcPageTotal->setGeometry(nEditLeft + 36, Y + 3, 35, 20);
-    m_lstResults->setGeometry(5, 220, W - 10, H - 224 - E);
+    // The contents tab shows neither; switching back lays the tab out.
+    if (m_wndTab->currentIndex() == 1)
+        LayoutResultArea(width(), height());
 }
 
 void CLeftForm::CommitPageEdit()
 {
-    switch (m_pager.Commit(m_edtPage->text().toStdU16String())) {
+    switch (m_session.m_pager.Commit(m_edtPage->text().toStdU16String())) {
     case CResultPager::CommitResult::Restore:
-        m_edtPage->setText(QString::number(m_pager.m_nCurResultPage));
+        m_edtPage->setText(QString::number(m_session.m_pager.m_nCurResultPage));
         m_edtPage->selectAll();
         break;
     case CResultPager::CommitResult::Changed:
@@ -659,36 +620,31 @@ void CLeftForm::CommitPageEdit()
 
 void CLeftForm::OnPrevResultPage()
 {
-    if (m_pager.StepBack())
+    if (m_session.m_pager.StepBack())
         FillResultPage();
 }
 
 void CLeftForm::OnNextResultPage()
 {
-    if (m_pager.StepForward())
+    if (m_session.m_pager.StepForward())
         FillResultPage();
 }
 
 void CLeftForm::OpenResultRow()
 {
     const QString strFile = QString::fromStdString(
-        m_hits.NextResultFile(m_strResultPage1.toStdString(), m_strResultPage2.toStdString()));
+        m_session.m_hits.NextResultFile(m_strResultPage1.toStdString(), m_strResultPage2.toStdString()));
     const QList<QTreeWidgetItem*> vecSelected = m_lstResults->selectedItems();
     if (vecSelected.isEmpty())
         return;
     const int nRow = m_lstResults->indexOfTopLevelItem(vecSelected.constFirst());
-    const auto nDoc = static_cast<int>(m_lstResults->GetItemData(nRow));
+    const auto nDoc = static_cast<std::uint32_t>(m_lstResults->GetItemData(nRow));
 
     QFile file(strFile);
     if (strFile.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
-    std::vector<char> vecPage;
-    const nadr::Query query =
-        nadr::ParseQuery(m_strKeywords, m_nMatchMode == 0 ? nadr::MatchMode::kAll : nadr::MatchMode::kAny);
-    const int nAnchors = nadr::OpenResultPage(m_Index, query, m_bVariants, static_cast<nadr::Scope>(m_nScope),
-                                              std::uint32_t(nDoc), vecPage);
-    m_hits.m_nHitCount = nAnchors;
-    m_hits.m_nCurHit = 0;
+    const CReaderSession::RowPage page = m_session.OpenRow(nDoc);
+    const std::vector<char>& vecPage = page.vecBytes;
     if (!vecPage.empty() && file.write(vecPage.data(), qint64(vecPage.size())) != qint64(vecPage.size())) {
         file.close();
         return;  // a partly written page is not shown
@@ -696,62 +652,48 @@ void CLeftForm::OpenResultRow()
     file.close();
     if (m_pBookView)
         m_pBookView->Navigate(strFile, QString::fromStdString(CHitState::AnchorFragment(0)));
-    m_hits.ResultPageShown(strFile.toStdString(), nAnchors);
+    m_session.m_hits.ResultPageShown(strFile.toStdString(), page.nAnchors);
     emit commandStateChanged();
 }
 
 // ---- search ----
 
-void CLeftForm::ClearResults()
+void CLeftForm::ShowSearchResult(const std::string& strSummary)
 {
     m_lstResults->DeleteAllItems();
-    m_vecResults.clear();
-    m_arrDocs.clear();
-    m_arrHits.clear();
-    m_pager.Reset(0);
+    m_stcSummary->setText(QString::fromStdString(strSummary));
+    LayoutPagingBar();
+    if (m_session.m_pager.m_nResultPages > 0)
+        FillResultPage();
 }
 
 void CLeftForm::OnSearch()
 {
     NADR_TRACE("Start search\n");
-    m_hits.m_nCurHit = 0;
     UpdateData(true);
 
-    const std::u16string strOldKeywords = m_strKeywords;
-    NADR_TRACE("the keyWords is :%s\n", qPrintable(FromUtf16(m_strKeywords)));
-    m_strKeywords = CSearchQuery::Normalize(m_edtHidden->toPlainText().toStdU16String());
-    NADR_TRACE("the keyWords is :%s\n", qPrintable(FromUtf16(m_strKeywords)));
+    NADR_TRACE("the keyWords is :%s\n", qPrintable(FromUtf16(m_session.m_strKeywords)));
+    QString strTyped = m_edtHidden->toPlainText();
     if (m_wndKeyword->HasDocument())
-        m_strKeywords = CSearchQuery::Normalize(m_wndKeyword->InputValue().toStdU16String());
+        strTyped = m_wndKeyword->InputValue();
+    NADR_TRACE("the keyWords is :%s\n", qPrintable(strTyped));
 
-    QWidget* pMessageParent = window() == this ? nullptr : window();
-    switch (CSearchQuery::Validate(m_nRangeItem, m_Contents.m_nNodeCount(), m_strKeywords)) {
+    const CReaderSession::SearchOutcome outcome =
+        m_session.Search(strTyped.toStdU16String(), m_nMatchMode, m_bVariants, m_nRangeItem);
+    if (outcome.bRowsChanged)
+        ShowSearchResult(outcome.strSummary);
+    switch (outcome.check) {
     case CSearchQuery::Check::NoRange:
-        AppMessageBox(pMessageParent, FromUtf8(CSearchQuery::kNoRangeMessage));
+        AppMessageBox(MessageParent(), FromUtf8(CSearchQuery::kNoRangeMessage));
         break;
     case CSearchQuery::Check::Empty:
-        m_strKeywords = strOldKeywords;
-        AppMessageBox(pMessageParent, FromUtf8(CSearchQuery::kEmptyMessage));
+        AppMessageBox(MessageParent(), FromUtf8(CSearchQuery::kEmptyMessage));
         return;
     case CSearchQuery::Check::Refused:
-        // Nothing can match: no rows, and none of the last search's either.
-        ClearResults();
-        m_stcSummary->setText(QString::fromStdString(CSearchQuery::Summary(0, 0)));
-        LayoutPagingBar();
-        AppMessageBox(pMessageParent, FromUtf8(CSearchQuery::kRefusedMessage));
+        AppMessageBox(MessageParent(), FromUtf8(CSearchQuery::kRefusedMessage));
         break;
-    case CSearchQuery::Check::Ok: {
-        nadr::ResultRowsTag result =
-            CSearchQuery::Run(m_Index, m_Contents, m_nRangeItem, m_strKeywords, m_nMatchMode, m_bVariants);
-        m_lstResults->DeleteAllItems();
-        m_vecResults = std::move(result.rows);
-        m_pager.Reset(m_vecResults.size());
-        m_stcSummary->setText(QString::fromStdString(CSearchQuery::Summary(m_vecResults.size(), result.total)));
-        LayoutPagingBar();
-        if (m_pager.m_nResultPages > 0)
-            FillResultPage();
+    case CSearchQuery::Check::Ok:
         break;
-    }
     }
     UpdateData(false);
     m_edtHidden->clear();
@@ -772,9 +714,8 @@ void CLeftForm::OnScopeChanged(int nButtonId)
     for (const ScopeButton& button : kScopeButtons) {
         if (button.nId != nButtonId)
             continue;
-        m_Index.Close();
-        OpenIndex(button.nIndexType);
-        m_nScope = button.nScope;
+        if (!m_session.ChangeScope(button.nScope))
+            ReportIndexFailure();
         emit commandStateChanged();
         return;
     }

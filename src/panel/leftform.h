@@ -2,26 +2,20 @@
 // The search-and-browse panel, left pane of the main frame. Tab "目録"
 // shows the contents tree; tab "検索" the keyword field, the options, the
 // search range, the summary and the result list with its pager. The panel
-// owns the index, the contents, the result rows and the three page files
-// through which pages reach the page view, and lays its controls out
-// itself, in pixels, from its size.
+// shows a reader session (session/readersession.h), which owns the index,
+// the contents, the result rows and the browsing and hit states; the panel
+// owns the controls and the three page files through which pages reach the
+// page view, and lays its controls out itself, in pixels, from its size.
 //
-// The rules behind browsing, list paging and hit stepping live in plain
-// classes (CBrowseState, CResultPager, CHitState, CSearchQuery); this class
-// joins them to the widgets.
+// The panel does not know the frame: what the toolbar shows (the slider and
+// the page box) leaves as signals, and the frame calls the step commands.
 
-#include "data/contents.h"
-#include "data/index.h"
-#include "data/resultrows.h"
-#include "panel/browsestate.h"
-#include "panel/hitstate.h"
-#include "panel/resultpager.h"
+#include "session/readersession.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -29,8 +23,6 @@ class CBookView;
 class CHtmlCtrl;
 class CSortListCtrl;
 class CToolTipResourceButton;
-class CXEdit;
-class CXSliderCtrl;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -77,21 +69,17 @@ public:
     // The tree's pictures.
     static constexpr int kTreeImageSize = 20;
 
-    // Opens the whole-text index of the data folder (a failure shows
-    // "データを開けませんでした。" and leaves the index closed) and makes the
-    // root of the contents tree.
-    explicit CLeftForm(QWidget* pParent = nullptr);
+    // Opens the whole-text index of the data set in strDataFolder (a
+    // failure shows "データを開けませんでした。" and leaves the index closed).
+    explicit CLeftForm(const QString& strDataFolder, QWidget* pParent = nullptr);
     // Closes the index and deletes the three page files.
     ~CLeftForm() override;
 
-    // The frame's part: the page view, the toolbar's slider and page box.
-    void AttachFrame(CBookView* pView, CXSliderCtrl* pSlider, CXEdit* pPageEdit);
+    // The page view that pages are shown in; null shows nothing.
+    void AttachView(CBookView* pView) { m_pBookView = pView; }
     // First update: keyword field, tabs, captions, list columns, contents,
-    // the pager's pictures. Called once by the frame after AttachFrame.
+    // the pager's pictures. Called once by the frame after AttachView.
     void OnInitialUpdate();
-
-    // The data folder: --data, else the executable's folder.
-    static QString DataFolder();
 
     // Places every control for the current tab and size.
     void LayoutControls();
@@ -107,6 +95,8 @@ public:
     // Result list.
     void FillResultPage();
     void UpdatePagingControls();
+    // Places the result list and, while there are list pages, the paging
+    // bar below it; LayoutControls places them the same way.
     void LayoutPagingBar();
     void CommitPageEdit();
     void OnPrevResultPage();
@@ -122,18 +112,19 @@ public:
     void SearchAtStart(const QString& strQuery);
 
     // Navigation used by the frame's commands and the slider. Each leaves
-    // the slider and the page box in step.
-    bool CanPrevPage() const { return m_browse.CanPrevPage(m_Contents.m_NodeItem); }
-    bool CanNextPage() const { return m_browse.CanNextPage(m_Contents.m_NodeItem); }
-    bool CanPrevVolume() const { return m_browse.CanPrevVolume(m_Contents.m_NodeItem); }
-    bool CanNextVolume() const { return m_browse.CanNextVolume(m_Contents.m_NodeItem); }
-    bool CanPrevHit() const { return m_hits.CanPrevHit(); }
-    bool CanNextHit() const { return m_hits.CanNextHit(); }
+    // the slider and the page box in step (through the signals below).
+    bool CanPrevPage() const { return m_session.CanPrevPage(); }
+    bool CanNextPage() const { return m_session.CanNextPage(); }
+    bool CanPrevVolume() const { return m_session.CanPrevVolume(); }
+    bool CanNextVolume() const { return m_session.CanNextVolume(); }
+    bool CanPrevHit() const { return m_session.CanPrevHit(); }
+    bool CanNextHit() const { return m_session.CanNextHit(); }
     void StepPage(int nDelta);
     // False when there is no volume in that direction (nothing changes).
     bool StepVolume(int nDelta);
     void StepHit(int nDelta);
-    // The slider was released at nPos: shows that page of the volume.
+    // The slider was released at nPos: shows that page of the volume
+    // browsed; nothing while no volume is browsed.
     void OnSliderEnd(int nPos);
     // "%d/%d": the document count and the page browsed.
     QString PageCounterText() const;
@@ -142,26 +133,22 @@ public:
     // controls into the members, false writes the members to the controls.
     void UpdateData(bool bSaveAndValidate);
 
-    // Options (Part of the member table; radio group 1019, 1042, box 1061).
+    // The options as the controls show them (radio groups 1019 and 1042,
+    // check box 1061), exchanged by UpdateData; a search reads them.
     int m_nMatchMode = 0;
     int m_nScopeButton = 0;
     bool m_bVariants = true;
-    int m_nScope = 0;
-    // Query of the last search, keywords separated by U+3000 once searched.
-    std::u16string m_strKeywords;
-    std::vector<std::uint32_t> m_arrDocs;
-    std::vector<std::uint32_t> m_arrHits;
-    std::vector<nadr::SearchNodeTag> m_vecResults;
-    CResultPager m_pager;  // m_nResultPages, m_nCurResultPage
-    CHitState m_hits;      // m_nHitCount, m_nCurHit, m_strShownResult, m_bUseResultPage1
+    // The page files: browsing writes the first, result rows the other two
+    // in turn.
     QString m_strBrowsePage;
     QString m_strResultPage1;
     QString m_strResultPage2;
+    // The search range: the slot of the contents record chosen, and its path.
     std::uint16_t m_nRangeItem = 1;
     QString m_strRange;
-    CBrowseState m_browse;  // m_nCurItem, m_nCurPage
-    nadr::CIndex m_Index;
-    nadr::ContentsTable m_Contents;  // m_NodeItem, m_nNodeCount(), m_pRootNode
+    // The index, the contents, the rows, the paging, the hits and the
+    // browsing.
+    CReaderSession m_session;
 
     // Controls.
     QTabWidget* m_wndTab = nullptr;
@@ -191,6 +178,12 @@ public:
 signals:
     // Something that the frame's command states depend on changed.
     void commandStateChanged();
+    // A volume is browsed: the slider runs over its pages.
+    void sliderRangeChanged(int nMin, int nMax);
+    // The page browsed moved to nPos by a command (not by the slider).
+    void sliderPosChanged(int nPos);
+    // The text of the toolbar's page box changed ("%d/%d").
+    void pageCounterChanged(const QString& strText);
 
 protected:
     bool event(QEvent* pEvent) override;
@@ -201,17 +194,19 @@ protected:
 
 private:
     void CreateControls();
-    void OpenIndex(int nType);
-    std::span<const nadr::ContentsRecord> Records() const { return m_Contents.m_NodeItem; }
-    void ShowBrowsedPage();
+    // Shows "データを開けませんでした。"; the index stays closed.
+    void ReportIndexFailure();
+    QWidget* MessageParent();
     void SetSliderToVolume(int nSlot);
     void WritePageCounter();
     QString RangePath(QTreeWidgetItem* pItem) const;
-    void ClearResults();
+    void LayoutSearchTab(int W, int H);
+    void LayoutResultArea(int W, int H);
+    void ShowPager(bool bShow);
+    void ShowSearchResult(const std::string& strSummary);
 
     CBookView* m_pBookView = nullptr;
-    CXSliderCtrl* m_pSlider = nullptr;
-    CXEdit* m_pPageEdit = nullptr;
+    QString m_strDataFolder;
     bool m_bInitialized = false;
     bool m_bInLayout = false;
 };

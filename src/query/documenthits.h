@@ -17,7 +17,7 @@ struct KeywordHits {
   // (its own, or 88065 + g for variant group g).
   std::vector<std::uint32_t> places;
   std::vector<std::uint32_t> parts;
-  std::vector<std::uint32_t> slots;
+  std::vector<std::uint32_t> readerSlots;
   // Hit h: positions[h * Readers() + j] is where reader j stands. Hits come
   // in ascending order of their first character.
   std::vector<std::uint32_t> positions;

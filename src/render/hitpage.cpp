@@ -220,7 +220,7 @@ int MakeHitPage(std::string_view page, int cellParity, int scope, const Query& q
     for (std::size_t h = 0; h < kh.Count(); ++h)
       for (std::size_t j = 0; j < kh.Readers(); ++j) {
         const std::uint32_t pos = kh.At(h, j);
-        if (pos >= chars.size() || !SlotHolds(kh.slots[j], chars[pos].codePoint, variants)) return -1;
+        if (pos >= chars.size() || !SlotHolds(kh.readerSlots[j], chars[pos].codePoint, variants)) return -1;
       }
   }
 

@@ -1,6 +1,6 @@
 #include "shell/aboutdlg.h"
 
-#include "shell/resource.h"
+#include "widgets/resource.h"
 
 #include <QKeyEvent>
 #include <QLabel>

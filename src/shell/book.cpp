@@ -4,9 +4,7 @@
 #include "shell/aboutdlg.h"
 #include "shell/bookdoc.h"
 #include "shell/mainfrm.h"
-#include "panel/leftform.h"
-#include "panel/paneltiming.h"
-#include "shell/resource.h"
+#include "widgets/resource.h"
 #include "shell/splash.h"
 
 #include <QCommandLineParser>
@@ -18,7 +16,7 @@
 CBookApp::CBookApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     m_timerStart.start();
-    InitShellResources();
+    InitWidgetResources();
     setOrganizationName(QString::fromLatin1(platform::kProfileOrganization));
     setApplicationName(QString::fromUtf8(kAppTitle));
     setApplicationDisplayName(QString::fromUtf8(kAppTitle));
@@ -51,11 +49,7 @@ CBookApp::CommandLineInfo CBookApp::ParseCommandLine(const QStringList& vecArgs)
     QCommandLineOption optQuit(QStringLiteral("quit-after-show"),
                                QStringLiteral("Print the start-up time and quit once the window is shown."));
     optQuit.setFlags(QCommandLineOption::HiddenFromHelp);
-    QCommandLineOption optMeasure(QStringLiteral("measure-query"),
-                                  QStringLiteral("Time the search of QUERY and the opening of its first row, then quit."),
-                                  QStringLiteral("QUERY"));
-    optMeasure.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({optData, optSearch, optEmbedding, optAutomation, optQuit, optMeasure});
+    parser.addOptions({optData, optSearch, optEmbedding, optAutomation, optQuit});
     if (!parser.parse(vecArgs)) {
         info.bOk = false;
         info.strError = parser.errorText();
@@ -71,7 +65,6 @@ CBookApp::CommandLineInfo CBookApp::ParseCommandLine(const QStringList& vecArgs)
     info.bHasSearch = parser.isSet(optSearch);
     info.strSearch = parser.value(optSearch);
     info.bQuitAfterShow = parser.isSet(optQuit);
-    info.vecMeasureQueries = parser.values(optMeasure);
     return info;
 }
 
@@ -112,18 +105,8 @@ bool CBookApp::InitInstance()
     // --search: the window comes up first, then the search runs in it.
     if (m_cmdInfo.bHasSearch) {
         QTimer::singleShot(0, this, [this] {
-            if (m_pMainFrame && m_pMainFrame->m_pLeftForm)
-                m_pMainFrame->m_pLeftForm->SearchAtStart(m_cmdInfo.strSearch);
-        });
-    }
-
-    if (!m_cmdInfo.vecMeasureQueries.isEmpty()) {
-        QTimer::singleShot(0, this, [this] {
             if (m_pMainFrame)
-                CPanelTiming::Run(*m_pMainFrame, m_cmdInfo.vecMeasureQueries);
-            if (m_pMainFrame)
-                m_pMainFrame->close();
-            quit();
+                m_pMainFrame->SearchAtStart(m_cmdInfo.strSearch);
         });
     }
 

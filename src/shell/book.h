@@ -29,7 +29,6 @@ public:
         QString strSearch;
         bool bHasSearch = false;
         bool bQuitAfterShow = false;  // for measurements: quit once the window is up
-        QStringList vecMeasureQueries;  // for measurements: time these searches, then quit
     };
     // Parses the arguments (the first one is the program).
     static CommandLineInfo ParseCommandLine(const QStringList& vecArgs);

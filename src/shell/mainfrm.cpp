@@ -2,11 +2,11 @@
 
 #include "panel/bookview.h"
 #include "panel/leftform.h"
+#include "platform/appmessage.h"
 #include "platform/platform.h"
-#include "shell/appmessage.h"
 #include "shell/book.h"
 #include "shell/bookdoc.h"
-#include "shell/resource.h"
+#include "widgets/resource.h"
 #include "shell/splash.h"
 
 #include <QAction>
@@ -143,21 +143,23 @@ bool CMainFrame::LoadFrame()
 
 bool CMainFrame::OnCreateClient()
 {
+    // The data set: --data, else the executable's folder.
+    const QString strDataFolder =
+        CBookApp::Instance() ? CBookApp::Instance()->DataFolder() : platform::ExecutableFolder();
     m_wndSplitter.Create(
-        this, [](QWidget* pParent) -> QWidget* { return new CLeftForm(pParent); },
+        this, [strDataFolder](QWidget* pParent) -> QWidget* { return new CLeftForm(strDataFolder, pParent); },
         [](QWidget* pParent) -> QWidget* { return new CBookView(pParent); }, true, AFX_IDW_PANE_FIRST);
     setCentralWidget(&m_wndSplitter);
     m_pLeftForm = qobject_cast<CLeftForm*>(m_wndSplitter.GetPane(0, 0));
     m_pBookView = qobject_cast<CBookView*>(m_wndSplitter.GetPane(0, 1));
-    m_wndToolBar.m_pLeftForm = m_pLeftForm;
     m_wndSplitter.RestoreSize();
 
-    // The panel reaches the page view, the slider and the page box; its
-    // first update reads the contents.
+    // The panel shows its pages in the page view; its first update reads
+    // the contents.
     if (m_pLeftForm) {
-        m_pLeftForm->AttachFrame(m_pBookView, &m_wndToolBar.m_wndSlider, &m_wndToolBar.m_wndPageEdit);
+        m_pLeftForm->AttachView(m_pBookView);
+        ConnectPanel();
         m_pLeftForm->OnInitialUpdate();
-        connect(m_pLeftForm, &CLeftForm::commandStateChanged, this, &CMainFrame::UpdateCommandUI);
     }
     if (m_pBookView)
         connect(m_pBookView, &CBookView::locationChanged, this, &CMainFrame::UpdateCommandUI);
@@ -170,6 +172,24 @@ bool CMainFrame::OnCreateClient()
             pHandle->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateCommandUI(); });
     return true;
+}
+
+void CMainFrame::ConnectPanel()
+{
+    CLeftForm* pPanel = m_pLeftForm;
+    connect(pPanel, &CLeftForm::commandStateChanged, this, &CMainFrame::UpdateCommandUI);
+    connect(pPanel, &CLeftForm::sliderRangeChanged, this,
+            [this](int nMin, int nMax) { m_wndToolBar.m_wndSlider.SetRange(nMin, nMax, true); });
+    connect(pPanel, &CLeftForm::sliderPosChanged, this, [this](int nPos) { m_wndToolBar.m_wndSlider.SetPos(nPos); });
+    connect(pPanel, &CLeftForm::pageCounterChanged, this,
+            [this](const QString& strText) { m_wndToolBar.m_wndPageEdit.SetWindowText(strText); });
+    connect(&m_wndToolBar, &CSCrollToolBar::pageSliderReleased, pPanel, &CLeftForm::OnSliderEnd);
+}
+
+void CMainFrame::SearchAtStart(const QString& strQuery)
+{
+    if (m_pLeftForm)
+        m_pLeftForm->SearchAtStart(strQuery);
 }
 
 bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent)

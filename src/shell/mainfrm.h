@@ -1,8 +1,10 @@
 #pragma once
 // The main window: menu 128, the accelerators, the navigation toolbar and
 // the two-pane splitter with the search panel on the left and the page view
-// on the right. It routes the commands; the rules behind the navigation
-// commands live with the panel.
+// on the right. It is the one place that knows both the shell and the
+// panel: it routes the commands and the toolbar's slider to the panel and
+// the panel's page counter and slider range to the toolbar; the rules
+// behind the navigation commands live in the panel's reader session.
 
 #include "shell/scrolltoolbar.h"
 #include "shell/st_splitterwnd.h"
@@ -55,6 +57,9 @@ public:
     bool IsCommandEnabled(int nId) const;
     // Brings every action's enabled and checked state up to date.
     void UpdateCommandUI();
+    // Starts with strQuery in the panel's keyword field and searches it
+    // (nadr --search).
+    void SearchAtStart(const QString& strQuery);
 
     // The companion program started at exit: "end" in the executable's
     // folder unless set otherwise.
@@ -93,6 +98,7 @@ public:
 
 protected:
     bool OnCreateClient();
+    void ConnectPanel();
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:

@@ -1,8 +1,7 @@
 #include "shell/scrolltoolbar.h"
 
-#include "panel/leftform.h"
 #include "platform/platform.h"
-#include "shell/resource.h"
+#include "widgets/resource.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -99,8 +98,7 @@ void CSCrollToolBar::OnHScroll(int nCode, int nPos)
         emit pageScrolled(nPos);
         return;
     }
-    if (m_pLeftForm && m_pLeftForm->m_browse.m_nCurItem != 0)
-        m_pLeftForm->OnSliderEnd(m_wndSlider.GetPos());
+    emit pageSliderReleased(m_wndSlider.GetPos());
 }
 
 bool CSCrollToolBar::eventFilter(QObject* pWatched, QEvent* pEvent)

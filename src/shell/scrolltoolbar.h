@@ -6,8 +6,6 @@
 #include "shell/xsliderctrl.h"
 #include "shell/xtoolbar.h"
 
-class CLeftForm;
-
 class CSCrollToolBar : public CXToolBar {
     Q_OBJECT
 public:
@@ -23,11 +21,13 @@ public:
 
     CXSliderCtrl m_wndSlider;
     CXEdit m_wndPageEdit;
-    CLeftForm* m_pLeftForm = nullptr;  // set by the frame once the panes exist
 
 signals:
     // The slider was moved by the user or set to nPos by the keyboard.
     void pageScrolled(int nPos);
+    // A drag, a click, a key press or a wheel turn on the slider ended at
+    // nPos: the frame shows that page of the volume browsed.
+    void pageSliderReleased(int nPos);
 
 public:
     // Scroll codes of the slider: a step or a drag under way, and its end.
@@ -35,8 +35,8 @@ public:
     static constexpr int SB_ENDSCROLL = 8;
 
     // The slider's scroll. Every code sets the left-right cursor; only the
-    // end of a drag, a click or a key press (SB_ENDSCROLL) shows the page
-    // under the thumb in the volume the panel browses.
+    // end of a drag, a click or a key press (SB_ENDSCROLL) tells that the
+    // page under the thumb is to be shown.
     virtual void OnHScroll(int nCode, int nPos);
 
 protected:

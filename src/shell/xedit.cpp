@@ -1,6 +1,6 @@
 #include "shell/xedit.h"
 
-#include "shell/resource.h"
+#include "widgets/resource.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "shell/xsliderctrl.h"
 
-#include "shell/resource.h"
+#include "widgets/resource.h"
 
 #include <QPainter>
 #include <QPixmap>

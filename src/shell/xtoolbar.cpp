@@ -1,6 +1,6 @@
 #include "shell/xtoolbar.h"
 
-#include "shell/resource.h"
+#include "widgets/resource.h"
 
 #include <QAction>
 #include <QIcon>

@@ -4,7 +4,7 @@
 
 #include "panel_test_util.h"
 
-#include "shell/resource.h"
+#include "widgets/resource.h"
 #include "shell/scrolltoolbar.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +34,8 @@ std::size_t DocOf(int nSlot, int nPage)
 void ExpectBrowsing(PanelFrame& fx, int nSlot, int nPage, int nMin, int nMax)
 {
     CLeftForm& panel = fx.Panel();
-    EXPECT_EQ(panel.m_browse.m_nCurItem, nSlot);
-    EXPECT_EQ(panel.m_browse.m_nCurPage, nPage);
+    EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, nSlot);
+    EXPECT_EQ(panel.m_session.m_browse.m_nCurPage, nPage);
     EXPECT_EQ(ReadFile(panel.m_strBrowsePage), StoredPage(DocOf(nSlot, nPage)));
     EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strBrowsePage));
     const CXSliderCtrl& slider = fx.Frame().m_wndToolBar.m_wndSlider;
@@ -73,7 +73,7 @@ TEST(Browse, TreeHoldsTheRecordsWithLevelOneAtTheTopAllCollapsed)
     EXPECT_EQ(panel.m_wndTab->tabText(1), QStringLiteral("検索"));
     EXPECT_EQ(panel.m_nRangeItem, 1);
     EXPECT_EQ(panel.m_stcRange->text(), QStringLiteral("經部"));
-    EXPECT_EQ(panel.m_browse.m_nCurItem, 0);
+    EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, 0);
     EXPECT_EQ(fx.View().GetLocationURL(), QStringLiteral("about:blank"));
     EXPECT_TRUE(RecordedMessages().isEmpty());
 }
@@ -89,7 +89,7 @@ TEST(Browse, SelectingItemsSetsTheRangeAndAVolumeShowsItsFirstPage)
         EXPECT_EQ(panel.m_nRangeItem, nSlot);
         EXPECT_EQ(panel.m_strRange, QString::fromUtf8(pszPath));
         EXPECT_EQ(panel.m_stcRange->text(), QString::fromUtf8(pszPath));
-        EXPECT_EQ(panel.m_browse.m_nCurItem, 0);
+        EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, 0);
         EXPECT_EQ(fx.View().GetLocationURL(), QStringLiteral("about:blank"));
     }
     // A volume: its first page too; a volume that starts at page 4 keeps
@@ -199,7 +199,7 @@ TEST(Browse, ReleasingTheSliderShowsThePageUnderTheThumb)
     QApplication::processEvents();
     // A key press moves the thumb; its release shows the page.
     QTest::keyPress(&slider, Qt::Key_Right);
-    EXPECT_EQ(fx.Panel().m_browse.m_nCurPage, 1) << "nothing changes before the key is released";
+    EXPECT_EQ(fx.Panel().m_session.m_browse.m_nCurPage, 1) << "nothing changes before the key is released";
     QTest::keyRelease(&slider, Qt::Key_Right);
     ExpectBrowsing(fx, kShijiVol1, 2, 1, 250);
     QTest::keyClick(&slider, Qt::Key_End);
@@ -207,10 +207,10 @@ TEST(Browse, ReleasingTheSliderShowsThePageUnderTheThumb)
 
     // A drag ends with the mouse button's release.
     slider.SetPos(40);
-    EXPECT_EQ(fx.Panel().m_browse.m_nCurPage, 250) << "setting the position alone shows nothing";
+    EXPECT_EQ(fx.Panel().m_session.m_browse.m_nCurPage, 250) << "setting the position alone shows nothing";
     QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(1, 1));
     QApplication::processEvents();
-    EXPECT_EQ(fx.Panel().m_browse.m_nCurPage, slider.GetPos());
+    EXPECT_EQ(fx.Panel().m_session.m_browse.m_nCurPage, slider.GetPos());
     EXPECT_EQ(ReadFile(fx.Panel().m_strBrowsePage), StoredPage(DocOf(kShijiVol1, slider.GetPos())));
     EXPECT_EQ(slider.cursor().shape(), Qt::SizeHorCursor);
 }
@@ -223,7 +223,7 @@ TEST(Browse, MissingContentsAndIndexShowTheirMessagesAndLeaveThePanelUp)
                                                QStringLiteral("you delete data file!")}));
     CLeftForm& panel = fx.Panel();
     EXPECT_EQ(panel.m_wndTree->topLevelItemCount(), 0);
-    EXPECT_FALSE(panel.m_Index.IsOpen());
+    EXPECT_FALSE(panel.m_session.m_Index.IsOpen());
     EXPECT_TRUE(panel.m_stcRange->text().isEmpty());
     // Searching has no range to search.
     RecordedMessages().clear();

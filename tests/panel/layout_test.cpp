@@ -4,7 +4,7 @@
 
 #include "panel_test_util.h"
 
-#include "shell/tooltipresourcebutton.h"
+#include "widgets/tooltipresourcebutton.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +133,39 @@ TEST(Layout, PagingBarWithResultPagesAndTheContentsTabHidesAndKeepsEverything)
     EXPECT_EQ(panel.width(), 200);
     EXPECT_EQ(panel.m_btnSearch->geometry(), QRect(200 - 50, 45, 45, 25));
     EXPECT_EQ(panel.m_btnNext->geometry().left(), 200 - bw - 5);
+}
+
+TEST(Layout, TheSearchPlacesTheListAndThePagingBarWhereTheLayoutPassDoes)
+{
+    // Right after a search, before any repaint, the list and the paging bar
+    // already stand where every later layout pass puts them: the list does
+    // not jump when the panel is next painted.
+    PanelFrame fx;
+    CLeftForm& panel = fx.Panel();
+    fx.SelectItem(kShiBu);
+    QWidget* const vecArea[] = {panel.m_lstResults, panel.m_btnPrev, panel.m_btnNext, panel.m_edtPage,
+                                panel.m_stcPageTotal};
+    // With list pages (the bar shown) and without (the list to the bottom).
+    for (const char* pszQuery : {"鶴", "明月", "雁"}) {
+        SCOPED_TRACE(pszQuery);
+        fx.Search(QString::fromUtf8(pszQuery));
+        panel.LayoutControls();
+        std::vector<QRect> vecExpected;
+        std::vector<bool> vecVisible;
+        for (QWidget* pControl : vecArea) {
+            vecExpected.push_back(pControl->geometry());
+            vecVisible.push_back(pControl->isVisible());
+            pControl->setGeometry(0, 0, 1, 1);
+        }
+        panel.LayoutPagingBar();
+        for (std::size_t i = 0; i < std::size(vecArea); ++i) {
+            EXPECT_EQ(vecArea[i]->isVisible(), vecVisible[i]) << vecArea[i]->objectName().toStdString();
+            if (vecVisible[i])
+                EXPECT_EQ(vecArea[i]->geometry(), vecExpected[i]) << vecArea[i]->objectName().toStdString();
+        }
+        EXPECT_EQ(panel.m_lstResults->geometry().top(), 250);
+        EXPECT_EQ(panel.m_btnPrev->isVisible(), panel.m_session.m_pager.m_nResultPages > 0);
+    }
 }
 
 TEST(Layout, LayingOutOnRepaintDoesNotItselfCauseRepaints)

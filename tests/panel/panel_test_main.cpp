@@ -4,7 +4,7 @@
 
 #include "panel_test_util.h"
 
-#include "shell/appmessage.h"
+#include "platform/appmessage.h"
 #include "shell/book.h"
 
 #include <gtest/gtest.h>

@@ -23,7 +23,7 @@
 #include "panel/htmlctrl.h"
 #include "panel/leftform.h"
 #include "platform/platform.h"
-#include "shell/sortlistctrl.h"
+#include "widgets/sortlistctrl.h"
 #include "shell/book.h"
 #include "shell/bookdoc.h"
 #include "shell/mainfrm.h"

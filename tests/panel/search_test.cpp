@@ -5,9 +5,9 @@
 #include "panel_test_util.h"
 
 #include "panel/htmlctrl.h"
-#include "panel/searchquery.h"
-#include "shell/sortlistctrl.h"
-#include "shell/tooltipresourcebutton.h"
+#include "session/searchquery.h"
+#include "widgets/sortlistctrl.h"
+#include "widgets/tooltipresourcebutton.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +58,8 @@ TEST(Search, RowsAndSummaryForQueriesModesAndRanges)
         fx.Search(QString::fromUtf8(row.pszQuery), row.nMode);
         EXPECT_EQ(fx.ListedDocs(), row.vecDocs);
         EXPECT_EQ(fx.Panel().m_stcSummary->text(), Summary(row.vecDocs.size(), row.nHits));
-        EXPECT_EQ(fx.Panel().m_pager.m_nResultPages, row.vecDocs.empty() ? 0 : 1);
-        EXPECT_EQ(fx.Panel().m_pager.m_nCurResultPage, row.vecDocs.empty() ? 0 : 1);
+        EXPECT_EQ(fx.Panel().m_session.m_pager.m_nResultPages, row.vecDocs.empty() ? 0 : 1);
+        EXPECT_EQ(fx.Panel().m_session.m_pager.m_nCurResultPage, row.vecDocs.empty() ? 0 : 1);
         EXPECT_TRUE(RecordedMessages().isEmpty()) << RecordedMessages().join(QLatin1Char('\n')).toStdString();
     }
     // The columns and the labels of a row.
@@ -79,9 +79,10 @@ TEST(Search, RowsAndSummaryForQueriesModesAndRanges)
     EXPECT_EQ(list.GetItemText(0, 1), QStringLiteral("周易"));
     EXPECT_EQ(list.GetItemText(0, 2), QStringLiteral("卷二"));
     EXPECT_EQ(list.GetItemText(0, 3), QStringLiteral("4"));
-    // The keywords are kept as the index left them, separated by U+3000.
-    fx.Search(QStringLiteral("明月 春風"), 1);
-    EXPECT_EQ(fx.Panel().m_strKeywords, u"明月\u3000春風");
+    // The query is kept as typed, full-width spaces made ordinary ones; the
+    // search does not rewrite it.
+    fx.Search(QStringLiteral("明月\u3000春風"), 1);
+    EXPECT_EQ(fx.Panel().m_session.m_strKeywords, u"明月 春風");
 }
 
 TEST(Search, ListPagesOfAHundredRowsWithThePager)
@@ -97,10 +98,10 @@ TEST(Search, ListPagesOfAHundredRowsWithThePager)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszQuery);
         fx.Search(QString::fromUtf8(row.pszQuery));
-        EXPECT_EQ(panel.m_vecResults.size(), row.nRows);
+        EXPECT_EQ(panel.m_session.m_vecResults.size(), row.nRows);
         EXPECT_EQ(panel.m_stcSummary->text(), Summary(row.nRows, row.nRows));
-        EXPECT_EQ(panel.m_pager.m_nResultPages, row.nPages);
-        EXPECT_EQ(panel.m_pager.m_nCurResultPage, 1);
+        EXPECT_EQ(panel.m_session.m_pager.m_nResultPages, row.nPages);
+        EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, 1);
         // List page 1: the first 100 rows, pages 1 to 100 of 史記 卷一 (docs 7 on).
         ASSERT_EQ(panel.m_lstResults->GetItemCount(), 100);
         EXPECT_EQ(panel.m_lstResults->GetItemData(0), 7u);
@@ -124,12 +125,12 @@ TEST(Search, ListPagesOfAHundredRowsWithThePager)
         EXPECT_EQ(panel.m_btnPrev->isEnabled(), row.nPages > 1);
         EXPECT_EQ(panel.m_edtPage->text(), QString::number(row.nPages));
         panel.m_btnNext->click();  // disabled: nothing
-        EXPECT_EQ(panel.m_pager.m_nCurResultPage, row.nPages);
+        EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, row.nPages);
         if (row.nPages > 1) {
             panel.OnNextResultPage();  // also when it arrives regardless
-            EXPECT_EQ(panel.m_pager.m_nCurResultPage, row.nPages);
+            EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, row.nPages);
             panel.m_btnPrev->click();
-            EXPECT_EQ(panel.m_pager.m_nCurResultPage, row.nPages - 1);
+            EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, row.nPages - 1);
             EXPECT_TRUE(panel.m_btnNext->isEnabled());
         }
     }
@@ -150,7 +151,7 @@ TEST(Search, PageBoxCommitGoesToATypedListPageOrRestoresTheCurrentOne)
         SCOPED_TRACE(row.pszTyped);
         panel.m_edtPage->setText(QString::fromUtf8(row.pszTyped));
         panel.CommitPageEdit();
-        EXPECT_EQ(panel.m_pager.m_nCurResultPage, row.nPageAfter);
+        EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, row.nPageAfter);
         EXPECT_EQ(panel.m_edtPage->text(), QString::fromUtf8(row.pszBoxAfter));
         EXPECT_EQ(panel.m_edtPage->selectedText(), panel.m_edtPage->text()) << "the whole number is selected";
         EXPECT_EQ(panel.m_lstResults->GetItemData(0), quintptr(7 + (row.nPageAfter - 1) * 100));
@@ -161,7 +162,7 @@ TEST(Search, PageBoxCommitGoesToATypedListPageOrRestoresTheCurrentOne)
     panel.m_edtPage->setText(QStringLiteral("1"));
     panel.m_wndKeyword->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(panel.m_pager.m_nCurResultPage, 1);
+    EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, 1);
     EXPECT_EQ(panel.m_lstResults->GetItemData(0), 7u);
 }
 
@@ -171,7 +172,7 @@ TEST(Search, EnterSearchesWithOneListPageAndCommitsThePageBoxWithTwo)
     CLeftForm& panel = fx.Panel();
     fx.SelectItem(kShiBu);
     fx.Search(QStringLiteral("鳩"));  // one list page
-    ASSERT_EQ(panel.m_pager.m_nResultPages, 1);
+    ASSERT_EQ(panel.m_session.m_pager.m_nResultPages, 1);
 
     // Enter in the keyword field searches.
     panel.m_wndKeyword->setFocus();
@@ -179,17 +180,17 @@ TEST(Search, EnterSearchesWithOneListPageAndCommitsThePageBoxWithTwo)
     panel.m_wndKeyword->setText(QStringLiteral("鷺"));
     QTest::keyClick(panel.m_wndKeyword, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(panel.m_vecResults.size(), 101u);
+    EXPECT_EQ(panel.m_session.m_vecResults.size(), 101u);
     EXPECT_EQ(panel.m_stcSummary->text(), Summary(101, 101));
-    ASSERT_EQ(panel.m_pager.m_nResultPages, 2);
+    ASSERT_EQ(panel.m_session.m_pager.m_nResultPages, 2);
 
     // Now Enter commits the page box, wherever the focus is, and searches no more.
     panel.m_wndKeyword->setText(QStringLiteral("鳩"));
     panel.m_edtPage->setText(QStringLiteral("2"));
     QTest::keyClick(panel.m_wndKeyword, Qt::Key_Enter);
     QApplication::processEvents();
-    EXPECT_EQ(panel.m_vecResults.size(), 101u);
-    EXPECT_EQ(panel.m_pager.m_nCurResultPage, 2);
+    EXPECT_EQ(panel.m_session.m_vecResults.size(), 101u);
+    EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, 2);
     EXPECT_EQ(panel.m_lstResults->GetItemCount(), 1);
 
     panel.m_edtPage->setFocus();
@@ -197,9 +198,9 @@ TEST(Search, EnterSearchesWithOneListPageAndCommitsThePageBoxWithTwo)
     panel.m_edtPage->setText(QStringLiteral("1"));
     QTest::keyClick(panel.m_edtPage, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(panel.m_pager.m_nCurResultPage, 1);
+    EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, 1);
     EXPECT_EQ(panel.m_lstResults->GetItemCount(), 100);
-    EXPECT_EQ(panel.m_vecResults.size(), 101u);
+    EXPECT_EQ(panel.m_session.m_vecResults.size(), 101u);
     EXPECT_TRUE(RecordedMessages().isEmpty());
 }
 
@@ -209,20 +210,20 @@ TEST(Search, RefusalsShowTheirMessagesAndARefusedQueryListsNothing)
     CLeftForm& panel = fx.Panel();
     fx.SelectItem(kShiBu);
     fx.Search(QStringLiteral("鶴"));
-    ASSERT_EQ(panel.m_vecResults.size(), 250u);
+    ASSERT_EQ(panel.m_session.m_vecResults.size(), 250u);
 
     // Nothing typed: the message, and the last query stays.
     fx.Search(QString());
     EXPECT_EQ(RecordedMessages(), QStringList{QStringLiteral("何かキーワードを入力して検索をして下さい。")});
-    EXPECT_EQ(panel.m_strKeywords, u"鶴");
-    EXPECT_EQ(panel.m_vecResults.size(), 250u);
+    EXPECT_EQ(panel.m_session.m_strKeywords, u"鶴");
+    EXPECT_EQ(panel.m_session.m_vecResults.size(), 250u);
 
     // No range: the message, no search.
     RecordedMessages().clear();
     panel.m_nRangeItem = 0;
     fx.Search(QStringLiteral("雁"));
     EXPECT_EQ(RecordedMessages(), QStringList{QStringLiteral("検索範囲をまた指定していません。")});
-    EXPECT_EQ(panel.m_vecResults.size(), 250u);
+    EXPECT_EQ(panel.m_session.m_vecResults.size(), 250u);
     EXPECT_EQ(panel.m_lstResults->GetItemCount(), 100);
 
     // A query the index refuses: a message naming what a keyword may hold,
@@ -233,9 +234,9 @@ TEST(Search, RefusalsShowTheirMessagesAndARefusedQueryListsNothing)
     ASSERT_EQ(RecordedMessages().size(), 1);
     EXPECT_EQ(RecordedMessages().constFirst(), QString::fromUtf8(CSearchQuery::kRefusedMessage.data(),
                                                                  qsizetype(CSearchQuery::kRefusedMessage.size())));
-    EXPECT_TRUE(panel.m_vecResults.empty());
+    EXPECT_TRUE(panel.m_session.m_vecResults.empty());
     EXPECT_EQ(panel.m_lstResults->GetItemCount(), 0);
-    EXPECT_EQ(panel.m_pager.m_nResultPages, 0);
+    EXPECT_EQ(panel.m_session.m_pager.m_nResultPages, 0);
     EXPECT_EQ(panel.m_stcSummary->text(), Summary(0, 0));
     EXPECT_FALSE(panel.m_btnPrev->isVisible());
 }
@@ -258,12 +259,12 @@ TEST(Search, ScopeRadiosReopenTheIndexAndHighlightTheNextRowWithTheirScope)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.nButton);
-        panel.m_nScope = -1;  // so that the click is seen to set it
+        panel.m_session.m_nScope = -1;  // so that the click is seen to set it
         QTest::mouseClick(panel.m_radScope[row.nButton], Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_TRUE(panel.m_radScope[row.nButton]->isChecked());
-        EXPECT_EQ(panel.m_nScope, row.nScope);
-        EXPECT_TRUE(panel.m_Index.IsOpen());
+        EXPECT_EQ(panel.m_session.m_nScope, row.nScope);
+        EXPECT_TRUE(panel.m_session.m_Index.IsOpen());
         fx.Search(QStringLiteral("秋月"));
         EXPECT_EQ(fx.ListedDocs(), row.vecDocs);
     }
@@ -276,10 +277,10 @@ TEST(Search, ScopeRadiosReopenTheIndexAndHighlightTheNextRowWithTheirScope)
     QTest::mouseClick(panel.m_radScope[2], Qt::LeftButton);
     EXPECT_EQ(fx.ListedDocs(), (std::vector<quintptr>{5, 1}));
     fx.OpenRow(1);
-    EXPECT_EQ(panel.m_hits.m_nHitCount, 0);
+    EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, 0);
     QTest::mouseClick(panel.m_radScope[0], Qt::LeftButton);
     fx.OpenRow(1);
-    EXPECT_EQ(panel.m_hits.m_nHitCount, 1);
+    EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, 1);
     EXPECT_TRUE(RecordedMessages().isEmpty());
 }
 

@@ -5,8 +5,8 @@
 #include "session/resultpage.h"
 #include "panel_test_util.h"
 
-#include "shell/resource.h"
-#include "shell/sortlistctrl.h"
+#include "widgets/resource.h"
+#include "widgets/sortlistctrl.h"
 
 #include <gtest/gtest.h>
 
@@ -46,21 +46,21 @@ TEST(ResultView, OpeningRowsWritesTheTwoFilesInTurnAndShowsTheFirstAnchor)
         const QString strFile = step.bFirstFile ? panel.m_strResultPage1 : panel.m_strResultPage2;
         const QByteArray page = ReadFile(strFile);
         EXPECT_EQ(CountAnchors(page), step.nAnchors);
-        EXPECT_EQ(panel.m_hits.m_nHitCount, step.nAnchors);
-        EXPECT_EQ(panel.m_hits.m_nCurHit, 0);
-        EXPECT_EQ(QString::fromStdString(panel.m_hits.m_strShownResult), strFile);
-        EXPECT_EQ(panel.m_hits.m_bUseResultPage1, !step.bFirstFile);
+        EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, step.nAnchors);
+        EXPECT_EQ(panel.m_session.m_hits.m_nCurHit, 0);
+        EXPECT_EQ(QString::fromStdString(panel.m_session.m_hits.m_strShownResult), strFile);
+        EXPECT_EQ(panel.m_session.m_hits.m_bUseResultPage1, !step.bFirstFile);
         EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(strFile, QStringLiteral("0000")));
         // The page is the highlighted result page of that document.
         std::vector<char> expected;
-        nadr::OpenResultPage(panel.m_Index, nadr::ParseQuery(u"明月"), true, nadr::Scope::kWhole,
+        nadr::OpenResultPage(panel.m_session.m_Index, nadr::ParseQuery(u"明月"), true, nadr::Scope::kWhole,
                              fx.ListedDocs()[std::size_t(step.nRow)], expected);
         EXPECT_EQ(page, QByteArray(expected.data(), qsizetype(expected.size())));
     }
     // The web view gets there (it loads on its own).
     QTRY_COMPARE_WITH_TIMEOUT(fx.View().url().toString(), FileUrl(panel.m_strResultPage2, QStringLiteral("0000")), 20000);
     // Opening a row neither browses nor selects contents.
-    EXPECT_EQ(panel.m_browse.m_nCurItem, 0);
+    EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, 0);
 }
 
 TEST(ResultView, SortingTheListKeepsEachRowWithItsPage)
@@ -74,11 +74,11 @@ TEST(ResultView, SortingTheListKeepsEachRowWithItsPage)
         panel.m_lstResults->insertTopLevelItem(i, panel.m_lstResults->takeTopLevelItem(3));
     fx.OpenRow(0);  // doc 4
     EXPECT_EQ(CountAnchors(ReadFile(panel.m_strResultPage1)), 1);
-    const int nHitsBefore = panel.m_hits.m_nHitCount;
+    const int nHitsBefore = panel.m_session.m_hits.m_nHitCount;
     panel.m_lstResults->OnColumnClick(CSortListCtrl::kPageColumn);
     EXPECT_EQ(fx.ListedDocs(), (std::vector<quintptr>{5, 0, 1, 4}));
     // Sorting is no new selection: nothing was opened again.
-    EXPECT_TRUE(panel.m_hits.m_bUseResultPage1 == false && panel.m_hits.m_nHitCount == nHitsBefore);
+    EXPECT_TRUE(panel.m_session.m_hits.m_bUseResultPage1 == false && panel.m_session.m_hits.m_nHitCount == nHitsBefore);
     fx.OpenRow(1);  // doc 0 now
     EXPECT_EQ(CountAnchors(ReadFile(panel.m_strResultPage2)), 3);
 }
@@ -109,7 +109,7 @@ TEST(ResultView, F3AndAltF3StepThroughTheAnchorsWithTheirEnablement)
         if (!step.key.isEmpty())
             QTest::keySequence(&fx.Frame(), step.key);
         QApplication::processEvents();
-        EXPECT_EQ(panel.m_hits.m_nCurHit, step.nHit);
+        EXPECT_EQ(panel.m_session.m_hits.m_nCurHit, step.nHit);
         EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(strFile, QStringLiteral("%1").arg(step.nHit, 4, 10, QLatin1Char('0'))));
         EXPECT_EQ(fx.Enabled(ID_PREV_RESULT), step.bPrev);
         EXPECT_EQ(fx.Enabled(ID_NEXT_RESULT), step.bNext);
@@ -124,8 +124,8 @@ TEST(ResultView, F3AndAltF3StepThroughTheAnchorsWithTheirEnablement)
 
     // A new search resets the current hit but keeps the page to step on.
     fx.Search(QStringLiteral("春風"));
-    EXPECT_EQ(panel.m_hits.m_nCurHit, 0);
-    EXPECT_EQ(panel.m_hits.m_nHitCount, 3);
+    EXPECT_EQ(panel.m_session.m_hits.m_nCurHit, 0);
+    EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, 3);
     EXPECT_TRUE(fx.Enabled(ID_NEXT_RESULT));
 }
 

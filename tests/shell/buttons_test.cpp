@@ -1,8 +1,8 @@
 // The tooltip buttons: the image shown for each state, sizing from the
 // strip, hover tracking and the tooltip's tool rectangle.
 
-#include "shell/resource.h"
-#include "shell/tooltipresourcebutton.h"
+#include "widgets/resource.h"
+#include "widgets/tooltipresourcebutton.h"
 
 #include <gtest/gtest.h>
 

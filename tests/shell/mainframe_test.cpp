@@ -3,7 +3,7 @@
 
 #include "shell_test_util.h"
 
-#include "shell/resource.h"
+#include "widgets/resource.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +134,6 @@ TEST(MainFrame, PanesAreThePanelAndThePageViewWithThePanel260Wide)
     ASSERT_NE(frame.m_pBookView, nullptr);
     EXPECT_EQ(frame.m_wndSplitter.GetPane(0, 0), frame.m_pLeftForm);
     EXPECT_EQ(frame.m_wndSplitter.GetPane(0, 1), frame.m_pBookView);
-    EXPECT_EQ(frame.m_wndToolBar.m_pLeftForm, frame.m_pLeftForm);
     EXPECT_EQ(frame.centralWidget(), &frame.m_wndSplitter);
     EXPECT_EQ(frame.m_pLeftForm->width(), 260);
     EXPECT_GT(frame.m_pBookView->width(), 600);
@@ -159,8 +158,8 @@ TEST(MainFrame, AcceleratorsReachTheirCommands)
         page.write("<html><body><a name=\"0000\"></a>a<a name=\"0001\"></a>b</body></html>");
     }
     fx.Frame().m_pBookView->Navigate(strPage);
-    fx.Frame().m_pLeftForm->m_hits.ResultPageShown(strPage.toStdString(), 3);
-    fx.Frame().m_pLeftForm->m_hits.m_nCurHit = 1;
+    fx.Frame().m_pLeftForm->m_session.m_hits.ResultPageShown(strPage.toStdString(), 3);
+    fx.Frame().m_pLeftForm->m_session.m_hits.m_nCurHit = 1;
     fx.Frame().UpdateCommandUI();
     CommandSpy spy(fx.Frame());
     struct Row {

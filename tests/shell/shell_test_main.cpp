@@ -3,7 +3,7 @@
 // The profile goes to a temporary folder instead of the user's, and
 // message boxes are dropped instead of shown.
 
-#include "shell/appmessage.h"
+#include "platform/appmessage.h"
 #include "shell/book.h"
 
 #include <gtest/gtest.h>

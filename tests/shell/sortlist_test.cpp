@@ -1,6 +1,6 @@
 // The result list's page-column sort, driven through header clicks.
 
-#include "shell/sortlistctrl.h"
+#include "widgets/sortlistctrl.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "shell_test_util.h"
 
-#include "shell/resource.h"
+#include "widgets/resource.h"
 #include "shell/scrolltoolbar.h"
 
 #include <gtest/gtest.h>

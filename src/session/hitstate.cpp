@@ -1,4 +1,4 @@
-#include "panel/hitstate.h"
+#include "session/hitstate.h"
 
 #include <cstdio>
 

@@ -1,14 +1,14 @@
-// The panel's plain rule classes, without widgets: browsing, list paging,
-// hit stepping and the search command's checks.
+// The session's rule classes: browsing, list paging, hit stepping and the
+// search command's checks.
 
-#include "panel/browsestate.h"
-#include "panel/hitstate.h"
-#include "panel/resultpager.h"
-#include "panel/searchquery.h"
+#include "session/browsestate.h"
+#include "session/hitstate.h"
+#include "session/resultpager.h"
+#include "session/searchquery.h"
+
+#include "data/codeconverter.h"
 
 #include <gtest/gtest.h>
-
-#include <QString>
 
 #include <vector>
 
@@ -204,7 +204,7 @@ TEST(ResultPager, CommitTakesOnlyAListPageThatExists)
         {u"-1", CResultPager::CommitResult::Restore, 2},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "typed " << QString::fromStdU16String(row.pszText).toStdString());
+        SCOPED_TRACE(testing::Message() << "typed " << nadr::Utf16ToUtf8(row.pszText));
         CResultPager pager;
         pager.Reset(250);
         pager.m_nCurResultPage = 2;
@@ -265,7 +265,7 @@ TEST(SearchQuery, RefusalsComeInTheCommandsOrder)
         {1, u"明月 2", CSearchQuery::Check::Refused},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(QString::fromStdU16String(row.pszQuery).toStdString());
+        SCOPED_TRACE(nadr::Utf16ToUtf8(row.pszQuery));
         EXPECT_EQ(CSearchQuery::Validate(row.nRange, 9, row.pszQuery), row.check);
     }
 }

@@ -1,4 +1,4 @@
-#include "panel/resultpager.h"
+#include "session/resultpager.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,7 @@
 // A button painted from a strip of four equal images side by side:
 // 0 normal, 1 pressed, 2 under the mouse, 3 disabled.
 
-#include "shell/tooltipbutton.h"
+#include "widgets/tooltipbutton.h"
 
 #include <QPixmap>
 #include <QSize>

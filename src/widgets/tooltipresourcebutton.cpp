@@ -1,6 +1,6 @@
-#include "shell/tooltipresourcebutton.h"
+#include "widgets/tooltipresourcebutton.h"
 
-#include "shell/resource.h"
+#include "widgets/resource.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -75,6 +75,6 @@ QBrush BitmapBrush(int nId);
 // command has none.
 QString CommandString(int nId);
 
-// Ensures the pictures compiled into the shell library are registered
+// Ensures the pictures compiled into the widget library are registered
 // (needed when the library is linked statically into a program).
-void InitShellResources();
+void InitWidgetResources();

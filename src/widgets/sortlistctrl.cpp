@@ -1,4 +1,4 @@
-#include "shell/sortlistctrl.h"
+#include "widgets/sortlistctrl.h"
 
 #include "platform/platform.h"
 

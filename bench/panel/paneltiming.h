@@ -1,7 +1,8 @@
 #pragma once
 // Measures how long the window stays busy for a search and for opening a
-// result row, on the real panel (nadr --measure-query QUERY ..., used by
-// bench/panel_timing.sh). Prints one line per query and mode to stdout.
+// result row, on the real panel of a main frame (the program panel_timing,
+// run by bench/panel_timing.sh). Prints one line per query and mode to
+// stdout.
 
 #include <QStringList>
 

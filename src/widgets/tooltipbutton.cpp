@@ -1,4 +1,4 @@
-#include "shell/tooltipbutton.h"
+#include "widgets/tooltipbutton.h"
 
 #include <QHelpEvent>
 #include <QToolTip>

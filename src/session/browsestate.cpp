@@ -1,4 +1,4 @@
-#include "panel/browsestate.h"
+#include "session/browsestate.h"
 
 #include <algorithm>
 #include <climits>

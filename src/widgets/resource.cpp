@@ -1,4 +1,4 @@
-#include "shell/resource.h"
+#include "widgets/resource.h"
 
 #include <QPixmap>
 #include <QtGlobal>
@@ -47,7 +47,7 @@ QString CommandString(int nId)
     }
 }
 
-void InitShellResources()
+void InitWidgetResources()
 {
     Q_INIT_RESOURCE(nadr);
 }

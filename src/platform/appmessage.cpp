@@ -1,4 +1,4 @@
-#include "shell/appmessage.h"
+#include "platform/appmessage.h"
 
 #include "platform/platform.h"
 

@@ -6,6 +6,7 @@
 #include "data/contents.h"
 #include "data/index.h"
 #include "data/resultrows.h"
+#include "data/search.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +18,7 @@ public:
         Ok,
         NoRange,  // no search range chosen, or one that is not in the record table
         Empty,    // nothing typed
-        Refused   // CIndex::CountKeywords refuses it (letters, digits, other ASCII)
+        Refused   // nadr::CountKeywords refuses it (letters, digits, other ASCII)
     };
 
     // The messages of the refusals, UTF-8.
@@ -37,12 +38,10 @@ public:
     // never a record).
     static Check Validate(int nRangeItem, int nRecordCount, std::u16string_view query);
 
-    // Searches `query` (keywords separated by U+0020; afterwards by U+3000,
-    // as CIndex leaves them) with "and" (nMatchMode 0) or "or" (1) and
-    // returns the rows of the range record's node. A range record that is
-    // not in the node tree gives no rows.
-    static nadr::ResultRowsTag Run(nadr::CIndex& index, const nadr::ContentsTable& contents, int nRangeItem,
-                                   std::u16string& query, int nMatchMode, bool bVariants);
+    // The rows of a search's result inside the range record's node. A
+    // range record that is not in the node tree gives no rows.
+    static nadr::ResultRowsTag Rows(const nadr::ContentsTable& contents, int nRangeItem,
+                                    const nadr::SearchResult& found);
 
     // "全部で %d 頁で、%d 箇所でした。"
     static std::string Summary(std::size_t nRows, std::uint64_t nHits);

@@ -1,4 +1,4 @@
-#include "panel/searchquery.h"
+#include "session/searchquery.h"
 
 #include "data/search.h"
 
@@ -24,11 +24,9 @@ CSearchQuery::Check CSearchQuery::Validate(int nRangeItem, int nRecordCount, std
     return Check::Ok;
 }
 
-nadr::ResultRowsTag CSearchQuery::Run(nadr::CIndex& index, const nadr::ContentsTable& contents, int nRangeItem,
-                                      std::u16string& query, int nMatchMode, bool bVariants)
+nadr::ResultRowsTag CSearchQuery::Rows(const nadr::ContentsTable& contents, int nRangeItem,
+                                       const nadr::SearchResult& found)
 {
-    const nadr::SearchResult found = nadr::Search(
-        index, nadr::ParseQuery(query, nMatchMode == 0 ? nadr::MatchMode::kAll : nadr::MatchMode::kAny), bVariants);
     if (nRangeItem <= 0 || nRangeItem >= contents.m_nNodeCount() || !contents.m_pRootNode)
         return {};
     const nadr::ContentsNodeTag* pRange =

@@ -1,0 +1,165 @@
+#include "session/readersession.h"
+
+#include "data/format.h"
+#include "data/search.h"
+#include "session/resultpage.h"
+
+#include <memory>
+
+CReaderSession::CReaderSession()
+{
+    // The node tree hangs below a root that exists before any contents file
+    // is read, so that a range lookup always has a tree to walk.
+    m_Contents.m_pRootNode = std::make_unique<nadr::ContentsNodeTag>();
+    m_Contents.m_pRootNode->name = u"root";
+}
+
+CReaderSession::~CReaderSession()
+{
+    m_Index.Close();
+}
+
+bool CReaderSession::Open(const std::string& strFolder, int nScope)
+{
+    m_strDataFolder = strFolder;
+    m_nScope = nScope;
+    m_Index.Close();
+    m_skips.Clear();
+    return m_Index.Open(m_strDataFolder, "Index", nadr::IndexTypeOf(static_cast<nadr::Scope>(nScope)));
+}
+
+bool CReaderSession::ChangeScope(int nScope)
+{
+    return Open(m_strDataFolder, nScope);
+}
+
+bool CReaderSession::ReadContents(nadr::Status* pError)
+{
+    nadr::ContentsTable table;
+    if (!nadr::ReadContentsFile(m_strDataFolder, table, pError))
+        return false;
+    m_Contents = std::move(table);
+    return true;
+}
+
+// ---- search ----
+
+CReaderSession::SearchRun CReaderSession::RunSearch(std::u16string_view typed, int nMatchMode, bool bVariants,
+                                                    int nRangeItem)
+{
+    SearchRun run;
+    run.strQuery = CSearchQuery::Normalize(typed);
+    run.check = CSearchQuery::Validate(nRangeItem, m_Contents.m_nNodeCount(), run.strQuery);
+    if (run.check != CSearchQuery::Check::Ok)
+        return run;
+    run.query = nadr::ParseQuery(run.strQuery, nMatchMode == 0 ? nadr::MatchMode::kAll : nadr::MatchMode::kAny);
+    nadr::SearchResult found = nadr::Search(m_Index, run.query, bVariants);
+    run.rows = CSearchQuery::Rows(m_Contents, nRangeItem, found);
+    m_arrDocs = std::move(found.docs);
+    m_arrHits = std::move(found.hits);
+    return run;
+}
+
+CReaderSession::RowPage CReaderSession::BuildRowPage(std::uint32_t nDoc) const
+{
+    RowPage page;
+    page.nAnchors = nadr::OpenResultPage(m_Index, m_query, m_bVariants, static_cast<nadr::Scope>(m_nScope), nDoc,
+                                         page.vecBytes, &m_skips);
+    return page;
+}
+
+void CReaderSession::ClearResults()
+{
+    m_vecResults.clear();
+    m_arrDocs.clear();
+    m_arrHits.clear();
+    m_pager.Reset(0);
+}
+
+CReaderSession::SearchOutcome CReaderSession::Search(std::u16string_view typed, int nMatchMode, bool bVariants,
+                                                     int nRangeItem)
+{
+    m_hits.m_nCurHit = 0;
+    SearchRun run = RunSearch(typed, nMatchMode, bVariants, nRangeItem);
+    SearchOutcome outcome;
+    outcome.check = run.check;
+    switch (run.check) {
+    case CSearchQuery::Check::NoRange:
+    case CSearchQuery::Check::Empty:
+        // Nothing was searched: the rows on show stay, and so does the
+        // query they are marked with.
+        return outcome;
+    case CSearchQuery::Check::Refused:
+        // Nothing can match: no rows, and none of the last search's either.
+        ClearResults();
+        break;
+    case CSearchQuery::Check::Ok:
+        m_vecResults = std::move(run.rows.rows);
+        m_pager.Reset(m_vecResults.size());
+        break;
+    }
+    m_strKeywords = std::move(run.strQuery);
+    m_query = std::move(run.query);
+    m_nMatchMode = nMatchMode;
+    m_bVariants = bVariants;
+    outcome.bRowsChanged = true;
+    outcome.strSummary = CSearchQuery::Summary(m_vecResults.size(), run.rows.total);
+    return outcome;
+}
+
+std::span<const nadr::SearchNodeTag> CReaderSession::CurrentRows() const
+{
+    const CResultPager::RowSpan rows = m_pager.CurrentRows();
+    if (rows.nFirst >= rows.nEnd || rows.nEnd > m_vecResults.size())
+        return {};
+    return std::span<const nadr::SearchNodeTag>(m_vecResults).subspan(rows.nFirst, rows.nEnd - rows.nFirst);
+}
+
+CReaderSession::RowPage CReaderSession::OpenRow(std::uint32_t nDoc)
+{
+    RowPage page = BuildRowPage(nDoc);
+    m_hits.m_nHitCount = page.nAnchors;
+    m_hits.m_nCurHit = 0;
+    return page;
+}
+
+// ---- browsing ----
+
+std::optional<std::string> CReaderSession::DocumentPage(int nSlot, int nUseFirstPage, int nPage) const
+{
+    if (nSlot <= 0 || static_cast<std::size_t>(nSlot) >= m_Contents.m_NodeItem.size())
+        return std::nullopt;
+    const nadr::ContentsRecord& r = m_Contents.m_NodeItem[static_cast<std::size_t>(nSlot)];
+    if (nUseFirstPage == 1)
+        nPage = r.curFileName;
+    std::int64_t nDoc = -1;
+    if (!m_Index.FindPage(std::int64_t{r.docID} - 1, nPage, nDoc) || nDoc < 0)
+        return std::nullopt;
+    std::string strText;
+    if (!m_Index.ReadText(static_cast<std::uint32_t>(nDoc), strText))
+        return std::nullopt;
+    return strText;
+}
+
+int CReaderSession::StepVolume(int nDelta)
+{
+    const int nSlot = nDelta > 0 ? m_browse.FindNextVolume(Records()) : m_browse.FindPrevVolume(Records());
+    if (nSlot != 0)
+        m_browse.SelectVolume(Records(), nSlot);
+    return nSlot;
+}
+
+bool CReaderSession::GoToPage(int nPage)
+{
+    if (m_browse.m_nCurItem == 0)
+        return false;
+    m_browse.m_nCurPage = nPage;
+    return true;
+}
+
+std::optional<CBrowseState::SliderRange> CReaderSession::SliderRange(int nSlot) const
+{
+    if (nSlot <= 0 || static_cast<std::size_t>(nSlot) >= m_Contents.m_NodeItem.size())
+        return std::nullopt;
+    return CBrowseState::RangeOf(m_Contents.m_NodeItem[static_cast<std::size_t>(nSlot)]);
+}

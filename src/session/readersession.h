@@ -1,0 +1,153 @@
+#pragma once
+// One reader's session over one data set, without widgets: the open index,
+// the contents, the rows of the last search with their list paging, the
+// hits of the last result page opened and the volume being browsed. The
+// panel shows this state and forwards the user's commands here; tests drive
+// it directly.
+//
+// Scopes: 0 whole text, 1 main text, 2 annotations. Each has its own index
+// files; the session keeps the index of its scope open, and result pages
+// are marked in that scope.
+//
+// Failures are values: Open and ReadContents return false and leave the
+// reason in the index's LastError() or the given status; the caller shows
+// the message.
+
+#include "data/contents.h"
+#include "data/index.h"
+#include "data/postingskips.h"
+#include "query/query.h"
+#include "data/resultrows.h"
+#include "session/browsestate.h"
+#include "session/hitstate.h"
+#include "session/resultpager.h"
+#include "session/searchquery.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CReaderSession {
+public:
+    enum : int { kWholeText = 0, kMainText = 1, kAnnotations = 2 };
+
+    // What a search command did to the session.
+    struct SearchOutcome {
+        CSearchQuery::Check check = CSearchQuery::Check::Ok;
+        // The rows were replaced (by a search) or emptied (by a refused
+        // query); the list and the summary must follow. False for no range
+        // and an empty query: the last search's rows stay.
+        bool bRowsChanged = false;
+        std::string strSummary;  // "全部で %d 頁で、%d 箇所でした。" when bRowsChanged
+    };
+
+    // The marked page of one result row.
+    struct RowPage {
+        std::vector<char> vecBytes;  // empty when the page could not be built
+        int nAnchors = 0;            // anchors "#0000" .. on the page
+    };
+
+    CReaderSession();
+    ~CReaderSession();
+    CReaderSession(const CReaderSession&) = delete;
+    CReaderSession& operator=(const CReaderSession&) = delete;
+
+    // Opens the index of scope nScope (0, 1, 2; another value is the whole
+    // text) in data folder strFolder and remembers the folder for
+    // ReadContents and scope changes. False leaves the index closed;
+    // m_Index.LastError() says why.
+    bool Open(const std::string& strFolder, int nScope = kWholeText);
+    // Closes the index and opens the one of nScope in the same folder; the
+    // rows, the hits and the browsing stay. m_nScope is set even when the
+    // index cannot be opened.
+    bool ChangeScope(int nScope);
+
+    // Reads the contents file of the data folder. False (with *pError set)
+    // keeps the table as it was.
+    bool ReadContents(nadr::Status* pError = nullptr);
+    std::span<const nadr::ContentsRecord> Records() const { return m_Contents.m_NodeItem; }
+
+    // The search command: typed text (U+3000 separates keywords like
+    // U+0020), "and" (nMatchMode 0) or "or" (1), variants, and the slot of
+    // the range record. Refusals in this order: no range, empty text, a
+    // query the index refuses. A search (also one that finds nothing) and a
+    // refused query replace the rows; the other refusals change nothing but
+    // the current hit, which every command resets to 0.
+    SearchOutcome Search(std::u16string_view typed, int nMatchMode, bool bVariants, int nRangeItem);
+    // The rows of the current list page.
+    std::span<const nadr::SearchNodeTag> CurrentRows() const;
+
+    // The marked page of document nDoc for the last search, in the current
+    // scope. Sets the hit count to its anchors and the current hit to 0.
+    RowPage OpenRow(std::uint32_t nDoc);
+
+    // The stored page nPage of the volume in nSlot (its first page when
+    // nUseFirstPage is 1), unmarked. Nothing when the slot is not a record
+    // or no document of the volume carries that page.
+    std::optional<std::string> DocumentPage(int nSlot, int nUseFirstPage, int nPage) const;
+
+    // Browsing. SelectVolume starts at the volume's first page (false for a
+    // slot outside the table). StepPage moves the page number by nDelta;
+    // StepVolume goes to the nearest volume before or after and returns its
+    // slot, 0 when there is none (nothing changes). GoToPage is the
+    // slider's end: false while no volume is browsed.
+    bool SelectVolume(int nSlot) { return m_browse.SelectVolume(Records(), nSlot); }
+    void StepPage(int nDelta) { m_browse.m_nCurPage += nDelta; }
+    int StepVolume(int nDelta);
+    bool GoToPage(int nPage);
+    bool CanPrevPage() const { return m_browse.CanPrevPage(Records()); }
+    bool CanNextPage() const { return m_browse.CanNextPage(Records()); }
+    bool CanPrevVolume() const { return m_browse.CanPrevVolume(Records()); }
+    bool CanNextVolume() const { return m_browse.CanNextVolume(Records()); }
+    // The slider's range for the volume in nSlot; nothing outside the table.
+    std::optional<CBrowseState::SliderRange> SliderRange(int nSlot) const;
+    // "%d/%d": the document count and the page browsed.
+    std::string PageCounterText() const { return m_browse.PageCounterText(m_Index.GetDocCount()); }
+
+    // Hits of the last result page opened: the fragment of the anchor
+    // nDelta away, e.g. "#0002".
+    bool CanPrevHit() const { return m_hits.CanPrevHit(); }
+    bool CanNextHit() const { return m_hits.CanNextHit(); }
+    std::string StepHit(int nDelta) { return m_hits.StepHit(nDelta); }
+
+    // The last search: its query as typed (U+3000 made U+0020), its mode
+    // and variant setting; the result pages are marked with them.
+    std::u16string m_strKeywords;
+    nadr::Query m_query;
+    int m_nMatchMode = 0;
+    bool m_bVariants = true;
+    // Scope of the open index and of the marking.
+    int m_nScope = kWholeText;
+    // Documents and hit counts of the last search, parallel, before the
+    // range was applied.
+    std::vector<std::uint32_t> m_arrDocs;
+    std::vector<std::uint32_t> m_arrHits;
+    std::vector<nadr::SearchNodeTag> m_vecResults;
+    CResultPager m_pager;
+    CHitState m_hits;
+    CBrowseState m_browse;
+    nadr::CIndex m_Index;
+    nadr::ContentsTable m_Contents;
+
+private:
+    struct SearchRun {
+        CSearchQuery::Check check = CSearchQuery::Check::Ok;
+        std::u16string strQuery;
+        nadr::Query query;
+        nadr::ResultRowsTag rows;
+    };
+    // The only calls into the search core: checks and runs the query and
+    // returns the rows of the range, and builds the marked page of a row.
+    SearchRun RunSearch(std::u16string_view typed, int nMatchMode, bool bVariants, int nRangeItem);
+    RowPage BuildRowPage(std::uint32_t nDoc) const;
+
+    void ClearResults();
+
+    std::string m_strDataFolder;
+    // Where the result pages enter the posting lists; they belong to the
+    // open index.
+    mutable nadr::PostingSkips m_skips;
+};

@@ -1,0 +1,337 @@
+// The reader session without a display: opening a data set, the search
+// command with its refusals, the rows and their list pages, opening a row,
+// the scope, and the browsing and hit steps.
+
+#include "session/readersession.h"
+
+#include "data/codeconverter.h"
+#include "support/corpusfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using Check = CSearchQuery::Check;
+
+namespace {
+
+// The corpus (slot: record; documents in tree order):
+//   1 經部
+//     2 周易
+//       3 卷一   pages 1-3   docs 0-2
+//       4 卷二   pages 4-5   docs 3-4   (a volume that does not start at page 1)
+//   5 史部
+//     6 史記
+//       7 卷一   pages 1-250 docs 5-254
+// 周易 p1 holds "明月" three times (three anchors); p2 "秋月" only in an
+// annotation (scopes); 史記 "鶴" on every page (three list pages).
+enum Slot : int { kJingBu = 1, kZhouyi = 2, kZhouyiVol1 = 3, kZhouyiVol2 = 4, kShiBu = 5, kShiji = 6, kShijiVol1 = 7 };
+constexpr std::uint32_t kDocCount = 255;
+
+struct Page {
+    const char* pszCategory;
+    const char* pszBook;
+    const char* pszVolume;
+    int nPage;
+    std::string strText;
+};
+
+const std::vector<Page>& Pages()
+{
+    static const std::vector<Page> vecPages = [] {
+        std::vector<Page> v = {
+            {"01_經部", "01_周易", "01_卷一", 1, "明月出天山，明月照我，明月。"},
+            {"01_經部", "01_周易", "01_卷一", 2, "春風<font size=-1 color=\"#993366\">秋月</font>吹度"},
+            {"01_經部", "01_周易", "01_卷一", 3, "白日依山盡"},
+            {"01_經部", "01_周易", "02_卷二", 4, "鶴鳴于九皋"},
+            {"01_經部", "01_周易", "02_卷二", 5, "海上生明月"},
+        };
+        for (int p = 1; p <= 250; ++p)
+            v.push_back({"02_史部", "01_史記", "01_卷一", p, "鶴"});
+        return v;
+    }();
+    return vecPages;
+}
+
+const std::string& DataFolder()
+{
+    static nadr::test::CorpusFixture corpus;
+    static const std::string strFolder = [] {
+        for (const Page& page : Pages())
+            corpus.AddPage(page.pszCategory, page.pszBook, page.pszVolume, page.nPage, page.strText);
+        const std::string strError = corpus.Build();
+        if (!strError.empty())
+            ADD_FAILURE() << "cannot build the test data set: " << strError;
+        return corpus.data();
+    }();
+    return strFolder;
+}
+
+// A session over the data set, its contents read.
+struct SessionFixture {
+    CReaderSession session;
+    SessionFixture()
+    {
+        EXPECT_TRUE(session.Open(DataFolder())) << session.m_Index.LastError().message();
+        EXPECT_TRUE(session.ReadContents());
+    }
+    std::vector<std::uint32_t> Docs() const
+    {
+        std::vector<std::uint32_t> v;
+        for (const nadr::SearchNodeTag& row : session.m_vecResults)
+            v.push_back(row.doc);
+        return v;
+    }
+};
+
+std::string StoredPage(std::size_t nDoc)
+{
+    const Page& page = Pages().at(nDoc);
+    return nadr::test::CorpusFixture::MakePage(page.nPage, page.strText);
+}
+
+}  // namespace
+
+TEST(ReaderSession, SearchChecksTheQueryAndListsTheRowsOfTheRange)
+{
+    SessionFixture fx;
+    struct Row {
+        int nRange;
+        const char16_t* pszTyped;
+        int nMode;
+        Check check;
+        std::vector<std::uint32_t> vecDocs;
+        const char* pszSummary;  // empty: the rows and the summary are not touched
+    } rows[] = {
+        {kJingBu, u"明月", 0, Check::Ok, {0, 4}, "全部で 2 頁で、4 箇所でした。"},
+        {kJingBu, u"明月 春風", 0, Check::Ok, {}, "全部で 0 頁で、0 箇所でした。"},
+        {kJingBu, u"明月 春風", 1, Check::Ok, {0, 1, 4}, "全部で 3 頁で、5 箇所でした。"},
+        {kJingBu, u"明月\u3000春風", 1, Check::Ok, {0, 1, 4}, "全部で 3 頁で、5 箇所でした。"},
+        {kZhouyiVol2, u"明月 鶴", 1, Check::Ok, {3, 4}, "全部で 2 頁で、2 箇所でした。"},
+        {kJingBu, u"明?出", 0, Check::Ok, {0}, "全部で 1 頁で、1 箇所でした。"},
+        {kJingBu, u"白*盡", 0, Check::Ok, {2}, "全部で 1 頁で、1 箇所でした。"},
+        {kShiBu, u"明月", 0, Check::Ok, {}, "全部で 0 頁で、0 箇所でした。"},
+        // Refusals in the command's order; a refused query empties the rows.
+        {0, u"", 0, Check::NoRange, {}, ""},
+        {99, u"明月", 0, Check::NoRange, {}, ""},
+        {kJingBu, u"", 0, Check::Empty, {}, ""},
+        {kJingBu, u"abc", 0, Check::Refused, {}, "全部で 0 頁で、0 箇所でした。"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(nadr::Utf16ToUtf8(row.pszTyped) + " range " + std::to_string(row.nRange));
+        // Rows of an earlier search, to see whether a refusal keeps them.
+        ASSERT_EQ(fx.session.Search(u"鶴", 0, true, kZhouyi).check, Check::Ok);
+        ASSERT_EQ(fx.Docs(), std::vector<std::uint32_t>{3});
+        fx.session.m_hits.m_nCurHit = 2;
+
+        const CReaderSession::SearchOutcome outcome = fx.session.Search(row.pszTyped, row.nMode, true, row.nRange);
+        EXPECT_EQ(outcome.check, row.check);
+        EXPECT_EQ(fx.session.m_hits.m_nCurHit, 0) << "every search command starts at the first hit";
+        const bool bChanged = *row.pszSummary != '\0';
+        EXPECT_EQ(outcome.bRowsChanged, bChanged);
+        if (!bChanged) {
+            EXPECT_EQ(fx.Docs(), std::vector<std::uint32_t>{3}) << "the last search's rows stay";
+            EXPECT_EQ(fx.session.m_strKeywords, u"鶴");
+            continue;
+        }
+        EXPECT_EQ(outcome.strSummary, row.pszSummary);
+        EXPECT_EQ(fx.Docs(), row.vecDocs);
+        EXPECT_EQ(fx.session.m_pager.m_nResultPages, row.vecDocs.empty() ? 0 : 1);
+        EXPECT_EQ(fx.session.CurrentRows().size(), row.vecDocs.size());
+    }
+}
+
+TEST(ReaderSession, TheQueryIsKeptAsTypedWithItsModeAndVariants)
+{
+    SessionFixture fx;
+    fx.session.Search(u"明月\u3000春風", 1, false, kJingBu);
+    // Full-width spaces become ordinary ones; the search rewrites nothing.
+    EXPECT_EQ(fx.session.m_strKeywords, u"明月 春風");
+    EXPECT_EQ(fx.session.m_nMatchMode, 1);
+    EXPECT_FALSE(fx.session.m_bVariants);
+    // The documents and hit counts before the range, in the search's order.
+    ASSERT_EQ(fx.session.m_arrDocs.size(), fx.session.m_arrHits.size());
+    std::map<std::uint32_t, std::uint32_t> hitsByDoc;
+    for (std::size_t i = 0; i < fx.session.m_arrDocs.size(); ++i)
+        hitsByDoc[fx.session.m_arrDocs[i]] = fx.session.m_arrHits[i];
+    EXPECT_EQ(hitsByDoc, (std::map<std::uint32_t, std::uint32_t>{{0, 3}, {1, 1}, {4, 1}}));
+}
+
+TEST(ReaderSession, ListPagesOfAHundredRows)
+{
+    SessionFixture fx;
+    fx.session.Search(u"鶴", 0, true, kShiBu);
+    ASSERT_EQ(fx.session.m_vecResults.size(), 250u);
+    ASSERT_EQ(fx.session.m_pager.m_nResultPages, 3);
+    struct Row {
+        std::size_t nRows;
+        std::uint32_t nFirstDoc;
+    } pages[] = {{100, 5}, {100, 105}, {50, 205}};
+    for (int p = 1; p <= 3; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(fx.session.m_pager.m_nCurResultPage, p);
+        const auto rows = fx.session.CurrentRows();
+        ASSERT_EQ(rows.size(), pages[p - 1].nRows);
+        EXPECT_EQ(rows.front().doc, pages[p - 1].nFirstDoc);
+        EXPECT_EQ(rows.back().doc, pages[p - 1].nFirstDoc + pages[p - 1].nRows - 1);
+        fx.session.m_pager.StepForward();
+    }
+}
+
+TEST(ReaderSession, OpeningARowMarksTheLastSearchInTheCurrentScope)
+{
+    SessionFixture fx;
+    struct Row {
+        const char16_t* pszTyped;
+        int nMode;
+        int nScope;
+        std::uint32_t nDoc;
+        int nAnchors;
+    } rows[] = {
+        {u"明月", 0, CReaderSession::kWholeText, 0, 3},
+        {u"明月 春風", 1, CReaderSession::kWholeText, 0, 3},
+        {u"明月 春風", 1, CReaderSession::kWholeText, 1, 1},
+        {u"春風", 0, CReaderSession::kWholeText, 1, 1},
+        {u"秋月", 0, CReaderSession::kWholeText, 1, 1},
+        // The scope of the marks follows the scope the session is in.
+        {u"秋月", 0, CReaderSession::kAnnotations, 1, 1},
+        {u"秋月", 0, CReaderSession::kMainText, 1, 0},
+        {u"春風", 0, CReaderSession::kAnnotations, 1, 0},
+        {u"春風", 0, CReaderSession::kMainText, 1, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(nadr::Utf16ToUtf8(row.pszTyped) + " scope " + std::to_string(row.nScope) + " doc " +
+                     std::to_string(row.nDoc));
+        ASSERT_TRUE(fx.session.ChangeScope(CReaderSession::kWholeText));
+        ASSERT_EQ(fx.session.Search(row.pszTyped, row.nMode, true, kJingBu).check, Check::Ok);
+        // A scope chosen after the search: the rows stay, the index changes.
+        ASSERT_TRUE(fx.session.ChangeScope(row.nScope));
+        EXPECT_EQ(fx.session.m_nScope, row.nScope);
+        EXPECT_TRUE(fx.session.m_Index.IsOpen());
+        EXPECT_FALSE(fx.session.m_vecResults.empty());
+        fx.session.m_hits.m_nCurHit = 5;
+        const CReaderSession::RowPage page = fx.session.OpenRow(row.nDoc);
+        EXPECT_EQ(page.nAnchors, row.nAnchors);
+        EXPECT_EQ(fx.session.m_hits.m_nHitCount, row.nAnchors);
+        EXPECT_EQ(fx.session.m_hits.m_nCurHit, 0);
+        ASSERT_FALSE(page.vecBytes.empty());
+        const std::string strPage(page.vecBytes.begin(), page.vecBytes.end());
+        EXPECT_EQ(strPage.find("<a name=\"0000\">") != std::string::npos, row.nAnchors > 0);
+    }
+}
+
+TEST(ReaderSession, ARefusedRangeKeepsTheQueryTheRowsAreMarkedWith)
+{
+    // Refusing a search must not leave the last rows marked with the query
+    // that was refused: 明月 stays the query of the rows on show.
+    SessionFixture fx;
+    ASSERT_EQ(fx.session.Search(u"明月", 0, true, kJingBu).check, Check::Ok);
+    ASSERT_EQ(fx.session.Search(u"春風", 0, true, 0).check, Check::NoRange);
+    EXPECT_EQ(fx.session.m_strKeywords, u"明月");
+    EXPECT_EQ(fx.session.OpenRow(0).nAnchors, 3);
+}
+
+TEST(ReaderSession, BrowsingStepsThroughPagesAndVolumes)
+{
+    SessionFixture fx;
+    CReaderSession& s = fx.session;
+    EXPECT_FALSE(s.CanPrevPage() || s.CanNextPage() || s.CanPrevVolume() || s.CanNextVolume());
+    EXPECT_FALSE(s.GoToPage(2)) << "no volume browsed yet";
+
+    ASSERT_TRUE(s.SelectVolume(kZhouyiVol2));
+    EXPECT_EQ(s.m_browse.m_nCurPage, 4);
+    EXPECT_EQ(s.PageCounterText(), std::to_string(kDocCount) + "/4");
+    ASSERT_TRUE(s.SliderRange(kZhouyiVol2));
+    EXPECT_EQ(s.SliderRange(kZhouyiVol2)->nMin, 4);
+    EXPECT_EQ(s.SliderRange(kZhouyiVol2)->nMax, 5);
+    EXPECT_FALSE(s.SliderRange(0));
+    EXPECT_FALSE(s.SliderRange(8));
+    EXPECT_FALSE(s.CanPrevPage());
+    EXPECT_TRUE(s.CanNextPage());
+    s.StepPage(1);
+    EXPECT_EQ(s.m_browse.m_nCurPage, 5);
+    EXPECT_FALSE(s.CanNextPage());
+
+    // Volumes: across books and categories, and nothing past the ends.
+    struct Step {
+        int nDelta;
+        int nSlot;  // 0: none that way, nothing changes
+        int nPageAfter;
+    } steps[] = {{1, kShijiVol1, 1}, {1, 0, 1}, {-1, kZhouyiVol2, 4}, {-1, kZhouyiVol1, 1}, {-1, 0, 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.nDelta);
+        const int nBefore = s.m_browse.m_nCurItem;
+        EXPECT_EQ(s.StepVolume(step.nDelta), step.nSlot);
+        EXPECT_EQ(s.m_browse.m_nCurItem, step.nSlot ? step.nSlot : nBefore);
+        EXPECT_EQ(s.m_browse.m_nCurPage, step.nPageAfter);
+    }
+
+    // The slider's end goes to any page of the volume.
+    ASSERT_TRUE(s.SelectVolume(kShijiVol1));
+    EXPECT_TRUE(s.GoToPage(120));
+    EXPECT_EQ(s.m_browse.m_nCurPage, 120);
+    EXPECT_EQ(s.PageCounterText(), std::to_string(kDocCount) + "/120");
+}
+
+TEST(ReaderSession, DocumentPagesAreTheStoredPagesUnmarked)
+{
+    SessionFixture fx;
+    struct Row {
+        int nSlot, nUseFirstPage, nPage;
+        int nDoc;  // -1: nothing
+    } rows[] = {
+        {kZhouyiVol1, 1, 99, 0},  // the first page, whatever nPage says
+        {kZhouyiVol1, 0, 3, 2},
+        {kZhouyiVol2, 1, 0, 3},
+        {kZhouyiVol2, 0, 5, 4},
+        {kShijiVol1, 0, 250, 254},
+        {kShijiVol1, 0, 251, -1},
+        {0, 1, 1, -1},
+        {8, 1, 1, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "slot " << row.nSlot << " page " << row.nPage);
+        const std::optional<std::string> text = fx.session.DocumentPage(row.nSlot, row.nUseFirstPage, row.nPage);
+        ASSERT_EQ(text.has_value(), row.nDoc >= 0);
+        if (text)
+            EXPECT_EQ(*text, StoredPage(std::size_t(row.nDoc)));
+    }
+}
+
+TEST(ReaderSession, HitsStepThroughTheAnchorsOfTheLastPageOpened)
+{
+    SessionFixture fx;
+    fx.session.Search(u"明月", 0, true, kJingBu);
+    ASSERT_EQ(fx.session.OpenRow(0).nAnchors, 3);
+    fx.session.m_hits.ResultPageShown("/tmp/windows1.html", 3);
+    EXPECT_FALSE(fx.session.CanPrevHit());
+    EXPECT_EQ(fx.session.StepHit(1), "#0001");
+    EXPECT_EQ(fx.session.StepHit(1), "#0002");
+    EXPECT_FALSE(fx.session.CanNextHit());
+    EXPECT_EQ(fx.session.StepHit(-1), "#0001");
+    // A new search starts at the first hit but keeps the page's count.
+    fx.session.Search(u"鶴", 0, true, kShiBu);
+    EXPECT_EQ(fx.session.m_hits.m_nCurHit, 0);
+    EXPECT_EQ(fx.session.m_hits.m_nHitCount, 3);
+}
+
+TEST(ReaderSession, AFolderWithoutADataSetLeavesTheSessionClosed)
+{
+    CReaderSession session;
+    EXPECT_FALSE(session.Open("/nonexistent/folder"));
+    EXPECT_FALSE(session.m_Index.IsOpen());
+    EXPECT_FALSE(session.m_Index.LastError().message().empty());
+    nadr::Status error;
+    EXPECT_FALSE(session.ReadContents(&error));
+    EXPECT_FALSE(error.message().empty());
+    EXPECT_LE(session.Records().size(), 1u) << "no record (slot 0 is never one)";
+    // Nothing to search in and nothing to browse, and no crash.
+    EXPECT_EQ(session.Search(u"明月", 0, true, 1).check, Check::NoRange);
+    EXPECT_FALSE(session.SelectVolume(1));
+    EXPECT_FALSE(session.DocumentPage(1, 1, 1));
+    EXPECT_EQ(session.OpenRow(0).nAnchors, 0);
+    EXPECT_FALSE(session.ChangeScope(CReaderSession::kMainText));
+    EXPECT_EQ(session.m_nScope, CReaderSession::kMainText);
+}
