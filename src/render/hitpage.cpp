@@ -28,6 +28,8 @@ struct Piece {
 struct MarkedHit {
   std::size_t rank = 0;  // of its keyword's written form
   std::size_t begin = 0;
+  std::size_t keyword = 0;
+  std::uint32_t position = 0;
   std::vector<Piece> pieces;
 };
 
@@ -204,7 +206,7 @@ class MarkWriter {
 }  // namespace
 
 int MakeHitPage(std::string_view page, int cellParity, int scope, const Query& query, const DocumentHits& hits,
-                const VariantTable* variants, std::vector<char>& out) {
+                const VariantTable* variants, std::vector<char>& out, std::vector<HitAnchorTag>* anchors) {
   std::vector<HTMLNode> sections;
   SplitPage(page, sections);
   const int searched = SearchedSection(cellParity);
@@ -242,6 +244,8 @@ int MakeHitPage(std::string_view page, int cellParity, int scope, const Query& q
         lastEnd = m.pieces.back().end;
       }
       m.rank = ranks.Of(keyword, ranks.ByForm() ? FormAt(keyword, kh, h, chars) : std::u16string());
+      m.keyword = kh.keyword;
+      m.position = kh.At(h, 0);
       marked.push_back(std::move(m));
     }
   }
@@ -251,11 +255,14 @@ int MakeHitPage(std::string_view page, int cellParity, int scope, const Query& q
 
   int anchor = 0;
   std::vector<Piece> pieces;
-  for (MarkedHit& m : marked)
+  if (anchors) anchors->clear();
+  for (MarkedHit& m : marked) {
+    if (anchors) anchors->push_back({m.keyword, m.position, anchor});
     for (Piece& p : m.pieces) {
       p.anchor = anchor++;
       pieces.push_back(p);
     }
+  }
 
   MarkWriter writer(std::move(pieces), layout);
   out.clear();

@@ -38,7 +38,16 @@ namespace nadr {
 // one the search found there (a page whose positions were numbered by other
 // rules than this builder's). `cellParity` and `scope` are those of
 // MakeKeywordHitPage.
+//
+// `anchors` (optional) receives, for every marked hit, its keyword, the
+// position of its first character and the number of its first anchor, so
+// that a reader can scroll to one hit (a concordance line).
+struct HitAnchorTag {
+  std::size_t keyword = 0;
+  std::uint32_t position = 0;
+  int anchor = 0;
+};
 int MakeHitPage(std::string_view page, int cellParity, int scope, const Query& query, const DocumentHits& hits,
-                const VariantTable* variants, std::vector<char>& out);
+                const VariantTable* variants, std::vector<char>& out, std::vector<HitAnchorTag>* anchors = nullptr);
 
 }  // namespace nadr

@@ -9,7 +9,7 @@
 namespace nadr {
 
 int OpenResultPage(const CIndex& index, const Query& query, bool variants, Scope scope, std::uint32_t doc,
-                   std::vector<char>& out, PostingSkips* skips) {
+                   std::vector<char>& out, PostingSkips* skips, std::vector<HitAnchorTag>* anchors) {
   if (!query.ok()) return 0;
   std::string name;
   std::uint32_t textEnd = 0, textLength = 0;
@@ -21,9 +21,10 @@ int OpenResultPage(const CIndex& index, const Query& query, bool variants, Scope
   const int pageScope = static_cast<int>(scope);
 
   const DocumentHits hits = FindDocumentHits(index, query, variants, doc, skips);
-  const int anchors =
-      MakeHitPage(page, cellParity, pageScope, query, hits, variants ? &index.Variants() : nullptr, out);
-  if (anchors >= 0) return anchors;
+  const int count =
+      MakeHitPage(page, cellParity, pageScope, query, hits, variants ? &index.Variants() : nullptr, out, anchors);
+  if (count >= 0) return count;
+  if (anchors) anchors->clear();
   const std::u16string keywords = query.Text();
   if (variants) return MakeVariantHitPage(page, cellParity, index.Variants(), out, keywords, pageScope);
   return MakeKeywordHitPage(page, cellParity, keywords, pageScope, out);

@@ -8,6 +8,7 @@
 #include "data/index.h"
 #include "data/postingskips.h"
 #include "query/query.h"
+#include "render/hitpage.h"
 
 namespace nadr {
 
@@ -21,7 +22,10 @@ namespace nadr {
 // query holds no keyword.
 // `skips` (optional, kept by the caller from one page to the next) makes
 // opening pages of common characters fast.
+// `anchors` (optional) receives where each marked hit's first anchor is
+// (render/hitpage.h); it is left empty when the page is marked by text.
 int OpenResultPage(const CIndex& index, const Query& query, bool variants, Scope scope, std::uint32_t doc,
-                   std::vector<char>& out, PostingSkips* skips = nullptr);
+                   std::vector<char>& out, PostingSkips* skips = nullptr,
+                   std::vector<HitAnchorTag>* anchors = nullptr);
 
 }  // namespace nadr
