@@ -32,16 +32,28 @@ std::size_t CodeLength(std::string_view text, std::size_t pos) {
   return i > pos + 1 && i < text.size() && text[i] == ';' && i - pos <= 32 ? i - pos + 1 : 0;
 }
 
-// Label and place of a page break "KR1a0002_WYG_001-1a": "1a" and the
-// whole id; false when the id is not of that form.
+// A tag of the text format other than a page break at `pos`, such as
+// "<md:KR5a0001_HFL_000-001a>": its length, or 0.
+std::size_t OtherTagLength(std::string_view text, std::size_t pos) {
+  std::size_t i = pos + 1;
+  while (i < text.size() && text[i] >= 'a' && text[i] <= 'z') ++i;
+  if (i == pos + 1 || i >= text.size() || text[i] != ':' || text.substr(pos + 1, i - pos - 1) == "pb") return 0;
+  const std::size_t close = text.find('>', i);
+  return close == std::string_view::npos ? 0 : close - pos + 1;
+}
+
+// The page label of a page break id: its closing digits and side letter,
+// without leading zeros. "KR1a0002_WYG_001-1a" and "CK-KZ_JY001_01p001a"
+// are both page "1a". False when the id does not end that way.
 bool ParsePageBreak(std::string_view id, std::string& label) {
-  const std::size_t dash = id.rfind('-');
-  const std::size_t underscore = id.rfind('_', dash);
-  if (dash == std::string_view::npos || underscore == std::string_view::npos || dash + 1 >= id.size())
-    return false;
-  const std::string_view page = id.substr(dash + 1);
-  if (!std::all_of(page.begin(), page.end(), IsAsciiAlnum)) return false;
-  label = std::string(page);
+  std::size_t end = id.size();
+  while (end > 0 && id[end - 1] >= 'a' && id[end - 1] <= 'z') --end;
+  std::size_t start = end;
+  while (start > 0 && id[start - 1] >= '0' && id[start - 1] <= '9') --start;
+  if (start == end || end + 2 < id.size()) return false;  // no page number, or more than two letters
+  if (id.find_first_of(" \t<") != std::string_view::npos) return false;
+  while (start + 1 < end && id[start] == '0') ++start;
+  label = std::string(id.substr(start));
   return true;
 }
 
@@ -86,7 +98,10 @@ class JuanParser {
     };
     while (i < text.size()) {
       const char c = text[i];
-      if (c == '<' && text.substr(i).starts_with("<pb:")) {
+      if (std::size_t n = c == '<' ? OtherTagLength(text, i) : 0) {
+        flush(i);
+        i = run = i + n;  // marks of other editions' pages and the like: not text
+      } else if (c == '<' && text.substr(i).starts_with("<pb:")) {
         const std::size_t close = text.find('>', i);
         if (close == std::string_view::npos) {
           Warn("page break \"" + std::string(text.substr(i)) + "\" has no \">\"; kept as text");
@@ -107,10 +122,10 @@ class JuanParser {
       } else if (c == kLineEndMark[0] && text.substr(i).starts_with(kLineEndMark)) {
         flush(i);
         i = run = i + kLineEndMark.size();
-      } else if (std::size_t n = c == '&' ? CodeLength(text, i) : 0) {
+      } else if (std::size_t code = c == '&' ? CodeLength(text, i) : 0) {
         ++m_summary.missingCharacters;
-        m_summary.missingCharacterCodes.emplace(text.substr(i, n));
-        i += n;  // stays in the run: shown as it stands, and not indexed
+        m_summary.missingCharacterCodes.emplace(text.substr(i, code));
+        i += code;  // stays in the run: shown as it stands, and not indexed
       } else {
         ++i;
       }
@@ -123,7 +138,7 @@ class JuanParser {
     else m_cell.TakePage();  // nothing before the first break
     std::string label;
     if (!ParsePageBreak(id, label)) {
-      Warn("page break \"<pb:" + std::string(id) + ">\" does not parse (expected <pb:ID_EDITION_JUAN-PAGE>); "
+      Warn("page break \"<pb:" + std::string(id) + ">\" does not parse (expected <pb:ID_EDITION_JUAN-PAGE> such as <pb:KR1a0002_WYG_001-1a>); "
            "a page starts here with that label");
       label = std::string(id);
     }

@@ -1,7 +1,7 @@
 // One juan file of a Kanseki Repository text ("KR1a0002_001.txt"): header
 // lines, then the text with page breaks "<pb:KR1a0002_WYG_001-1a>", line
-// ends "¶", notes "(乾下/乾上)" and codes such as "&KR0001;" for characters
-// that Unicode lacks.
+// ends "¶", notes "(乾下/乾上)", codes such as "&KR0001;" for characters
+// that Unicode lacks, and other tags ("<md:...>") that are left out.
 #pragma once
 
 #include <string>

@@ -59,6 +59,9 @@ TEST(KanripoJuanTest, PagesLinesAndNotes) {
        {"一&amp;KR0001;二"}},
       {"comments are left out, headings bold, markup escaped",
        "<pb:KR9z0001_WYG_001-1a>¶\n# dating: 5000\n** 篇一\n\n一<二>¶\n", {"<b>篇一</b><p>一&lt;二&gt;"}},
+      {"other tags of the format are left out, and make no page",
+       "<md:KR9z0001_HFL_000-001a>¶¶<pb:KR9z0001_WYG_001-1a>¶\n一<md:KR9z0001_HFL_001-001a>二<哀>¶\n",
+       {"一二&lt;哀&gt;"}},
       {"text before the first page break is a page of its own", "序¶\n<pb:KR9z0001_WYG_001-1a>¶\n一¶\n",
        {"序", "一"}},
       {"an empty page between two breaks is kept",
@@ -98,6 +101,25 @@ TEST(KanripoJuanTest, MarginAndTitleCarryTheOriginalPage) {
   EXPECT_EQ(test::MarginCell(p.pages[1], 2), "易傳<br>卷一<br>1b<br><small>KR9z0001_WYG_001-1b</small>");
   EXPECT_NE(p.pages[1].find("<title>易傳 卷一 1b</title>"), std::string::npos);
   EXPECT_EQ(p.summary.characters, 2u);
+}
+
+TEST(KanripoJuanTest, PageLabelsOfTheEditions) {
+  struct Case {
+    std::string id;
+    std::string label;  // empty: does not parse
+  };
+  const Case cases[] = {
+      {"KR1a0002_WYG_001-1a", "1a"}, {"KR2a0001_tls_208-12b", "12b"}, {"CK-KZ_JY001_01p001a", "1a"},
+      {"KR1a0002_SBCK_003-0", "0"},  {"nonsense", ""},                {"KR1a0002_WYG_001-1abc", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    Parsed p = Parse(kHeader + "<pb:" + c.id + ">一¶\n");
+    ASSERT_EQ(p.pages.size(), 1u);
+    const std::string shown = c.label.empty() ? c.id : c.label;
+    EXPECT_EQ(test::MarginCell(p.pages[0], 1), "易傳<br>卷一<br>" + shown + "<br><small>" + c.id + "</small>");
+    EXPECT_EQ(p.summary.warnings.size(), c.label.empty() ? 1u : 0u);
+  }
 }
 
 TEST(KanripoJuanTest, BadInputWarnsWithFileAndLine) {
