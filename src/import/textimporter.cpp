@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "data/format.h"
 #include "import/notemarkers.h"
 #include "import/pagecell.h"
 #include "import/sourcetext.h"
@@ -128,7 +129,7 @@ class TextTreeImporter {
     if (!root.has_filename()) root = root.parent_path();
     std::string rootName = ShownName(fs::absolute(root, ec).filename().string());
     std::optional<ImportNode> top;
-    if (Status s = Node(root, rootName, top); !s.ok()) return s;
+    if (Status s = Node(root, rootName, 1, top); !s.ok()) return s;
     if (!top) return Status::Corrupt(m_options.sourceDir + ": no .txt file with text; nothing to import");
     std::vector<ImportNode> tree;
     const bool allCategories = std::all_of(top->children.begin(), top->children.end(), [](const ImportNode& n) {
@@ -157,7 +158,12 @@ class TextTreeImporter {
   // with text, a category when it holds such folders (its own files then
   // make a book named after it, first among its children), nothing when
   // neither.
-  Status Node(const fs::path& folder, const std::string& name, std::optional<ImportNode>& node) {
+  Status Node(const fs::path& folder, const std::string& name, int depth, std::optional<ImportNode>& node) {
+    // Deeper than contents records reach (or a link that loops back): refused
+    // here, before the walk goes on until the path is too long.
+    if (depth > format::kMaxContentsLevel)
+      return Status::Limit(folder.string() + ": folders nest deeper than the " +
+                           std::to_string(format::kMaxContentsLevel) + " levels that contents records hold");
     std::vector<fs::path> files, folders;
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
@@ -189,7 +195,7 @@ class TextTreeImporter {
     std::vector<ImportNode> below;
     for (const fs::path& sub : folders) {
       std::optional<ImportNode> child;
-      if (Status s = Node(sub, ShownName(sub.filename().string()), child); !s.ok()) return s;
+      if (Status s = Node(sub, ShownName(sub.filename().string()), depth + 1, child); !s.ok()) return s;
       if (child) below.push_back(std::move(*child));
     }
     if (below.empty()) {

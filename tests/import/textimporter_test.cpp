@@ -144,3 +144,24 @@ TEST(TextImporterTest, EmptyFilesAreLeftOutAndEmptyTreesRefused) {
 
 }  // namespace
 }  // namespace nadr::import
+
+namespace nadr::import {
+namespace {
+
+TEST(TextImporterTest, RefusesFoldersNestedPastTheLevelsOfTheContents) {
+  // A link back to a parent folder nests without end; it is refused the same way.
+  test::CorpusFixture dir;
+  std::string deep = dir.root() + "/src";
+  for (int level = 1; level <= 20; ++level) deep += "/l" + std::to_string(level);
+  test::WriteText(deep + "/a.txt", "一");
+  TextImportOptions options;
+  options.sourceDir = dir.root() + "/src";
+  options.outDir = dir.root() + "/out";
+  ImportSummary summary;
+  Status s = ImportTextTree(options, summary);
+  EXPECT_NE(s.message().find("deeper than the 19 levels"), std::string::npos) << s.message();
+  EXPECT_FALSE(std::filesystem::exists(options.outDir));
+}
+
+}  // namespace
+}  // namespace nadr::import
