@@ -2,6 +2,7 @@
 
 #include <stdio.h>  // renameat2
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 
 #include <cerrno>
@@ -28,11 +29,18 @@ Status WriteFile(const std::string& path, const std::string& bytes) {
   return ok ? Status() : Status::Io(path + ": cannot write: " + std::strerror(errno));
 }
 
-void CountTree(const std::vector<ImportNode>& nodes, std::size_t level, std::size_t& records, std::size_t& depth) {
+struct TreeCounts {
+  std::size_t records = 0;
+  std::size_t depth = 0;
+  std::size_t volumes = 0;
+};
+
+void CountTree(const std::vector<ImportNode>& nodes, std::size_t level, TreeCounts& counts) {
   for (const ImportNode& node : nodes) {
-    ++records;
-    depth = std::max(depth, level);
-    CountTree(node.children, level + 1, records, depth);
+    ++counts.records;
+    counts.depth = std::max(counts.depth, level);
+    if (node.IsVolume()) ++counts.volumes;
+    CountTree(node.children, level + 1, counts);
   }
 }
 
@@ -156,18 +164,18 @@ Status PutInPlace(const fs::path& temp, const fs::path& out) {
 }  // namespace
 
 Status CheckTreeLimits(const std::vector<ImportNode>& tree) {
-  std::size_t records = 0, depth = 0;
-  CountTree(tree, 1, records, depth);
+  TreeCounts counts;
+  CountTree(tree, 1, counts);
   const auto maxRecords = static_cast<std::size_t>(format::kMaxContentsRecords);
-  if (records > maxRecords)
-    return Status::Limit("the selection needs " + std::to_string(records) +
+  if (counts.records > maxRecords)
+    return Status::Limit("the selection needs " + std::to_string(counts.records) +
                          " contents records (categories, books and volumes), " +
-                         std::to_string(records - maxRecords) + " more than the " + std::to_string(maxRecords) +
-                         " a data set holds; import fewer texts");
+                         std::to_string(counts.records - maxRecords) + " more than the " +
+                         std::to_string(maxRecords) + " a data set holds; import fewer texts");
   const auto maxLevels = static_cast<std::size_t>(format::kMaxContentsLevel);
-  if (depth > maxLevels)
-    return Status::Limit("the selection nests " + std::to_string(depth) + " levels deep, " +
-                         std::to_string(depth - maxLevels) + " more than the " + std::to_string(maxLevels) +
+  if (counts.depth > maxLevels)
+    return Status::Limit("the selection nests " + std::to_string(counts.depth) + " levels deep, " +
+                         std::to_string(counts.depth - maxLevels) + " more than the " + std::to_string(maxLevels) +
                          " that contents records hold");
   return {};
 }
@@ -175,16 +183,12 @@ Status CheckTreeLimits(const std::vector<ImportNode>& tree) {
 Status WriteCorpus(const std::vector<ImportNode>& tree, const std::string& outDir, const VolumePages& pages,
                    ImportSummary& summary, const ImportProgress& progress) {
   if (Status s = CheckTreeLimits(tree); !s.ok()) return s;
-  std::size_t records = 0, depth = 0, volumes = 0;
-  CountTree(tree, 1, records, depth);
-  const auto countVolumes = [&](auto& self, const std::vector<ImportNode>& nodes) -> void {
-    for (const ImportNode& n : nodes) n.IsVolume() ? ++volumes : (self(self, n.children), 0);
-  };
-  countVolumes(countVolumes, tree);
+  TreeCounts counts;
+  CountTree(tree, 1, counts);
 
   std::error_code ec;
   fs::path out = fs::absolute(fs::path(outDir).lexically_normal(), ec);
-  if (out.has_filename() == false) out = out.parent_path();
+  if (!out.has_filename()) out = out.parent_path();  // "corpus/"
   if (fs::exists(out, ec)) {
     if (!fs::is_directory(out, ec)) return Status::Usage(outDir + ": exists and is not a folder");
     if (!IsReplaceable(out))
@@ -197,8 +201,12 @@ Status WriteCorpus(const std::vector<ImportNode>& tree, const std::string& outDi
   if (!::mkdtemp(pattern.data()))
     return Status::Io(out.parent_path().string() + ": cannot make a temporary folder: " + std::strerror(errno));
   const fs::path temp = pattern;
+  // mkdtemp makes the folder private; the corpus gets the usual mode.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  fs::permissions(temp, static_cast<fs::perms>(0777 & ~mask), ec);
 
-  TreeWriter writer(pages, summary, progress, volumes);
+  TreeWriter writer(pages, summary, progress, counts.volumes);
   Status s = writer.Write(tree, temp);
   if (s.ok()) s = WriteFile((temp / kImportMarkerFile).string(), "written by nadr-cli import\n");
   if (s.ok()) s = PutInPlace(temp, out);
