@@ -172,7 +172,11 @@ void CheckContents(const std::string& folder, const CFileList& files, CheckRepor
                                 " records of the file list");
       continue;
     }
-    if (r.level != 3) continue;
+    // A record with none below it is a volume; in the usual tree that is
+    // level 3, under a catalog's section and class it is level 4.
+    const bool volume = slot + 1 == table.m_nNodeCount() ||
+                        table.m_NodeItem[static_cast<std::size_t>(slot) + 1].level <= r.level;
+    if (!volume) continue;
     // Document docID - 1 + k of a volume carries page curFileName + k.
     for (std::int32_t k = 0; k < r.docNo; ++k) {
       std::string recordName;

@@ -40,7 +40,8 @@ struct Folder {
   std::string pathString;
   std::u16string displayName;
   int level = 0;
-  std::vector<Folder> children;  // categories hold books, books hold volumes
+  bool isVolume = false;         // holds page files; every other folder holds folders
+  std::vector<Folder> children;  // categories hold books (or deeper categories), books hold volumes
   std::vector<PageFile> pages;   // volumes only
 };
 
@@ -88,6 +89,10 @@ bool PageNumberOfFile(const std::string& name, int& number) {
   return true;
 }
 
+// A folder with page files is a volume: its pages are read and any
+// sub-folders are ignored, as other files are. Every other folder is a
+// category or book whose sub-folders are read, down to the 19 levels a
+// contents record holds; "01_經部/01_易類/01_周易/01_卷一" is four levels.
 Status PlanFolder(const fs::path& path, int level, CorpusPlan& plan, Folder& folder) {
   folder.path = path;
   folder.pathString = path.string();
@@ -100,13 +105,6 @@ Status PlanFolder(const fs::path& path, int level, CorpusPlan& plan, Folder& fol
   if (plan.contentsRecords > static_cast<std::size_t>(format::kMaxContentsRecords))
     return Status::Limit(path.string() + ": more than " + std::to_string(format::kMaxContentsRecords) +
                          " contents records (categories, books and volumes)");
-  if (level < 3) {
-    for (const fs::path& child : SortedEntries(path, true)) {
-      folder.children.emplace_back();
-      if (Status s = PlanFolder(child, level + 1, plan, folder.children.back()); !s.ok()) return s;
-    }
-    return {};
-  }
   for (const fs::path& file : SortedEntries(path, false)) {
     PageFile page{file.filename().string(), 0, nullptr};  // folder set once the tree stands
     if (!PageNumberOfFile(page.fileName, page.number)) continue;  // other files are ignored
@@ -119,8 +117,35 @@ Status PlanFolder(const fs::path& path, int level, CorpusPlan& plan, Folder& fol
                            "; the pages of a volume must be numbered consecutively");
     folder.pages.push_back(page);
   }
-  plan.documentCount += static_cast<std::uint32_t>(folder.pages.size());
+  if (!folder.pages.empty()) {
+    folder.isVolume = true;
+    plan.documentCount += static_cast<std::uint32_t>(folder.pages.size());
+    return {};
+  }
+  std::vector<fs::path> children = SortedEntries(path, true);
+  // A folder of neither pages nor folders: an empty volume at the usual
+  // volume depth, as the three-level tree always read it.
+  if (children.empty()) {
+    folder.isVolume = level >= 3;
+    return {};
+  }
+  if (level >= format::kMaxContentsLevel)
+    return Status::Limit(children.front().string() + ": level " + std::to_string(level + 1) +
+                         ", below the " + std::to_string(format::kMaxContentsLevel) +
+                         " levels that contents records hold");
+  for (const fs::path& child : children) {
+    folder.children.emplace_back();
+    if (Status s = PlanFolder(child, level + 1, plan, folder.children.back()); !s.ok()) return s;
+  }
   return {};
+}
+
+// The volumes of the tree in tree order.
+void CollectVolumes(std::vector<Folder>& folders, std::vector<Folder*>& volumes) {
+  for (Folder& folder : folders) {
+    if (folder.isVolume) volumes.push_back(&folder);
+    CollectVolumes(folder.children, volumes);
+  }
 }
 
 std::string RecordName(std::size_t volumeOrdinal, const std::string& fileName) {
@@ -198,16 +223,13 @@ class Builder {
     if (Status s = WriteContents(); !s.ok()) return s;
     std::vector<const PageFile*> pages;
     std::vector<std::size_t> volumes;
-    std::size_t volume = 0;
-    for (const Folder& category : m_plan.categories)
-      for (const Folder& book : category.children)
-        for (const Folder& vol : book.children) {
-          for (const PageFile& page : vol.pages) {
-            pages.push_back(&page);
-            volumes.push_back(volume);
-          }
-          ++volume;
-        }
+    std::vector<Folder*> volumeFolders;
+    CollectVolumes(m_plan.categories, volumeFolders);
+    for (std::size_t volume = 0; volume < volumeFolders.size(); ++volume)
+      for (const PageFile& page : volumeFolders[volume]->pages) {
+        pages.push_back(&page);
+        volumes.push_back(volume);
+      }
     // Reading the page files overlaps with indexing them.
     PageReader reader(pages);
     for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -231,20 +253,17 @@ class Builder {
     } catch (const fs::filesystem_error& e) {
       return Status::Io(e.what());
     }
-    std::size_t volume = 0;
-    for (Folder& category : m_plan.categories)
-      for (Folder& book : category.children)
-        for (Folder& vol : book.children) {
-          for (PageFile& page : vol.pages) {
-            page.folder = &vol.pathString;
-            std::string name = RecordName(volume, page.fileName);
-            if (name.size() > format::kMaxNameSize - 1)
-              return Status::Limit(page.Path() + ": record name of " + std::to_string(name.size()) +
-                                   " bytes, above the 259 that a record holds");
-            m_plan.longestName = std::max(m_plan.longestName, name.size());
-          }
-          ++volume;
-        }
+    std::vector<Folder*> volumes;
+    CollectVolumes(m_plan.categories, volumes);
+    for (std::size_t volume = 0; volume < volumes.size(); ++volume)
+      for (PageFile& page : volumes[volume]->pages) {
+        page.folder = &volumes[volume]->pathString;
+        std::string name = RecordName(volume, page.fileName);
+        if (name.size() > format::kMaxNameSize - 1)
+          return Status::Limit(page.Path() + ": record name of " + std::to_string(name.size()) +
+                               " bytes, above the 259 that a record holds");
+        m_plan.longestName = std::max(m_plan.longestName, name.size());
+      }
     // Room for the terminator, rounded up to keep records 4-byte aligned.
     m_nameSize = static_cast<std::uint32_t>(std::min<std::size_t>(
         (m_plan.longestName + 1 + 3) / 4 * 4, format::kMaxNameSize));
@@ -309,14 +328,14 @@ class Builder {
       bytes += EncodeContentsRecord(record);
       std::uint32_t first = nextDoc;
       std::uint16_t firstPage = 0;
-      if (folder.level == 3) {
+      if (folder.isVolume) {
         if (!folder.pages.empty()) firstPage = static_cast<std::uint16_t>(folder.pages.front().number);
         nextDoc += static_cast<std::uint32_t>(folder.pages.size());
       } else {
         for (const Folder& child : folder.children) self(self, child);
       }
       record.docNo = static_cast<std::int32_t>(nextDoc - first);
-      if (folder.level < 3) firstPage = FirstPageOf(folder);
+      if (!folder.isVolume) firstPage = FirstPageOf(folder);
       record.curFileName = firstPage;
       bytes.replace(at, format::kContentsRecordSize, EncodeContentsRecord(record));
     };
@@ -325,7 +344,7 @@ class Builder {
   }
 
   static std::uint16_t FirstPageOf(const Folder& folder) {
-    if (folder.level == 3)
+    if (folder.isVolume)
       return folder.pages.empty() ? 0 : static_cast<std::uint16_t>(folder.pages.front().number);
     for (const Folder& child : folder.children) {
       bool hasPages = false;

@@ -71,6 +71,26 @@ std::vector<const ContentsNodeTag*> GrandchildrenOf(const ContentsNodeTag& node)
   return out;
 }
 
+// The node with no children below `node` that covers `doc`, or null.
+const ContentsNodeTag* LeafCovering(const ContentsNodeTag& node, std::uint32_t doc) {
+  const ContentsNodeTag* at = &node;
+  while (at && !at->children.empty()) {
+    const auto& children = at->children;
+    // Children in ascending document order, as the builder writes them;
+    // any other order falls back to a scan.
+    auto it = std::upper_bound(children.begin(), children.end(), doc + 1,
+                               [](std::uint32_t key, const std::unique_ptr<ContentsNodeTag>& c) {
+                                 return key < static_cast<std::uint32_t>(c->docID);
+                               });
+    const ContentsNodeTag* next = nullptr;
+    if (it != children.begin() && (*(it - 1))->Covers(doc)) next = (it - 1)->get();
+    for (std::size_t i = 0; !next && i < children.size(); ++i)
+      if (children[i]->Covers(doc)) next = children[i].get();
+    at = next;
+  }
+  return at;
+}
+
 // Labels the rows of one range node; the finders are made once per range.
 class RowLabeler {
  public:
@@ -91,6 +111,13 @@ class RowLabeler {
     row.category = r.level == 1 ? &r : r.level == 2 ? parent : grandparent;
     row.book = r.level == 1 ? m_books->Find(doc) : r.level == 2 ? &r : r.level == 3 ? parent : nullptr;
     row.volume = m_volumes ? m_volumes->Find(doc) : &r;
+    // Below a catalog's section and class the node found as the volume is
+    // a book or a class: the volume is the node with none below it, the
+    // book its parent.
+    if (row.volume && !row.volume->children.empty()) {
+      row.volume = LeafCovering(*row.volume, doc);
+      row.book = row.volume ? row.volume->parent : nullptr;
+    }
     if (row.volume) row.page = row.volume->PageOf(doc);
     row.doc = doc;
     row.hits = hits;

@@ -35,12 +35,25 @@ bool CBrowseState::CanNextPage(std::span<const ContentsRecord> records) const
            std::int64_t{m_nCurPage} - pRecord->curFileName + 1 < std::int64_t{pRecord->docNo};
 }
 
+namespace {
+
+// A volume: a record of level 3 or deeper with no record below it. Under
+// a catalog's section and class the volumes are at level 4 and the level-3
+// records are books.
+bool IsVolume(std::span<const ContentsRecord> records, std::size_t s)
+{
+    return records[s].level >= CBrowseState::kVolumeLevel &&
+           (s + 1 >= records.size() || records[s + 1].level <= records[s].level);
+}
+
+}  // namespace
+
 int CBrowseState::FindPrevVolume(std::span<const ContentsRecord> records) const
 {
     if (!Current(records))
         return 0;
     for (int s = m_nCurItem - 1; s >= 1; --s)
-        if (records[static_cast<std::size_t>(s)].level == kVolumeLevel)
+        if (IsVolume(records, static_cast<std::size_t>(s)))
             return s;
     return 0;
 }
@@ -50,7 +63,7 @@ int CBrowseState::FindNextVolume(std::span<const ContentsRecord> records) const
     if (!Current(records))
         return 0;
     for (std::size_t s = static_cast<std::size_t>(m_nCurItem) + 1; s < records.size(); ++s)
-        if (records[s].level == kVolumeLevel)
+        if (IsVolume(records, s))
             return static_cast<int>(s);
     return 0;
 }

@@ -5,8 +5,9 @@
 // the frame ask it, tests drive it directly.
 //
 // Records are the contents record table (slot 0 unused, see
-// data/contents.h); a volume is a record of level 3, and its pages run
-// from curFileName to curFileName + docNo - 1.
+// data/contents.h); a volume is a record of level 3, or deeper when a
+// catalog's section and class stand above the books, with no record below
+// it; its pages run from curFileName to curFileName + docNo - 1.
 
 #include "data/contents.h"
 

@@ -96,6 +96,32 @@ TEST(BrowseState, VolumeStepsSkipCategoriesAndBooksAndStopAtTheEnds)
     }
 }
 
+TEST(BrowseState, VolumeStepsFindTheVolumesOfADeeperTree)
+{
+    // Section, class, book, volume: the level-3 records are books.
+    const std::vector<nadr::ContentsRecord> records{
+        {},
+        {u"經部", 1, 1, 3, 1},  // 1
+        {u"易類", 2, 1, 3, 1},  // 2
+        {u"周易", 3, 1, 3, 1},  // 3
+        {u"卷一", 4, 1, 2, 1},  // 4
+        {u"卷二", 4, 3, 1, 1},  // 5
+        {u"集部", 1, 4, 1, 1},  // 6
+        {u"楚辭", 2, 4, 1, 1},  // 7
+        {u"卷一", 3, 4, 1, 1},  // 8: a three-level branch beside it
+    };
+    struct Row {
+        int nFrom, nPrev, nNext;
+    } rows[] = {{4, 0, 5}, {5, 4, 8}, {8, 5, 0}, {3, 0, 4}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.nFrom);
+        CBrowseState state;
+        state.m_nCurItem = row.nFrom;
+        EXPECT_EQ(state.FindPrevVolume(records), row.nPrev);
+        EXPECT_EQ(state.FindNextVolume(records), row.nNext);
+    }
+}
+
 TEST(BrowseState, SelectingAVolumeGoesToItsFirstPageAndSetsTheSliderRange)
 {
     const auto records = Records();

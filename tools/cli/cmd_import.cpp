@@ -1,0 +1,161 @@
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "cli.h"
+#include "data/datasetbuilder.h"
+#include "import/kanripoimporter.h"
+#include "import/textimporter.h"
+
+namespace nadr::cli {
+
+namespace {
+
+// Progress on stderr for work that takes more than a second: a rewritten
+// line on a terminal, a line every few seconds otherwise.
+class StepProgress {
+ public:
+  explicit StepProgress(const char* what, const char* unit) : m_what(what), m_unit(unit) {}
+  void operator()(std::size_t done, std::size_t total) {
+    auto elapsed = std::chrono::steady_clock::now() - m_start;
+    if (!m_printed && elapsed < std::chrono::seconds(1)) return;
+    if (done == total ? m_finished : !m_tty && elapsed - m_lastPrint < std::chrono::seconds(5)) return;
+    m_finished = done == total;
+    m_lastPrint = elapsed;
+    std::fprintf(stderr, "%s%s: %zu of %zu %s%s", m_tty ? "\r" : "", m_what, done, total, m_unit,
+                 m_tty ? "" : "\n");
+    m_printed = true;
+  }
+  ~StepProgress() {
+    if (m_printed && m_tty) std::fputc('\n', stderr);
+  }
+
+ private:
+  const char* m_what;
+  const char* m_unit;
+  bool m_tty = ::isatty(2);
+  bool m_printed = false;
+  bool m_finished = false;
+  std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration m_lastPrint{};
+};
+
+constexpr std::size_t kWarningsShown = 50;
+constexpr std::size_t kCodesShown = 20;
+
+void PrintWarnings(const import::ImportSummary& summary) {
+  for (std::size_t i = 0; i < summary.warnings.size() && i < kWarningsShown; ++i)
+    PrintError("warning: " + summary.warnings[i]);
+  if (summary.warnings.size() > kWarningsShown)
+    PrintError("warning: " + std::to_string(summary.warnings.size() - kWarningsShown) + " more warnings");
+}
+
+void PrintSummary(const import::ImportSummary& summary, const std::string& out) {
+  std::cout << "imported " << summary.texts << " texts: " << summary.volumes << " volumes, " << summary.pages
+            << " pages, " << summary.characters << " characters into " << out << '\n';
+  if (summary.missingCharacters > 0) {
+    std::cout << summary.missingCharacters << " codes for characters that Unicode lacks ("
+              << summary.missingCharacterCodes.size() << " distinct) kept as they stand, not indexed:";
+    std::size_t shown = 0;
+    for (const std::string& code : summary.missingCharacterCodes) {
+      if (shown++ == kCodesShown) {
+        std::cout << " ...";
+        break;
+      }
+      std::cout << ' ' << code;
+    }
+    std::cout << '\n';
+  }
+  if (!summary.warnings.empty()) std::cout << summary.warnings.size() << " warnings\n";
+}
+
+// Shared by both importers: the optional build that follows the import.
+struct BuildAfter {
+  std::string dataDir;
+  std::string variantsFile;
+};
+
+void AddBuildOptions(CLI::App* sub, BuildAfter& build) {
+  sub->add_option("--build", build.dataDir, "then build the data set into DATA (as nadr-cli build CORPUS DATA)");
+  sub->add_option("--variants", build.variantsFile, "variant table for --build")->needs("--build");
+}
+
+int Finish(const Status& status, const import::ImportSummary& summary, const std::string& corpus,
+           const BuildAfter& build, const Context& ctx) {
+  PrintWarnings(summary);
+  if (!status.ok()) {
+    PrintError(status.message());
+    PrintError("nothing was written to " + corpus);
+    return status.kind() == ErrorKind::kUsage ? kExitUsage : kExitData;
+  }
+  PrintSummary(summary, corpus);
+  if (build.dataDir.empty()) return kExitOk;
+  BuildOptions options;
+  options.corpusDir = corpus;
+  options.outDir = build.dataDir;
+  options.variantsFile = build.variantsFile;
+  if (ctx.xorOverride >= 0) options.scramble = ctx.xorOverride;
+  Status s;
+  {
+    StepProgress progress("build", "pages");
+    s = BuildDataSet(options, [&progress](std::uint32_t d, std::uint32_t t) { progress(d, t); });
+  }
+  if (!s.ok()) {
+    PrintError(s.message());
+    return s.kind() == ErrorKind::kUsage ? kExitUsage : kExitData;
+  }
+  std::cout << "built the data set in " << build.dataDir << '\n';
+  return kExitOk;
+}
+
+}  // namespace
+
+Command RegisterImport(CLI::App& app, Context& ctx) {
+  auto* sub = app.add_subcommand("import", "make a corpus tree from Kanseki Repository texts or plain-text files");
+  sub->require_subcommand(1);
+
+  auto kanripoOptions = std::make_shared<import::KanripoOptions>();
+  auto kanripoBuild = std::make_shared<BuildAfter>();
+  auto* kanripo = sub->add_subcommand("kanripo", "import cloned Kanseki Repository texts (KR1a0002_001.txt, ...)");
+  kanripo->add_option("DIR", kanripoOptions->sources,
+                      "a cloned text repository, a folder of its juan files, or a folder of clones")
+      ->required();
+  kanripo->add_option("--out", kanripoOptions->outDir, "corpus tree to write")->required();
+  kanripo->add_option("--catalog", kanripoOptions->catalogDir, "a clone of KR-Catalog, for section and class names");
+  AddBuildOptions(kanripo, *kanripoBuild);
+
+  auto textOptions = std::make_shared<import::TextImportOptions>();
+  auto textBuild = std::make_shared<BuildAfter>();
+  auto* text = sub->add_subcommand("text", "import a folder tree of UTF-8 .txt files");
+  text->add_option("DIR", textOptions->sourceDir, "folder of .txt files (sub-folders become categories and books)")
+      ->required();
+  text->add_option("--out", textOptions->outDir, "corpus tree to write")->required();
+  text->add_option("--page-chars", textOptions->pageChars,
+                   "without form feeds, end a page at the first line end after N characters (default 400)")
+      ->check(CLI::Range(std::size_t{1}, import::kMaxPageCharacters));
+  text->add_option("--note-open", textOptions->noteOpen, "marker that opens a note (default 〔)");
+  text->add_option("--note-close", textOptions->noteClose, "marker that closes a note (default 〕)");
+  AddBuildOptions(text, *textBuild);
+
+  return {sub, [&ctx, kanripo, kanripoOptions, kanripoBuild, textOptions, textBuild] {
+            import::ImportSummary summary;
+            Status s;
+            if (kanripo->parsed()) {
+              {
+                StepProgress progress("import", "volumes");
+                s = import::ImportKanripo(*kanripoOptions, summary, std::ref(progress));
+              }
+              return Finish(s, summary, kanripoOptions->outDir, *kanripoBuild, ctx);
+            }
+            {
+              StepProgress progress("import", "volumes");
+              s = import::ImportTextTree(*textOptions, summary, std::ref(progress));
+            }
+            return Finish(s, summary, textOptions->outDir, *textBuild, ctx);
+          }};
+}
+
+}  // namespace nadr::cli
