@@ -23,8 +23,8 @@ class CliSearch : public ::testing::Test {
     delete s_fixture;
     s_fixture = nullptr;
   }
-  static CommandResult Search(std::vector<std::string> args) {
-    std::vector<std::string> argv = {NADR_CLI_PATH, "--data", s_fixture->data(), "search"};
+  static CommandResult Search(std::vector<std::string> args, const char* command = "search") {
+    std::vector<std::string> argv = {NADR_CLI_PATH, "--data", s_fixture->data(), command};
     argv.insert(argv.end(), args.begin(), args.end());
     return RunCommand(argv);
   }
@@ -100,6 +100,62 @@ TEST_F(CliSearch, ExitStatusForBadQueriesAndData) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_TRUE(missing.out.empty());
   EXPECT_FALSE(missing.err.empty());
+}
+
+std::string Joined(const char* command, const std::vector<std::string>& args) {
+  std::string line = command;
+  for (const std::string& a : args) line += " " + a;
+  return line;
+}
+
+// The scholar's tools as a user runs them: output of each form, then the
+// options each command refuses.
+TEST_F(CliSearch, DistributionFormsAndConcordance) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* command;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"一", "--by", "category"}, "search", "3\t4\t經部\n1\t1\t史部\n全部で 4 頁で、5 箇所でした。\n"},
+      {{"一", "--by", "book", "--tsv"}, "search",
+       "pages\thits\tcategory\tbook\n2\t3\t經部\t周易\n1\t1\t經部\t尚書\n1\t1\t史部\t史記\n"},
+      {{"一", "--by", "volume", "--json", "--range", "5"}, "search",
+       "{\"by\":\"volume\",\"counts\":[{\"category\":\"經部\",\"book\":\"尚書\",\"volume\":\"卷一\","
+       "\"pages\":1,\"hits\":1}],\"pages\":1,\"hits\":1}\n"},
+      {{"一", "--forms", "--tsv"}, "search", "keyword\tform\thits\tpages\n一\t一\t4\t3\n一\t弌\t1\t1\n"},
+      {{"一二", "--no-variants", "--tsv"}, "search",
+       "page\thits\tcategory\tbook\tvolume\tdoc\n1\t2\t經部\t周易\t卷一\t0\n2\t1\t經部\t周易\t卷一\t1\n"},
+      // Context of one character each side; the annotation in its brackets.
+      {{"一二", "--width", "1", "--tsv", "--sort", "position"}, "kwic",
+       "left\thit\tright\tcategory\tbook\tvolume\tpage\tdoc\tkeyword\n"
+       "\t一二\t三\t經部\t周易\t卷一\t1\t0\t一二\n"
+       "三\t一二\t\t經部\t周易\t卷一\t1\t0\t一二\n"
+       "三〔\t一二\t〕\t經部\t周易\t卷一\t2\t1\t一二\n"
+       "\t弌二\t\t經部\t尚書\t卷一\t1\t2\t一二\n"},
+      {{"二", "--width", "1", "--sort", "left", "--json", "--no-variants", "--range", "6"}, "kwic",
+       "{\"lines\":[{\"doc\":3,\"page\":7,\"category\":\"史部\",\"book\":\"史記\",\"volume\":\"卷三\","
+       "\"keyword\":\"二\",\"position\":0,\"left\":\"\",\"hit\":\"二\",\"right\":\"一\"}],\"count\":1}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.command, c.args));
+    CommandResult r = Search(c.args, c.command);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+  }
+  const std::vector<std::pair<std::vector<std::string>, const char*>> refused = {
+      {{"一", "--by", "page"}, "search"},         {{"一", "--by", "book", "--forms"}, "search"},
+      {{"一", "--json", "--tsv"}, "search"},      {{"一", "--width", "0"}, "kwic"},
+      {{"一", "--width", "x"}, "kwic"},           {{"一", "--sort", "middle"}, "kwic"},
+      {{"abc"}, "kwic"},                          {{"一", "--range", "99"}, "kwic"},
+  };
+  for (const auto& [args, command] : refused) {
+    SCOPED_TRACE(Joined(command, args));
+    CommandResult r = Search(args, command);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_FALSE(r.err.empty());
+  }
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ Command RegisterBuild(CLI::App& app, Context& ctx);
 Command RegisterCheck(CLI::App& app, Context& ctx);
 Command RegisterSearch(CLI::App& app, Context& ctx);
 Command RegisterPage(CLI::App& app, Context& ctx);
+Command RegisterKwic(CLI::App& app, Context& ctx);
 Command RegisterImport(CLI::App& app, Context& ctx);
 
 // Opens index `type` of the data set; on failure prints

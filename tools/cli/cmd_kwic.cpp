@@ -1,0 +1,123 @@
+// nadr-cli kwic QUERY [--width N] [--sort right|left|position] [--any]
+//                     [--scope whole|main|notes] [--no-variants] [--range SLOT]
+//                     [--json|--tsv]
+// The concordance of a search: one line per hit with its context.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "chunkwriter.h"
+#include "cli.h"
+#include "data/codeconverter.h"
+#include "data/concordance.h"
+#include "searchrun.h"
+
+namespace nadr::cli {
+
+namespace {
+
+struct KwicOptions {
+  QueryOptions query;
+  int width = 10;
+  std::string sort = "right";
+  bool json = false;
+  bool tsv = false;
+};
+
+std::string Utf8Of(const std::u32string& text) {
+  std::string out;
+  for (char32_t c : text) AppendUtf8(static_cast<std::uint32_t>(c), out);
+  return out;
+}
+
+// Tabs and line ends inside a context would break a column.
+std::string Cell(const std::u32string& text) {
+  std::string out = Utf8Of(text);
+  std::replace_if(out.begin(), out.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+  return out;
+}
+
+constexpr std::string_view kUnreadable = "(the page of this line cannot be read)";
+
+int RunKwic(const Context& ctx, const KwicOptions& opt) {
+  SearchRun run;
+  if (int status = RunQuery(ctx, opt.query, run); status != kExitOk) return status;
+  ConcordanceOptions options;
+  options.width = static_cast<std::uint32_t>(opt.width);
+  options.sort = opt.sort == "left" ? ConcordanceSort::kLeft
+                 : opt.sort == "position" ? ConcordanceSort::kPosition
+                                          : ConcordanceSort::kRight;
+  const std::vector<std::uint32_t> docs = SortedDocs(run.rows);
+  const std::vector<ConcordanceLine> lines = BuildConcordance(*run.index, run.query, run.variants, docs, options);
+  std::unordered_map<std::uint32_t, const ResultRowRef*> rowOf;
+  for (const ResultRowRef& row : run.rows.rows) rowOf.emplace(row.doc, &row);
+
+  // In text, contexts are padded with U+3000 on the left so that the hits
+  // stand in one column in a terminal that shows CJK text in cells of two.
+  std::size_t leftWidth = 0;
+  for (const ConcordanceLine& line : lines) leftWidth = std::max(leftWidth, line.left.size());
+
+  ChunkWriter out(opt.json);
+  if (opt.json) out.Text("{\"lines\":[");
+  if (opt.tsv) out.Text("left\thit\tright\tcategory\tbook\tvolume\tpage\tdoc\tkeyword\n");
+  bool first = true;
+  for (const ConcordanceLine& line : lines) {
+    const ResultRowRef& row = *rowOf.at(line.doc);
+    const std::string keyword = Utf16ToUtf8(run.query.keywords[line.keyword].text);
+    std::string text;
+    if (opt.json) {
+      text = std::string(first ? "" : ",") + "{\"doc\":" + std::to_string(line.doc) +
+             ",\"page\":" + std::to_string(row.page) + ",\"category\":" + out.Name(row.category) +
+             ",\"book\":" + out.Name(row.book) + ",\"volume\":" + out.Name(row.volume) +
+             ",\"keyword\":" + JsonString(keyword) + ",\"position\":" + std::to_string(line.position);
+      if (line.readable)
+        text += ",\"left\":" + JsonString(Utf8Of(line.left)) + ",\"hit\":" + JsonString(Utf8Of(line.hit)) +
+                ",\"right\":" + JsonString(Utf8Of(line.right)) + "}";
+      else
+        text += ",\"unreadable\":true}";
+    } else {
+      const std::string place = "\t" + out.Name(row.category) + "\t" + out.Name(row.book) + "\t" +
+                                out.Name(row.volume) + "\t" + std::to_string(row.page) + "\t" +
+                                std::to_string(line.doc);
+      if (!line.readable) {
+        text = opt.tsv ? "\t\t\t" : std::string(kUnreadable);
+      } else if (opt.tsv) {
+        text = Cell(line.left) + "\t" + Cell(line.hit) + "\t" + Cell(line.right);
+      } else {
+        std::u32string padded(leftWidth - line.left.size(), U'\u3000');
+        text = Cell(padded + line.left) + " 【" + Cell(line.hit) + "】 " + Cell(line.right);
+      }
+      text += place + (opt.tsv ? "\t" + keyword : std::string()) + "\n";
+    }
+    out.Text(text);
+    out.EndLine();
+    first = false;
+  }
+  if (opt.json)
+    out.Text("],\"count\":" + std::to_string(lines.size()) + "}\n");
+  else if (!opt.tsv)
+    out.Text("全部で " + std::to_string(lines.size()) + " 箇所でした。\n");
+  if (!out.Finish()) {
+    PrintError("cannot write the result");
+    return kExitData;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+Command RegisterKwic(CLI::App& app, Context& ctx) {
+  auto opt = std::make_shared<KwicOptions>();
+  CLI::App* sub = app.add_subcommand("kwic", "print every hit of a search in its context (a concordance)");
+  AddQueryOptions(sub, opt->query);
+  sub->add_option("--width", opt->width, "indexed characters of context on each side (1 to 100, default 10)")
+      ->check(CLI::Range(1, 100));
+  sub->add_option("--sort", opt->sort, "right (default: by what follows), left (by what precedes) or position")
+      ->check(CLI::IsMember({"right", "left", "position"}));
+  auto* json = sub->add_flag("--json", opt->json, "print one JSON object");
+  sub->add_flag("--tsv", opt->tsv, "print tab-separated columns under a header line")->excludes(json);
+  return {sub, [&ctx, opt] { return RunKwic(ctx, *opt); }};
+}
+
+}  // namespace nadr::cli
