@@ -12,11 +12,10 @@ namespace {
 
 // Appends the lines of one document.
 void AddLines(const CIndex& index, std::uint32_t doc, const DocumentHits& hits, std::uint32_t width,
-              std::vector<ConcordanceLine>& lines) {
-  std::vector<FilterItem> runs;
-  std::vector<IndexedChar> chars;
-  const bool readable = ReadSearchedText(index, doc, runs, chars);
-  const DisplayText shown = readable ? MakeDisplayText(runs, chars) : DisplayText{};
+              SearchedTextReader& reader, std::vector<ConcordanceLine>& lines) {
+  const bool readable = reader.Read(index, doc);
+  const std::vector<IndexedChar>& chars = reader.chars;
+  const DisplayText shown = readable ? MakeDisplayText(reader.runs, chars) : DisplayText{};
   const std::size_t n = chars.size();
   for (const KeywordHits& kh : hits.keywords) {
     for (std::size_t h = 0; h < kh.Count(); ++h) {
@@ -46,16 +45,16 @@ void AddLines(const CIndex& index, std::uint32_t doc, const DocumentHits& hits, 
   }
 }
 
+// Lines are sorted through small records (a packed prefix of the sort key
+// and the line's index) and moved once at the end: comparing and moving
+// whole lines with their five strings costs several times more.
 void SortLines(std::vector<ConcordanceLine>& lines, ConcordanceSort sort) {
   auto byPlace = [](const ConcordanceLine& a, const ConcordanceLine& b) {
     return a.doc != b.doc ? a.doc < b.doc : a.position != b.position ? a.position < b.position : a.keyword < b.keyword;
   };
-  if (sort == ConcordanceSort::kPosition) {
-    std::stable_sort(lines.begin(), lines.end(), byPlace);
-    return;
-  }
   const bool right = sort == ConcordanceSort::kRight;
-  std::stable_sort(lines.begin(), lines.end(), [&](const ConcordanceLine& a, const ConcordanceLine& b) {
+  auto full = [&](const ConcordanceLine& a, const ConcordanceLine& b) {
+    if (sort == ConcordanceSort::kPosition) return byPlace(a, b);
     const std::u32string& a1 = right ? a.rightKey : a.leftKey;
     const std::u32string& b1 = right ? b.rightKey : b.leftKey;
     if (int c = a1.compare(b1)) return c < 0;
@@ -64,7 +63,35 @@ void SortLines(std::vector<ConcordanceLine>& lines, ConcordanceSort sort) {
     const std::u32string& b2 = right ? b.leftKey : b.rightKey;
     if (int c = a2.compare(b2)) return c < 0;
     return byPlace(a, b);
+  };
+  // Three code points of 21 bits each; a shorter key sorts first, as in
+  // the full comparison (code points shifted up by one leave 0 for "none").
+  auto prefix = [&](const ConcordanceLine& line) -> std::uint64_t {
+    if (sort == ConcordanceSort::kPosition) return std::uint64_t{line.doc} << 32 | line.position;
+    const std::u32string& key = right ? line.rightKey : line.leftKey;
+    std::uint64_t packed = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+      packed = packed << 21 | (i < key.size() ? (static_cast<std::uint64_t>(key[i]) + 1) & 0x1FFFFF : 0);
+    return packed;
+  };
+  struct Entry {
+    std::uint64_t prefix;
+    std::uint32_t line;
+  };
+  std::vector<Entry> order(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) order[i] = {prefix(lines[i]), static_cast<std::uint32_t>(i)};
+  std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const ConcordanceLine& la = lines[a.line];
+    const ConcordanceLine& lb = lines[b.line];
+    if (full(la, lb)) return true;
+    if (full(lb, la)) return false;
+    return a.line < b.line;  // equal lines keep their order
   });
+  std::vector<ConcordanceLine> sorted;
+  sorted.reserve(lines.size());
+  for (const Entry& e : order) sorted.push_back(std::move(lines[e.line]));
+  lines.swap(sorted);
 }
 
 }  // namespace
@@ -76,7 +103,8 @@ std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& 
   constexpr std::size_t kParts = 2;
   std::vector<std::vector<ConcordanceLine>> parts(kParts);
   ForEachPart(docs.size(), kParts, [&](std::size_t begin, std::size_t end, std::size_t part) {
-    for (std::size_t i = begin; i < end; ++i) AddLines(index, docs[i], hits[i], options.width, parts[part]);
+    SearchedTextReader reader;
+    for (std::size_t i = begin; i < end; ++i) AddLines(index, docs[i], hits[i], options.width, reader, parts[part]);
   });
   std::vector<ConcordanceLine> lines = std::move(parts[0]);
   for (std::size_t p = 1; p < kParts; ++p)

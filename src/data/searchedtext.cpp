@@ -8,19 +8,18 @@
 
 namespace nadr {
 
-bool ReadSearchedText(const CIndex& index, std::uint32_t doc, std::vector<FilterItem>& runs,
-                      std::vector<IndexedChar>& chars) {
-  std::string name, page;
+bool SearchedTextReader::Read(const CIndex& index, std::uint32_t doc) {
   std::uint32_t end = 0, length = 0;
   runs.clear();
   chars.clear();
-  if (!index.FileList().ReadRecord(doc, name, end, length) || !index.FileList().ReadText(doc, page)) return false;
-  const PageNumberTag number = CFileList::PageNumber(name);
-  std::vector<HTMLNode> sections;
-  SplitPage(page, sections);
+  m_sections.clear();
+  if (!index.FileList().ReadRecord(doc, m_name, end, length) || !index.FileList().ReadText(doc, m_page))
+    return false;
+  const PageNumberTag number = CFileList::PageNumber(m_name);
+  SplitPage(m_page, m_sections);
   const int searched = SearchedSection(number.hasPage ? CellParityOf(number.value) : 0);
-  if (searched >= 0 && searched < static_cast<int>(sections.size()))
-    SplitAnnotations(sections[static_cast<std::size_t>(searched)], runs);
+  if (searched >= 0 && searched < static_cast<int>(m_sections.size()))
+    SplitAnnotations(m_sections[static_cast<std::size_t>(searched)], runs);
   ExtractIndexedRuns(runs, chars);
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "data/index.h"
@@ -12,10 +13,22 @@
 
 namespace nadr {
 
-// The runs of document `doc`'s searched section and their indexed
-// characters. False when the document's page cannot be read.
-bool ReadSearchedText(const CIndex& index, std::uint32_t doc, std::vector<FilterItem>& runs,
-                      std::vector<IndexedChar>& chars);
+// Reads the searched section of one document after another, keeping its
+// buffers from one to the next (a tool reads a hundred thousand pages).
+class SearchedTextReader {
+ public:
+  // The runs of document `doc`'s searched section and their indexed
+  // characters. False (and both empty) when its page cannot be read.
+  bool Read(const CIndex& index, std::uint32_t doc);
+
+  std::vector<FilterItem> runs;
+  std::vector<IndexedChar> chars;
+
+ private:
+  std::string m_name;
+  std::string m_page;
+  std::vector<HTMLNode> m_sections;
+};
 
 // Calls work(begin, end, part) over [0, count) cut into `parts` pieces, the
 // pieces on threads of their own (the readers read mapped memory only);

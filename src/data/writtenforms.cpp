@@ -18,10 +18,9 @@ struct FormTally {
 };
 
 void CountDocument(const CIndex& index, const Query& query, std::uint32_t doc, const DocumentHits& hits,
-                   std::map<FormKey, FormTally>& tally) {
-  std::vector<FilterItem> runs;
-  std::vector<IndexedChar> chars;
-  const bool readable = ReadSearchedText(index, doc, runs, chars);
+                   SearchedTextReader& reader, std::map<FormKey, FormTally>& tally) {
+  const bool readable = reader.Read(index, doc);
+  const std::vector<IndexedChar>& chars = reader.chars;
   std::map<FormKey, std::uint64_t> here;
   std::vector<std::uint32_t> codePoints;
   for (const KeywordHits& kh : hits.keywords) {
@@ -52,7 +51,8 @@ std::vector<WrittenFormTag> CountWrittenForms(const CIndex& index, const Query& 
   constexpr std::size_t kParts = 2;
   std::vector<std::map<FormKey, FormTally>> parts(kParts);
   ForEachPart(docs.size(), kParts, [&](std::size_t begin, std::size_t end, std::size_t part) {
-    for (std::size_t i = begin; i < end; ++i) CountDocument(index, query, docs[i], hits[i], parts[part]);
+    SearchedTextReader reader;
+    for (std::size_t i = begin; i < end; ++i) CountDocument(index, query, docs[i], hits[i], reader, parts[part]);
   });
   for (std::size_t p = 1; p < kParts; ++p)
     for (const auto& [key, t] : parts[p]) {
