@@ -16,10 +16,7 @@ bool SearchedTextReader::Read(const CIndex& index, std::uint32_t doc) {
   if (!index.FileList().ReadRecord(doc, m_name, end, length) || !index.FileList().ReadText(doc, m_page))
     return false;
   const PageNumberTag number = CFileList::PageNumber(m_name);
-  SplitPage(m_page, m_sections);
-  const int searched = SearchedSection(number.hasPage ? CellParityOf(number.value) : 0);
-  if (searched >= 0 && searched < static_cast<int>(m_sections.size()))
-    SplitAnnotations(m_sections[static_cast<std::size_t>(searched)], runs);
+  SplitSearchedSection(m_page, number.hasPage ? CellParityOf(number.value) : 0, m_sections, runs);
   ExtractIndexedRuns(runs, chars);
   return true;
 }

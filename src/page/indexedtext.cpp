@@ -74,12 +74,10 @@ void ExtractIndexedRuns(const std::vector<FilterItem>& runs, std::vector<Indexed
 }
 
 void ExtractIndexedText(std::string_view page, int pageNumber, std::vector<IndexedChar>& out) {
-  std::vector<HTMLNode> sections;
-  SplitPage(page, sections);
   // Page numbers here are never negative: an odd one searches the second cell.
-  const HTMLNode& cell = sections[pageNumber % 2 == 0 ? 1 : 2];
+  std::vector<HTMLNode> sections;
   std::vector<FilterItem> runs;
-  SplitAnnotations(cell, runs);
+  SplitSearchedSection(page, pageNumber % 2 == 0 ? 0 : 1, sections, runs);
   ExtractIndexedRuns(runs, out);
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "page/annotationsplitter.h"
+
 namespace nadr {
 
 void SplitPage(std::string_view page, std::vector<HTMLNode>& sections) {
@@ -38,6 +40,16 @@ void SplitPage(std::string_view page, std::vector<HTMLNode>& sections) {
     }
   }
   for (std::string& text : out) sections.push_back(HTMLNode{std::move(text), 2});
+}
+
+int SplitSearchedSection(std::string_view page, int cellParity, std::vector<HTMLNode>& sections,
+                         std::vector<FilterItem>& runs) {
+  SplitPage(page, sections);
+  const int searched = SearchedSection(cellParity);
+  runs.clear();
+  if (searched >= 0 && searched < static_cast<int>(sections.size()))
+    SplitAnnotations(sections[static_cast<std::size_t>(searched)], runs);
+  return searched;
 }
 
 }  // namespace nadr

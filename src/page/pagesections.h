@@ -29,4 +29,10 @@ inline bool IsCellClose(std::string_view tag) { return tag.starts_with("</TD>");
 inline int SearchedSection(int cellParity) { return 1 + cellParity; }
 inline int CellParityOf(int pageNumber) { return pageNumber % 2; }
 
+// Cuts `page` into its sections and the searched one into its runs
+// (annotationsplitter.h); returns the searched section's index. `runs` is
+// empty when that index names no section.
+int SplitSearchedSection(std::string_view page, int cellParity, std::vector<HTMLNode>& sections,
+                         std::vector<FilterItem>& runs);
+
 }  // namespace nadr

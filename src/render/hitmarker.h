@@ -219,11 +219,8 @@ void RebuildSections(std::vector<HTMLNode>& sections, int searched, const std::v
 template <class WriteRun>
 void RebuildPage(std::string_view page, std::vector<char>& out, int cellParity, int scope, WriteRun&& writeRun) {
   std::vector<HTMLNode> sections;
-  SplitPage(page, sections);
-  const int searched = SearchedSection(cellParity);
   std::vector<FilterItem> runs;
-  if (searched >= 0 && searched < static_cast<int>(sections.size()))
-    SplitAnnotations(sections[static_cast<std::size_t>(searched)], runs);
+  const int searched = SplitSearchedSection(page, cellParity, sections, runs);
   RebuildSections(sections, searched, runs, out, scope, writeRun);
 }
 

@@ -208,11 +208,8 @@ class MarkWriter {
 int MakeHitPage(std::string_view page, int cellParity, int scope, const Query& query, const DocumentHits& hits,
                 const VariantTable* variants, std::vector<char>& out, std::vector<HitAnchorTag>* anchors) {
   std::vector<HTMLNode> sections;
-  SplitPage(page, sections);
-  const int searched = SearchedSection(cellParity);
   std::vector<FilterItem> runs;
-  if (searched >= 0 && searched < static_cast<int>(sections.size()))
-    SplitAnnotations(sections[static_cast<std::size_t>(searched)], runs);
+  const int searched = SplitSearchedSection(page, cellParity, sections, runs);
   std::vector<IndexedChar> chars;
   ExtractIndexedRuns(runs, chars);
 

@@ -115,8 +115,7 @@ Command RegisterKwic(CLI::App& app, Context& ctx) {
       ->check(CLI::Range(1, 100));
   sub->add_option("--sort", opt->sort, "right (default: by what follows), left (by what precedes) or position")
       ->check(CLI::IsMember({"right", "left", "position"}));
-  auto* json = sub->add_flag("--json", opt->json, "print one JSON object");
-  sub->add_flag("--tsv", opt->tsv, "print tab-separated columns under a header line")->excludes(json);
+  AddFormatOptions(sub, opt->json, opt->tsv);
   return {sub, [&ctx, opt] { return RunKwic(ctx, *opt); }};
 }
 

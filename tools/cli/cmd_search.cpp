@@ -208,8 +208,7 @@ Command RegisterSearch(CLI::App& app, Context& ctx) {
                  ->check(CLI::IsMember({"category", "book", "volume"}));
   auto* forms = sub->add_flag("--forms", opt->forms, "print the written forms found of each keyword, with counts");
   forms->excludes(by);
-  auto* json = sub->add_flag("--json", opt->json, "print one JSON object");
-  sub->add_flag("--tsv", opt->tsv, "print tab-separated columns under a header line")->excludes(json);
+  AddFormatOptions(sub, opt->json, opt->tsv);
   return {sub, [&ctx, opt] { return RunSearch(ctx, *opt); }};
 }
 

@@ -16,6 +16,11 @@ void AddQueryOptions(CLI::App* sub, QueryOptions& opt) {
       sub->add_option("--range", opt.range, "search only the contents record in this slot (nadr-cli contents)");
 }
 
+void AddFormatOptions(CLI::App* sub, bool& json, bool& tsv) {
+  auto* jsonFlag = sub->add_flag("--json", json, "print one JSON object");
+  sub->add_flag("--tsv", tsv, "print tab-separated columns under a header line")->excludes(jsonFlag);
+}
+
 int RunQuery(const Context& ctx, const QueryOptions& opt, SearchRun& run) {
   run.query = ParseQuery(Utf8ToUtf16(opt.query), opt.any ? MatchMode::kAny : MatchMode::kAll);
   run.variants = !opt.noVariants;

@@ -25,6 +25,9 @@ struct QueryOptions {
 // Adds QUERY, --any, --scope, --no-variants and --range to `sub`.
 void AddQueryOptions(CLI::App* sub, QueryOptions& options);
 
+// Adds --json and --tsv (one of them at most).
+void AddFormatOptions(CLI::App* sub, bool& json, bool& tsv);
+
 struct SearchRun {
   Query query;
   bool variants = true;
