@@ -100,6 +100,12 @@ inline constexpr std::string_view kPostingsSuffix = "-idx.m";
 inline constexpr std::string_view kVariantFileName = "yitizi.txt";
 inline constexpr std::string_view kContentsFileName = "nadr.dir";
 
+// Every file of a data set, as the builder writes it.
+inline constexpr std::string_view kDataSetFiles[] = {
+    "Index-fl.h",          "Index-fl.cnt",          "Index-idx.h", "Index-idx.m",
+    "Index_content-idx.h", "Index_content-idx.m",   "Index_desc-idx.h", "Index_desc-idx.m",
+    "nadr.dir",            "yitizi.txt"};
+
 // Index types: which of the three indexes a file name names.
 enum IndexType : int { kWholeText = 0, kAnnotations = 1, kMainText = 2 };
 inline constexpr std::string_view IndexSuffix(int type) {
