@@ -233,7 +233,7 @@ std::vector<Status> CheckContentsCoverage(const ContentsTable& table, std::uint3
     if (category->docNo == 0 || !Sound(*category, documents)) continue;
     const Cover c = CoverOf(*category);
     if (c.first > next)
-      out.push_back(CoverageFault(category.get(), Documents(next, c.first) + " lie in no category: " +
+      out.push_back(CoverageFault(category.get(), "no category covers " + Documents(next, c.first) + ": " +
                                                       Named(*category) + " starts at document " +
                                                       std::to_string(c.first)));
     else if (c.first < next)
@@ -244,9 +244,9 @@ std::vector<Status> CheckContentsCoverage(const ContentsTable& table, std::uint3
     previous = category.get();
   }
   if (next < std::int64_t{documents})
-    out.push_back(CoverageFault(nullptr, "the contents end at document " + std::to_string(next) + ": " +
-                                             Documents(next, documents) + " of the " + std::to_string(documents) +
-                                             " lie in no category (the file may be cut short)"));
+    out.push_back(CoverageFault(nullptr, "the contents end at document " + std::to_string(next) +
+                                             ": no category covers " + Documents(next, documents) + " of the " +
+                                             std::to_string(documents) + " (the file may be cut short)"));
   CheckLevels(*table.m_pRootNode, documents, out);
   return out;
 }
