@@ -211,13 +211,11 @@ class PostingsCheck {
   std::size_t m_lostEntries = 0, m_lostLists = 0;
 };
 
-void CheckIndex(const std::string& folder, int type, const DocumentBounds& bounds, CheckReport& report) {
+void CheckIndexSpans(std::span<const unsigned char> header, std::span<const unsigned char> postings, int type,
+                     const DocumentBounds& bounds, CheckReport& report) {
   const std::string headerName = CIndex::HeaderFileName(type), postingsName = CIndex::PostingsFileName(type);
-  DataFile header, postings;
-  if (Status s = header.Open(JoinPath(folder, headerName)); !s.ok()) return report.problems.push_back(s);
-  if (Status s = postings.Open(JoinPath(folder, postingsName)); !s.ok()) return report.problems.push_back(s);
   CIndex index;
-  if (Status s = index.OpenIndexBytes(header.bytes(), postings.bytes(), headerName, postingsName); !s.ok())
+  if (Status s = index.OpenIndexBytes(header, postings, headerName, postingsName); !s.ok())
     return report.problems.push_back(s);
   if (index.HeaderSlack())
     report.notes.push_back(headerName + ": " + std::to_string(index.HeaderSlack()) +
@@ -231,6 +229,15 @@ void CheckIndex(const std::string& folder, int type, const DocumentBounds& bound
   report.notes.push_back(headerName + ": " + std::to_string(check.Lists()) + " posting lists in " +
                          std::to_string(index.BlockCount()) + " blocks" +
                          (unused ? ", " + std::to_string(unused) + " blocks unused" : std::string()));
+}
+
+void CheckIndex(const std::string& folder, int type, const DocumentBounds& bounds, CheckReport& report) {
+  DataFile header, postings;
+  if (Status s = header.Open(JoinPath(folder, CIndex::HeaderFileName(type))); !s.ok())
+    return report.problems.push_back(s);
+  if (Status s = postings.Open(JoinPath(folder, CIndex::PostingsFileName(type))); !s.ok())
+    return report.problems.push_back(s);
+  CheckIndexSpans(header.bytes(), postings.bytes(), type, bounds, report);
 }
 
 void CheckContents(const std::string& folder, const CFileList& files, const DocumentBounds& bounds,
@@ -270,6 +277,14 @@ void CheckContents(const std::string& folder, const CFileList& files, const Docu
 }
 
 }  // namespace
+
+CheckReport CheckIndexBytes(std::span<const unsigned char> header, std::span<const unsigned char> postings, int type,
+                            std::uint32_t records, std::uint32_t documents) {
+  CheckReport report;
+  DocumentBounds bounds{records, documents, records != 0xFFFFFFFFu || documents != 0xFFFFFFFFu};
+  CheckIndexSpans(header, postings, type, bounds, report);
+  return report;
+}
 
 CheckReport CheckDataSet(const std::string& folder, int scrambleOverride) {
   CheckReport report;

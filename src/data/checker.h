@@ -5,6 +5,8 @@
 // what follows from it.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,5 +21,11 @@ struct CheckReport {
 
 // `scrambleOverride` -1 detects the constant as the readers do.
 CheckReport CheckDataSet(const std::string& folder, int scrambleOverride = -1);
+
+// One index of `type` held in memory, checked against a file list that
+// holds `records` records and states `documents` (both 0xFFFFFFFF: the
+// documents are not known, and no bound is checked).
+CheckReport CheckIndexBytes(std::span<const unsigned char> header, std::span<const unsigned char> postings, int type,
+                            std::uint32_t records, std::uint32_t documents);
 
 }  // namespace nadr

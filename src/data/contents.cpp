@@ -80,7 +80,7 @@ ContentsTable ParseContents(std::span<const unsigned char> bytes) {
   table.m_pRootNode = MakeRoot();
   const std::size_t count = bytes.size() / format::kContentsRecordSize;
   auto problem = [&table](Status status) {
-    status = std::move(status).InFile(std::string(format::kContentsFileName));
+    status = std::move(status).InFile(std::string(format::kContentsFileName)).Advise(kAdviseRebuild);
     std::string text = status.message();
     table.problems.push_back({std::move(status), std::move(text)});
   };
