@@ -73,10 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   std::min(size - at, postings.size()));
   std::span<const unsigned char> headerBytes(h, format::kNextBlockOffset + 4 * blocks);
 
+  // Half the inputs (by the first byte's top bit) open the whole index with
+  // its file list, the rest the index alone, which is what cursors read.
   CIndex index;
-  if (index.OpenBytes(headerBytes, Bytes(postings), Bytes(fileList.records), Bytes(fileList.texts)).ok()) {
+  const bool whole = data[0] & 0x80;
+  const Status opened = whole ? index.OpenBytes(headerBytes, Bytes(postings), Bytes(fileList.records),
+                                                Bytes(fileList.texts))
+                              : index.OpenIndexBytes(headerBytes, Bytes(postings));
+  if (opened.ok()) {
+    if (whole != index.IsOpen()) __builtin_trap();
     for (std::uint32_t s = 0; s < kSlots; ++s) {
-      if (!index.HasPostings(static_cast<int>(s))) continue;
+      if (index.HeadBlock(s) == format::kNoBlock) continue;
       PostingCursor c = index.StartCursor(s);
       // Read the way the search does: entries, some positions, skips.
       for (int entry = 0;; ++entry) {

@@ -90,8 +90,8 @@ class PostingsCheck {
         m_owner(index.BlockCount(), format::kNoBlock) {}
 
   void Run() {
-    for (std::uint32_t s = 0; s < format::kSlotCount; ++s) {
-      if (m_index.HeadBlock(s) == format::kNoBlock) continue;
+    for (std::uint32_t s = m_index.NextSlotWithPostings(0); s < format::kSlotCount;
+         s = m_index.NextSlotWithPostings(s + 1)) {
       ++m_lists;
       Walk(s);
     }

@@ -66,7 +66,11 @@ Status CIndex::OpenIndexBytes(std::span<const unsigned char> bytes, std::span<co
                            " blocks that " + headerName + " chains")
         .InFile(postingsName)
         .Advise(kAdviseRebuild);
-  for (std::uint32_t s = 0; s < format::kSlotCount; ++s) {
+  // Every head block must be a block of the file (or kNoBlock, which the
+  // +1 turns into 0). One tight pass over all slots; the culprit is looked
+  // for only on failure.
+  const bool bad = format::AnyHeadPast(bytes.data() + format::kHeadBlockOffset, blocks);
+  for (std::uint32_t s = 0; bad && s < format::kSlotCount; ++s) {
     const std::size_t at = format::kHeadBlockOffset + 4 * std::size_t{s};
     std::uint32_t head = LoadU32(bytes.data() + at);
     if (head != format::kNoBlock && head >= blocks)

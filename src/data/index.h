@@ -114,6 +114,10 @@ class CIndex {
   std::uint32_t NextBlock(std::uint32_t block) const {
     return format::LoadU32(m_pHeader + format::kNextBlockOffset + 4 * std::size_t{block});
   }
+  // The first slot from `from` on with a posting list (kSlotCount: none).
+  std::uint32_t NextSlotWithPostings(std::uint32_t from) const {
+    return format::NextSlotWithHead(m_pHeader + format::kHeadBlockOffset, from);
+  }
   bool HasPostings(int slot) const {
     return m_bOpened && slot >= 0 && slot < static_cast<int>(format::kSlotCount) &&
            HeadBlock(static_cast<std::uint32_t>(slot)) != format::kNoBlock;

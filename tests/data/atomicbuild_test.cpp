@@ -157,7 +157,9 @@ TEST_F(AtomicBuildTest, StoppedBuildsLeaveThePreviousSet) {
     ExpectPreviousSet();
     // A signal the build can catch leaves nothing behind; after kill -9 the
     // next build clears the staging folder.
-    if (c.signal != SIGKILL) EXPECT_EQ(Leftovers(f), std::vector<std::string>{});
+    if (c.signal != SIGKILL) {
+      EXPECT_EQ(Leftovers(f), std::vector<std::string>{});
+    }
   }
   // Every page of the previous set still reads through the reader that
   // had it open all along.
