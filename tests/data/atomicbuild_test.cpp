@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -236,6 +237,34 @@ TEST_F(AtomicBuildTest, RefusedAndFailedBuildsLeaveThePreviousSet) {
     ExpectPreviousSet();
     EXPECT_EQ(Leftovers(f), std::vector<std::string>{});
   }
+}
+
+// A write that fails part way (as on a full disk): a file size limit makes
+// the build's writes fail with EFBIG once a file passes 64 KiB.
+TEST_F(AtomicBuildTest, AFailedWriteLeavesThePreviousSet) {
+  int err[2];
+  ASSERT_EQ(::pipe(err), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+    struct rlimit limit {64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::dup2(err[1], 2);
+    ::execl(NADR_CLI_PATH, NADR_CLI_PATH, "build", corpus2().c_str(), f.data().c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(err[1]);
+  std::string message;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;) message.append(buf, static_cast<std::size_t>(n));
+  ::close(err[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(message.find("cannot write"), std::string::npos) << message;
+  ExpectPreviousSet();
+  EXPECT_EQ(Leftovers(f), std::vector<std::string>{});
 }
 
 TEST_F(AtomicBuildTest, ACrashBetweenTheRenamesIsRepairedByTheNextBuild) {
