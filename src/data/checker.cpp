@@ -1,11 +1,13 @@
 #include "data/checker.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "data/contents.h"
 #include "data/datafile.h"
 #include "data/filelist.h"
 #include "data/format.h"
+#include "data/index.h"
 #include "data/variants.h"
 
 namespace nadr {
@@ -14,234 +16,300 @@ namespace {
 
 using format::kBlockSize;
 
-std::string FileName(std::string_view base, int type, std::string_view suffix) {
-  return std::string(base) + std::string(format::IndexSuffix(type)) + std::string(suffix);
+// Past this many records with the same fault, the rest are counted.
+constexpr std::size_t kNamedRecords = 10;
+
+// What the checker knows of the file list once it has looked at it.
+struct DocumentBounds {
+  std::uint32_t held = 0;    // records the record file holds
+  std::uint32_t stated = 0;  // documents its header states
+  bool known = false;        // false: the file list could not be read
+  std::uint32_t limit() const { return std::max(held, stated); }
+};
+
+void CheckFileList(CFileList& files, const std::string& folder, DocumentBounds& bounds, CheckReport& report) {
+  const std::string recordName = CFileList::RecordFileName(), textName = CFileList::TextFileName();
+  if (Status s = files.OpenFolder(folder, format::kBaseName, CFileList::Damage::kKeep); !s.ok())
+    return report.problems.push_back(s);
+  bounds = {files.GetRecordCount(), files.GetDocCount(), true};
+
+  if (Status s = files.CheckRecordCount(); !s.ok()) report.problems.push_back(s);
+  if (files.GetDocCount() < files.GetRecordCount())
+    report.notes.push_back(recordName + ": header states " + std::to_string(files.GetDocCount()) +
+                           " documents, the file holds " + std::to_string(files.GetRecordCount()) + " records");
+  if (files.StrayBytes())
+    report.notes.push_back(recordName + ": " + std::to_string(files.StrayBytes()) +
+                           " bytes after the last whole record, which no read uses");
+
+  std::size_t damaged = 0, unterminated = 0;
+  bool firstText = true;
+  std::string name, text;
+  for (std::uint32_t doc = 0; doc < files.GetRecordCount(); ++doc) {
+    if (Status s = files.CheckRecord(doc); !s.ok()) {
+      if (++damaged <= kNamedRecords) report.problems.push_back(s);
+      continue;
+    }
+    std::uint32_t end, length;
+    files.ReadRecord(doc, name, end, length);
+    if (name.size() >= files.NameSize() && ++unterminated <= kNamedRecords)
+      report.problems.push_back(Status::Corrupt("name has no terminator inside its " +
+                                                std::to_string(files.NameSize()) + " bytes")
+                                    .InFile(recordName)
+                                    .AtRecord(doc)
+                                    .Advise(kAdviseRebuild));
+    if (firstText && length > 0) {
+      firstText = false;
+      files.ReadText(doc, text);
+      if (text[0] != '<')
+        report.problems.push_back(
+            Status::Corrupt("text does not unscramble to a page starting with \"<\"")
+                .InFile(recordName)
+                .AtRecord(doc)
+                .Advise("give the scramble constant with --xor, or rebuild the data set"));
+    }
+  }
+  if (damaged > kNamedRecords)
+    report.problems.push_back(Status::Corrupt("and " + std::to_string(damaged - kNamedRecords) +
+                                              " more records name text outside " + textName)
+                                  .InFile(recordName)
+                                  .Advise(kAdviseRebuild));
+  if (unterminated > kNamedRecords)
+    report.problems.push_back(Status::Corrupt("and " + std::to_string(unterminated - kNamedRecords) +
+                                              " more record names have no terminator")
+                                  .InFile(recordName));
+  report.notes.push_back(recordName + ": " + std::to_string(files.GetRecordCount()) + " records, scramble constant " +
+                         std::to_string(files.Scramble()));
 }
 
-// Reads one posting list byte by byte along its chain, as the search does,
-// and says where it first goes wrong.
-class ListWalker {
+// Walks every posting list of one index with CIndex's cursor, exactly as
+// the search reads it, and says where each list first goes wrong.
+class PostingsCheck {
  public:
-  ListWalker(std::span<const unsigned char> postings, const std::vector<std::uint32_t>& next,
-             std::vector<std::uint32_t>& owner, std::uint32_t slot)
-      : m_postings(postings), m_next(next), m_owner(owner), m_slot(slot) {}
+  PostingsCheck(const CIndex& index, std::string postingsName, const DocumentBounds& bounds, CheckReport& report)
+      : m_index(index), m_name(std::move(postingsName)), m_bounds(bounds), m_report(report),
+        m_owner(index.BlockCount(), format::kNoBlock) {}
 
-  // Empty when the list is sound.
-  std::string Walk(std::uint32_t head, std::uint32_t lastDoc, std::uint32_t documents) {
-    if (std::string e = Enter(head); !e.empty()) return e;
-    std::uint32_t doc = 0;
-    for (std::uint32_t entry = 0;; ++entry) {
-      std::uint32_t delta;
-      if (!ReadNumber(delta)) return m_error;
-      if (entry > 0 && delta == 0) return At("document " + std::to_string(doc) + " listed twice");
-      doc += delta;
-      if (doc > lastDoc)
-        return At("document " + std::to_string(doc) + " passes lastDoc " + std::to_string(lastDoc));
-      if (doc >= documents)
-        return At("document " + std::to_string(doc) + " is not a record of the file list (" +
-                  std::to_string(documents) + " records)");
-      unsigned char lo, hi;
-      if (!ReadByte(lo) || !ReadByte(hi)) return m_error;
-      std::uint32_t length = lo | std::uint32_t{hi} << 8;
-      if (length == 0) return At("document " + std::to_string(doc) + " has no positions");
-      std::uint32_t used = 0;
-      while (used < length) {
-        std::uint32_t before = m_consumed;
-        std::uint32_t position;
-        if (!ReadNumber(position)) return m_error;
-        used += m_consumed - before;
-      }
-      if (used != length)
-        return At("document " + std::to_string(doc) + ": a position number runs " +
-                  std::to_string(used - length) + " bytes past its " + std::to_string(length) +
-                  " bytes of position data");
-      if (doc == lastDoc) return {};
+  void Run() {
+    for (std::uint32_t s = m_index.NextSlotWithPostings(0); s < format::kSlotCount;
+         s = m_index.NextSlotWithPostings(s + 1)) {
+      ++m_lists;
+      Walk(s);
     }
+    if (m_lostEntries > 0)
+      m_report.problems.push_back(
+          Status::Corrupt(std::to_string(m_lostEntries) + " entries in " + std::to_string(m_lostLists) +
+                          " posting lists name documents " + std::to_string(m_bounds.held) + ".." +
+                          std::to_string(m_bounds.stated - 1) + ", which follow from the short record file " +
+                          CFileList::RecordFileName())
+              .InFile(m_name)
+              .Advise(kAdviseRebuild));
+  }
+  std::size_t Lists() const { return m_lists; }
+  std::size_t UnusedBlocks() const {
+    return static_cast<std::size_t>(std::count(m_owner.begin(), m_owner.end(), format::kNoBlock));
   }
 
  private:
-  std::string At(const std::string& what) const {
-    return "slot " + std::to_string(m_slot) + ", block " + std::to_string(m_block) + " byte " +
-           std::to_string(m_offset) + ": " + what;
+  void Walk(std::uint32_t slot) {
+    m_slot = slot;
+    PostingCursor c = m_index.StartCursor(slot);
+    if (c.failed)
+      return Fault(c, "block " + std::to_string(c.block) + " is past the " + std::to_string(m_index.BlockCount()) +
+                          " blocks of the index");
+    m_block = format::kNoBlock;
+    m_visited = 0;
+    if (!Enter(c)) return;
+    bool lost = false;
+    for (;;) {
+      const std::uint32_t previous = c.doc;
+      m_index.ReadDocEntry(c);
+      if (!Enter(c)) return;
+      if (c.failed) return CursorFailed(c, previous);
+      if (c.bytesLeft == 0) return Fault(c, "document " + std::to_string(c.doc) + " has no positions");
+      if (m_bounds.known && c.doc >= m_bounds.held) {
+        if (c.doc >= m_bounds.limit())
+          return Fault(c, "document " + std::to_string(c.doc) + " is not a record of the file list (" +
+                              std::to_string(m_bounds.held) + " records)");
+        ++m_lostEntries;
+        if (!lost) ++m_lostLists;
+        lost = true;
+      }
+      const std::uint32_t length = c.bytesLeft;
+      const std::uint64_t start = Stream(c);
+      while (c.bytesLeft > 0) {
+        m_index.ReadPositionDelta(c);
+        if (!Enter(c)) return;
+        if (c.failed) return CursorFailed(c, c.doc);
+        if (c.fault == CursorFault::kPositionsOverrun)
+          return Fault(c, "document " + std::to_string(c.doc) + ": a position number runs " +
+                              std::to_string(Stream(c) - start - length) + " bytes past its " +
+                              std::to_string(length) + " bytes of position data");
+      }
+      if (CIndex::AtLastDoc(c)) return;
+    }
   }
 
-  std::string Enter(std::uint32_t block) {
-    if (block >= m_next.size())
-      return "slot " + std::to_string(m_slot) + ": block " + std::to_string(block) + " is past the " +
-             std::to_string(m_next.size()) + " blocks of the index";
-    if (m_owner[block] != format::kNoBlock)
-      return "slot " + std::to_string(m_slot) + ": block " + std::to_string(block) +
-             " already belongs to slot " + std::to_string(m_owner[block]);
-    m_owner[block] = m_slot;
-    m_block = block;
-    m_offset = 0;
-    return {};
+  // A measure of how far the cursor has read, for lengths across blocks.
+  static std::uint64_t Stream(const PostingCursor& c) {
+    return std::uint64_t{c.blocksVisited} * kBlockSize + c.offset;
   }
 
-  bool ReadByte(unsigned char& b) {
-    if (m_offset == kBlockSize) {
-      if (std::string e = Enter(m_next[m_block]); !e.empty()) {
-        m_error = e + " (the chain continues from block " + std::to_string(m_block) + ")";
+  // Claims the cursor's block for this list when it has just moved there
+  // (which may be back to the same block number, in a chain that loops).
+  bool Enter(const PostingCursor& c) {
+    if (c.failed || c.blocksVisited == m_visited) return true;
+    m_visited = c.blocksVisited;
+    if (c.block < m_owner.size()) {
+      if (m_owner[c.block] != format::kNoBlock) {
+        Fault(c, "block " + std::to_string(c.block) + " already belongs to slot " +
+                     std::to_string(m_owner[c.block]) +
+                     (m_block == format::kNoBlock ? std::string()
+                                                  : " (the chain continues from block " + std::to_string(m_block) + ")"));
         return false;
       }
+      m_owner[c.block] = m_slot;
     }
-    b = m_postings[std::size_t{m_block} * kBlockSize + m_offset++];
-    ++m_consumed;
+    m_block = c.block;
     return true;
   }
 
-  bool ReadNumber(std::uint32_t& v) {
-    unsigned char b0, b1, b2;
-    if (!ReadByte(b0)) return false;
-    if (b0 < 0x80) return v = b0, true;
-    if (!ReadByte(b1)) return false;
-    if (b0 < 0xC0) return v = (b0 - 0x80u) << 8 | b1, true;
-    if (!ReadByte(b2)) return false;
-    v = (b0 - 0xC0u) << 16 | std::uint32_t{b1} << 8 | b2;
-    return true;
+  void CursorFailed(const PostingCursor& c, std::uint32_t previous) {
+    switch (c.fault) {
+      case CursorFault::kChainOutside:
+        return Fault(c, "block " + std::to_string(m_index.NextBlock(c.block)) + " is past the " +
+                            std::to_string(m_index.BlockCount()) + " blocks of the index (the chain continues from block " +
+                            std::to_string(c.block) + ")");
+      case CursorFault::kChainLoops:
+        return Fault(c, "the chain visits more blocks than the index has");
+      case CursorFault::kDocRepeated:
+        return Fault(c, "document " + std::to_string(previous) + " listed twice");
+      case CursorFault::kDocPastLast:
+        return Fault(c, "document " + std::to_string(c.doc) + " passes lastDoc " + std::to_string(c.lastDoc));
+      default:
+        return Fault(c, "the list reads wrong");
+    }
   }
 
-  std::span<const unsigned char> m_postings;
-  const std::vector<std::uint32_t>& m_next;
-  std::vector<std::uint32_t>& m_owner;
-  std::uint32_t m_slot;
-  std::uint32_t m_block = 0;
-  std::uint32_t m_offset = 0;
-  std::uint32_t m_consumed = 0;
-  std::string m_error;
+  void Fault(const PostingCursor& c, const std::string& what) {
+    m_report.problems.push_back(Status::Corrupt("slot " + std::to_string(m_slot) + ", block " +
+                                                std::to_string(c.block) + " byte " + std::to_string(c.offset) +
+                                                ": " + what)
+                                    .InFile(m_name)
+                                    .AtOffset(static_cast<std::int64_t>(std::uint64_t{c.block} * kBlockSize + c.offset))
+                                    .Advise(kAdviseRebuild));
+  }
+
+  const CIndex& m_index;
+  std::string m_name;
+  const DocumentBounds& m_bounds;
+  CheckReport& m_report;
+  std::vector<std::uint32_t> m_owner;  // the slot whose list fills each block
+  std::uint32_t m_slot = 0;
+  std::uint32_t m_block = format::kNoBlock;
+  std::uint32_t m_visited = 0;
+  std::size_t m_lists = 0;
+  std::size_t m_lostEntries = 0, m_lostLists = 0;
 };
 
-void CheckIndex(const std::string& folder, int type, std::uint32_t documents, CheckReport& report) {
-  const std::string headerName = FileName(format::kBaseName, type, format::kHeaderSuffix);
-  const std::string postingsName = FileName(format::kBaseName, type, format::kPostingsSuffix);
-  auto problem = [&](const std::string& file, const std::string& what) {
-    report.problems.push_back(file + ": " + what);
-  };
-  DataFile header, postings;
-  if (Status s = header.Open(JoinPath(folder, headerName)); !s.ok()) return problem(headerName, s.message());
-  if (Status s = postings.Open(JoinPath(folder, postingsName)); !s.ok())
-    return problem(postingsName, s.message());
-  auto h = header.bytes();
-  if (h.size() < format::kNextBlockOffset)
-    return problem(headerName, std::to_string(h.size()) + " bytes, shorter than the 1400000-byte slot tables");
-  if ((h.size() - format::kNextBlockOffset) % 4 != 0)
-    problem(headerName, std::to_string((h.size() - format::kNextBlockOffset) % 4) +
-                            " stray bytes after the block chain table");
-  const std::size_t blocks = (h.size() - format::kNextBlockOffset) / 4;
-  if (postings.size() < blocks * kBlockSize)
-    return problem(postingsName, std::to_string(postings.size()) + " bytes, too short for the " +
-                                     std::to_string(blocks) + " blocks of " + headerName);
-  if (postings.size() != blocks * kBlockSize)
-    problem(postingsName, std::to_string(postings.size() - blocks * kBlockSize) +
-                              " bytes past the last of its " + std::to_string(blocks) + " blocks");
-
-  std::vector<std::uint32_t> next(blocks);
-  for (std::size_t b = 0; b < blocks; ++b) next[b] = format::LoadU32(h.data() + format::kNextBlockOffset + 4 * b);
-  std::vector<std::uint32_t> owner(blocks, format::kNoBlock);
-  std::size_t lists = 0;
-  for (std::uint32_t s = 0; s < format::kSlotCount; ++s) {
-    std::uint32_t head = format::LoadU32(h.data() + format::kHeadBlockOffset + 4 * std::size_t{s});
-    if (head == format::kNoBlock) continue;
-    ++lists;
-    std::uint32_t lastDoc = format::LoadU32(h.data() + format::kLastDocOffset + 4 * std::size_t{s});
-    ListWalker walker(postings.bytes(), next, owner, s);
-    if (std::string e = walker.Walk(head, lastDoc, documents); !e.empty()) problem(postingsName, e);
-  }
-  std::size_t unused = static_cast<std::size_t>(std::count(owner.begin(), owner.end(), format::kNoBlock));
-  report.notes.push_back(headerName + ": " + std::to_string(lists) + " posting lists in " +
-                         std::to_string(blocks) + " blocks" +
+void CheckIndexSpans(std::span<const unsigned char> header, std::span<const unsigned char> postings, int type,
+                     const DocumentBounds& bounds, CheckReport& report) {
+  const std::string headerName = CIndex::HeaderFileName(type), postingsName = CIndex::PostingsFileName(type);
+  CIndex index;
+  if (Status s = index.OpenIndexBytes(header, postings, headerName, postingsName); !s.ok())
+    return report.problems.push_back(s);
+  if (index.HeaderSlack())
+    report.notes.push_back(headerName + ": " + std::to_string(index.HeaderSlack()) +
+                           " bytes after the block chain table, which no read uses");
+  if (index.PostingsSlack())
+    report.notes.push_back(postingsName + ": " + std::to_string(index.PostingsSlack()) + " bytes after the last of its " +
+                           std::to_string(index.BlockCount()) + " blocks, which no read uses");
+  PostingsCheck check(index, postingsName, bounds, report);
+  check.Run();
+  const std::size_t unused = check.UnusedBlocks();
+  report.notes.push_back(headerName + ": " + std::to_string(check.Lists()) + " posting lists in " +
+                         std::to_string(index.BlockCount()) + " blocks" +
                          (unused ? ", " + std::to_string(unused) + " blocks unused" : std::string()));
 }
 
-void CheckContents(const std::string& folder, const CFileList& files, CheckReport& report) {
-  const std::string name(format::kContentsFileName);
-  DataFile file;
-  if (Status s = file.Open(JoinPath(folder, name)); !s.ok()) {
-    report.problems.push_back(name + ": " + s.message());
-    return;
-  }
-  ContentsTable table = ParseContents(file.bytes());
-  for (const std::string& p : table.problems) report.problems.push_back(name + ": " + p);
-  const std::uint32_t documents = files.GetRecordCount();
-  for (int slot = 1; slot < table.m_nNodeCount(); ++slot) {
-    const ContentsRecord& r = table.m_NodeItem[static_cast<std::size_t>(slot)];
-    const std::string where = name + ": record " + std::to_string(slot);
-    if (r.docNo < 0 || r.docID < 1 || std::int64_t{r.docID} - 1 + r.docNo > std::int64_t{documents}) {
-      report.problems.push_back(where + ": documents " + std::to_string(std::int64_t{r.docID} - 1) + " + " +
-                                std::to_string(r.docNo) + " reach past the " + std::to_string(documents) +
-                                " records of the file list");
-      continue;
-    }
-    // A record with none below it is a volume; in the usual tree that is
-    // level 3, under a catalog's section and class it is level 4.
-    const bool volume = slot + 1 == table.m_nNodeCount() ||
-                        table.m_NodeItem[static_cast<std::size_t>(slot) + 1].level <= r.level;
-    if (!volume) continue;
-    // Document docID - 1 + k of a volume carries page curFileName + k.
-    for (std::int32_t k = 0; k < r.docNo; ++k) {
+void CheckIndex(const std::string& folder, int type, const DocumentBounds& bounds, CheckReport& report) {
+  DataFile header, postings;
+  if (Status s = header.Open(JoinPath(folder, CIndex::HeaderFileName(type))); !s.ok())
+    return report.problems.push_back(s);
+  if (Status s = postings.Open(JoinPath(folder, CIndex::PostingsFileName(type))); !s.ok())
+    return report.problems.push_back(s);
+  CheckIndexSpans(header.bytes(), postings.bytes(), type, bounds, report);
+}
+
+void CheckContents(const std::string& folder, const CFileList& files, const DocumentBounds& bounds,
+                   CheckReport& report) {
+  ContentsTable table;
+  if (Status s = LoadContentsFile(folder, table); !s.ok()) return report.problems.push_back(s);
+  for (const ContentsProblem& p : table.problems) report.problems.push_back(p.status);
+  if (bounds.known) {
+    for (Status& s : CheckContentsCoverage(table, bounds.limit())) report.problems.push_back(std::move(s));
+    // Document docID - 1 + k of a volume (a record with no records below
+    // it) carries page curFileName + k. Documents lost with a short record
+    // file are left to the problem reported for it.
+    for (int slot = 1; slot < table.m_nNodeCount(); ++slot) {
+      const ContentsNodeTag* n = table.NodeAt(slot);
+      if (!n || !n->children.empty() || n->docID < 1 || n->docNo < 0 ||
+          std::int64_t{n->docID} - 1 + n->docNo > std::int64_t{bounds.limit()})
+        continue;
       std::string recordName;
       std::uint32_t end, length;
-      files.ReadRecord(static_cast<std::uint32_t>(r.docID - 1 + k), recordName, end, length);
-      PageNumberTag page = CFileList::PageNumber(recordName);
-      if (!page.hasPage || page.value != r.curFileName + k) {
-        report.problems.push_back(where + ": document " + std::to_string(r.docID - 1 + k) + " (\"" +
-                                  recordName + "\") should carry page " + std::to_string(r.curFileName + k));
-        break;
+      for (std::int32_t k = 0; k < n->docNo; ++k) {
+        const std::uint32_t doc = static_cast<std::uint32_t>(n->docID - 1 + k);
+        if (!files.ReadRecord(doc, recordName, end, length)) break;
+        PageNumberTag page = CFileList::PageNumber(recordName);
+        if (!page.hasPage || page.value != n->curFileName + k) {
+          report.problems.push_back(Status::Corrupt("document " + std::to_string(doc) + " (\"" + recordName +
+                                                    "\") should carry page " + std::to_string(n->curFileName + k))
+                                        .InFile(std::string(format::kContentsFileName))
+                                        .AtRecord(slot)
+                                        .Advise(kAdviseRebuild));
+          break;
+        }
       }
     }
   }
-  report.notes.push_back(name + ": " + std::to_string(table.m_nNodeCount() - 1) + " contents records");
+  report.notes.push_back(std::string(format::kContentsFileName) + ": " + std::to_string(table.m_nNodeCount() - 1) +
+                         " contents records");
 }
 
 }  // namespace
+
+CheckReport CheckIndexBytes(std::span<const unsigned char> header, std::span<const unsigned char> postings, int type,
+                            std::uint32_t records, std::uint32_t documents) {
+  CheckReport report;
+  DocumentBounds bounds{records, documents, records != 0xFFFFFFFFu || documents != 0xFFFFFFFFu};
+  CheckIndexSpans(header, postings, type, bounds, report);
+  return report;
+}
 
 CheckReport CheckDataSet(const std::string& folder, int scrambleOverride) {
   CheckReport report;
   CFileList files;
   files.SetScrambleOverride(scrambleOverride);
-  const std::string recordName = std::string(format::kBaseName) + std::string(format::kRecordFileSuffix);
-  if (!files.Open(folder)) {
-    report.problems.push_back(files.LastError().message());
-  } else {
-    DataFile recordFile;
-    recordFile.Open(JoinPath(folder, recordName));
-    std::size_t stray = (recordFile.size() - format::kFileListHeaderSize) % (files.NameSize() + 8);
-    if (stray) report.problems.push_back(recordName + ": " + std::to_string(stray) + " bytes of a partial record at the end");
-    if (files.GetDocCount() != files.GetRecordCount())
-      report.problems.push_back(recordName + ": header states " + std::to_string(files.GetDocCount()) +
-                                " documents but the file holds " + std::to_string(files.GetRecordCount()));
-    std::string text;
-    bool firstText = true;
-    for (std::uint32_t doc = 0; doc < files.GetRecordCount(); ++doc) {
-      std::string name;
-      std::uint32_t end, length;
-      files.ReadRecord(doc, name, end, length);
-      if (name.size() >= files.NameSize())
-        report.problems.push_back(recordName + ": record " + std::to_string(doc) + ": name has no terminator");
-      if (firstText && length > 0) {
-        firstText = false;
-        files.ReadText(doc, text);
-        if (text[0] != '<')
-          report.problems.push_back(recordName + ": record " + std::to_string(doc) +
-                                    ": text does not unscramble to a page starting with \"<\"");
-      }
-    }
-    report.notes.push_back(recordName + ": " + std::to_string(files.GetRecordCount()) +
-                           " records, scramble constant " + std::to_string(files.Scramble()));
-  }
-  const std::uint32_t documents = files.IsOpen() ? files.GetRecordCount() : 0;
+  DocumentBounds bounds;
+  CheckFileList(files, folder, bounds, report);
+  if (!bounds.known)
+    report.notes.push_back("posting lists not checked against the file list, which could not be read");
   for (int type : {format::kWholeText, format::kMainText, format::kAnnotations})
-    CheckIndex(folder, type, documents, report);
-  if (files.IsOpen()) CheckContents(folder, files, report);
+    CheckIndex(folder, type, bounds, report);
+  CheckContents(folder, files, bounds, report);
 
   VariantTable variants;
-  variants.LoadVariantTable(folder);
+  if (Status s = variants.LoadVariantTable(folder); !s.ok()) report.notes.push_back(s.message());
   if (variants.Groups().size() > format::kMaxVariantGroups)
-    report.problems.push_back(std::string(format::kVariantFileName) + ": " +
-                              std::to_string(variants.Groups().size()) +
-                              " groups; those from 11935 on have no slot in the index");
+    report.problems.push_back(Status::Corrupt(std::to_string(variants.Groups().size()) +
+                                              " groups; those from 11935 on have no slot in the index")
+                                  .InFile(std::string(format::kVariantFileName)));
   report.notes.push_back(std::string(format::kVariantFileName) + ": " + std::to_string(variants.Groups().size()) +
                          " variant groups");
+  // The report is about one folder: its files go by their own names.
+  const std::string prefix = JoinPath(folder, "");
+  for (Status& p : report.problems)
+    if (p.file().starts_with(prefix)) p = std::move(p).InFile(p.file().substr(prefix.size()));
   return report;
 }
 

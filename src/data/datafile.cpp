@@ -29,12 +29,13 @@ DataFile& DataFile::operator=(DataFile&& other) noexcept {
 Status DataFile::Open(const std::string& path, bool readWhole) {
   Close();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Status::Io(path + ": " + std::strerror(errno));
+  if (fd < 0)
+    return Status::Io(std::strerror(errno)).InFile(path).Advise("check the data folder, or rebuild the data set");
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     int err = errno;
     ::close(fd);
-    return Status::Io(path + ": " + (err ? std::strerror(err) : "not a regular file"));
+    return Status::Io(err ? std::strerror(err) : "not a regular file").InFile(path);
   }
   m_fd = fd;
   m_path = path;
@@ -44,7 +45,7 @@ Status DataFile::Open(const std::string& path, bool readWhole) {
     if (p == MAP_FAILED) {
       int err = errno;
       Close();
-      return Status::Io(path + ": cannot map: " + std::strerror(err));
+      return Status::Io(std::string("cannot map: ") + std::strerror(err)).InFile(path);
     }
     m_data = static_cast<const unsigned char*>(p);
   }

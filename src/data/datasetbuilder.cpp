@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "data/atomicoutput.h"
 #include "data/codeconverter.h"
 #include "data/contents.h"
 #include "data/datafile.h"
@@ -471,8 +472,17 @@ class Builder {
 Status BuildDataSet(const BuildOptions& options, const BuildProgress& progress) {
   if (options.scramble < 0 || options.scramble > 255)
     return Status::Usage("scramble constant " + std::to_string(options.scramble) + " is not a byte");
-  Builder builder(options, progress);
-  return builder.Run();
+  // The set is written beside OUT and put in place only when complete: a
+  // failed, refused or interrupted build leaves the previous set as it was.
+  AtomicOutput output(options.outDir);
+  if (Status s = output.Begin(); !s.ok()) return s;
+  BuildOptions staged = options;
+  staged.outDir = output.StagingFolder();
+  {
+    Builder builder(staged, progress);
+    if (Status s = builder.Run(); !s.ok()) return s;  // ~AtomicOutput discards the staging folder
+  }
+  return output.Commit();
 }
 
 }  // namespace nadr

@@ -21,8 +21,10 @@ struct BuildOptions {
 using BuildProgress = std::function<void(std::uint32_t done, std::uint32_t total)>;
 
 // Writes Index-fl.h, Index-fl.cnt, the three index pairs, nadr.dir and
-// yitizi.txt into outDir (created when missing). Refuses, naming the page
-// and the limit, what the format cannot hold.
+// yitizi.txt into a folder beside outDir and puts it in place of outDir
+// when complete (AtomicOutput): outDir is either the previous data set,
+// untouched, or the new one. Refuses, naming the page and the limit, what
+// the format cannot hold, and an outDir holding files of its own.
 Status BuildDataSet(const BuildOptions& options, const BuildProgress& progress = {});
 
 }  // namespace nadr

@@ -8,82 +8,138 @@ namespace nadr {
 
 using format::LoadU32;
 
-bool CFileList::Fail(Status status) {
-  m_LastError = std::move(status);
+Status CFileList::Fail(Status status) {
   Close();
-  return false;
+  m_LastError = status;
+  return status;
 }
 
 bool CFileList::Open(const std::string& folder, std::string_view baseName) {
+  return OpenFolder(folder, baseName).ok();
+}
+
+Status CFileList::OpenFolder(const std::string& folder, std::string_view baseName, Damage damage) {
+  Close();
+  std::string base(baseName);
+  // The record file is read from end to end at open: read it in at once.
+  if (Status s = m_RecordFile.Open(JoinPath(folder, base + std::string(format::kRecordFileSuffix)), true); !s.ok())
+    return Fail(std::move(s));
+  if (Status s = m_TextFile.Open(JoinPath(folder, base + std::string(format::kTextFileSuffix))); !s.ok())
+    return Fail(std::move(s));
+  DataFile records = std::move(m_RecordFile), texts = std::move(m_TextFile);
+  Status s = OpenBytes(records.bytes(), texts.bytes(), damage, records.path(), texts.path());
+  // OpenBytes closed the list first; the mapped files now stay with it.
+  m_RecordFile = std::move(records);
+  m_TextFile = std::move(texts);
+  if (!s.ok()) Close();
+  return s;
+}
+
+Status CFileList::OpenBytes(std::span<const unsigned char> bytes, std::span<const unsigned char> texts,
+                            Damage damage, std::string recordName, std::string textName) {
   Close();
   m_LastError = {};
-  std::string base(baseName);
-  if (Status s = m_RecordFile.Open(JoinPath(folder, base + std::string(format::kRecordFileSuffix)), true);
-      !s.ok())
-    return Fail(s);
-  if (Status s = m_TextFile.Open(JoinPath(folder, base + std::string(format::kTextFileSuffix))); !s.ok())
-    return Fail(s);
-
-  const std::string& path = m_RecordFile.path();
-  auto bytes = m_RecordFile.bytes();
+  m_RecordName = std::move(recordName);
+  m_TextName = std::move(textName);
   if (bytes.size() < format::kFileListHeaderSize)
-    return Fail(Status::Corrupt(path + ": " + std::to_string(bytes.size()) +
-                                " bytes, shorter than the 268-byte header"));
+    return Fail(Status::Corrupt(std::to_string(bytes.size()) + " bytes, shorter than the 268-byte header")
+                    .InFile(m_RecordName)
+                    .Advise(kAdviseRebuild));
   std::uint32_t nameSize = LoadU32(bytes.data() + 4);
   if (nameSize > format::kMaxNameSize)
-    return Fail(Status::Corrupt(path + ": name size " + std::to_string(nameSize) +
-                                " is above 260"));
+    return Fail(Status::Corrupt("name size " + std::to_string(nameSize) + " is above 260")
+                    .InFile(m_RecordName)
+                    .AtOffset(4)
+                    .Advise(kAdviseRebuild));
+  m_Records = bytes;
+  m_Texts = texts;
   m_DocCount = LoadU32(bytes.data());
   m_NameSize = nameSize;
   std::memcpy(m_HeaderBlock.data(), bytes.data() + 8, m_HeaderBlock.size());
-  m_RecordCount = static_cast<std::uint32_t>((bytes.size() - format::kFileListHeaderSize) /
-                                             (std::size_t{nameSize} + 8));
+  const std::size_t stride = std::size_t{nameSize} + 8;
+  const std::size_t body = bytes.size() - format::kFileListHeaderSize;
+  m_RecordCount = static_cast<std::uint32_t>(std::min<std::size_t>(body / stride, 0xFFFFFFFFu));
+  m_StrayBytes = body % stride;
 
-  // Every record's text range must lie inside the text file. The check runs
-  // over all records at once and looks for the culprit only on failure.
-  const std::size_t textSize = m_TextFile.size();
-  const std::size_t stride = std::size_t{m_NameSize} + 8;
-  const unsigned char* fields = bytes.data() + format::kFileListHeaderSize + m_NameSize;
-  bool bad = false;
-  int firstText = -1;
-  for (std::uint32_t i = 0; i < m_RecordCount; ++i, fields += stride) {
-    const std::uint32_t end = LoadU32(fields), length = LoadU32(fields + 4);
-    bad |= length > end || end > textSize;
-    if (firstText < 0 && length > 0) firstText = static_cast<int>(i);
-  }
-  if (bad) {
-    for (std::uint32_t i = 0; i < m_RecordCount; ++i) {
-      const unsigned char* r = RecordAt(i) + m_NameSize;
-      const std::uint32_t end = LoadU32(r), length = LoadU32(r + 4);
-      if (length > end || end > textSize)
-        return Fail(Status::Corrupt(path + ": record " + std::to_string(i) + " names text bytes " +
-                                    std::to_string(std::int64_t{end} - length) + ".." + std::to_string(end) +
-                                    " outside the text file (" + std::to_string(textSize) + " bytes)"));
+  if (damage == Damage::kRefuse) {
+    // A record file cut short still opens cleanly at a record boundary or
+    // inside a record; only the stated count tells that records are lost.
+    if (Status s = CheckRecordCount(); !s.ok()) return Fail(std::move(s));
+    // Every record's text range must lie inside the text file. The check
+    // runs over all records at once and looks for the culprit only on failure.
+    const std::size_t textSize = m_Texts.size();
+    const unsigned char* fields = bytes.data() + format::kFileListHeaderSize + m_NameSize;
+    bool bad = false;
+    for (std::uint32_t i = 0; i < m_RecordCount; ++i, fields += stride) {
+      const std::uint32_t end = LoadU32(fields), length = LoadU32(fields + 4);
+      bad |= length > end || end > textSize;
     }
+    if (bad)
+      for (std::uint32_t i = 0; i < m_RecordCount; ++i)
+        if (Status s = CheckRecord(i); !s.ok()) return Fail(std::move(s));
   }
 
+  int firstText = -1;
+  for (std::uint32_t i = 0; i < m_RecordCount && firstText < 0; ++i) {
+    const unsigned char* r = RecordAt(i) + m_NameSize;
+    if (LoadU32(r + 4) > 0 && TextInside(i)) firstText = static_cast<int>(i);
+  }
   if (m_nScrambleOverride >= 0) {
     m_nScramble = static_cast<unsigned char>(m_nScrambleOverride);
   } else if (firstText >= 0) {
     const unsigned char* r = RecordAt(static_cast<std::uint32_t>(firstText)) + m_NameSize;
-    m_nScramble = static_cast<unsigned char>(m_TextFile.bytes()[LoadU32(r) - LoadU32(r + 4)] ^ '<');
+    m_nScramble = static_cast<unsigned char>(m_Texts[LoadU32(r) - LoadU32(r + 4)] ^ '<');
   } else {
     m_nScramble = 0;
   }
   m_Opened = true;
-  return true;
+  return {};
+}
+
+Status CFileList::CheckRecord(std::uint32_t doc) const {
+  if (doc >= m_RecordCount)
+    return Status::Corrupt("not a record (the file holds " + std::to_string(m_RecordCount) + ")")
+        .InFile(m_RecordName)
+        .AtRecord(doc);
+  if (TextInside(doc)) return {};
+  const unsigned char* r = RecordAt(doc) + m_NameSize;
+  const std::uint32_t end = LoadU32(r), length = LoadU32(r + 4);
+  return Status::Corrupt("\"" + std::string(NameAt(doc)) + "\" names text bytes " +
+                         std::to_string(std::int64_t{end} - length) + ".." + std::to_string(end) + " outside the text file " +
+                         m_TextName.substr(m_TextName.rfind('/') + 1) + " (" + std::to_string(m_Texts.size()) +
+                         " bytes)")
+      .InFile(m_RecordName)
+      .AtRecord(doc)
+      .AtOffset(static_cast<std::int64_t>(r - m_Records.data()))
+      .Advise(kAdviseRebuild);
+}
+
+Status CFileList::CheckRecordCount() const {
+  if (m_RecordCount >= m_DocCount) return {};
+  return Status::Corrupt("holds " + std::to_string(m_RecordCount) + " records but its header states " +
+                         std::to_string(m_DocCount) + "; the file is cut short")
+      .InFile(m_RecordName)
+      .Advise(kAdviseRebuild);
 }
 
 void CFileList::Close() {
   m_RecordFile.Close();
   m_TextFile.Close();
+  m_Records = {};
+  m_Texts = {};
   m_Opened = false;
   m_RecordCount = 0;
+  m_StrayBytes = 0;
 }
 
 const unsigned char* CFileList::RecordAt(std::uint32_t doc) const {
-  return m_RecordFile.bytes().data() + format::kFileListHeaderSize +
-         std::size_t{doc} * (std::size_t{m_NameSize} + 8);
+  return m_Records.data() + format::kFileListHeaderSize + std::size_t{doc} * (std::size_t{m_NameSize} + 8);
+}
+
+bool CFileList::TextInside(std::uint32_t doc) const {
+  const unsigned char* r = RecordAt(doc) + m_NameSize;
+  const std::uint32_t end = LoadU32(r), length = LoadU32(r + 4);
+  return length <= end && end <= m_Texts.size();
 }
 
 std::string_view CFileList::NameAt(std::uint32_t doc) const {
@@ -108,10 +164,12 @@ bool CFileList::GetTextLength(std::uint32_t doc, std::uint32_t& length) const {
 }
 
 bool CFileList::ReadText(std::uint32_t doc, std::string& buffer) const {
-  if (!m_Opened || doc >= m_RecordCount) return false;
+  // The range test costs nothing next to the copy, and it keeps a list that
+  // the checker opened with damaged records safe to read.
+  if (!m_Opened || doc >= m_RecordCount || !TextInside(doc)) return false;
   const unsigned char* r = RecordAt(doc) + m_NameSize;
   std::uint32_t end = LoadU32(r), length = LoadU32(r + 4);
-  const unsigned char* text = m_TextFile.bytes().data() + (end - length);
+  const unsigned char* text = m_Texts.data() + (end - length);
   buffer.resize(length);
   const unsigned char key = m_nScramble;
   std::transform(text, text + length, buffer.begin(),

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +24,22 @@ struct PageNumberTag {
 class CFileList {
  public:
   // Opens folder/baseName-fl.h and -fl.cnt. Every record's text range is
-  // checked against the text file here, so later reads cannot leave it.
+  // checked against the text file here, so later reads cannot leave it, and
+  // a record file holding fewer records than its header states is refused.
   // False (and LastError()) when either file is missing or damaged.
   bool Open(const std::string& folder, std::string_view baseName = format::kBaseName);
+  // How much damage an open accepts. The readers refuse a damaged list; the
+  // checker keeps it open to look at everything else, and reads of a
+  // damaged record then fail (CheckRecord names the damage).
+  enum class Damage { kRefuse, kKeep };
+  // The same as Open, returning the error value.
+  Status OpenFolder(const std::string& folder, std::string_view baseName = format::kBaseName,
+                    Damage damage = Damage::kRefuse);
+  // Parses a record file and a text file held in memory; the bytes must
+  // outlive the open. `recordName` and `textName` name them in errors.
+  Status OpenBytes(std::span<const unsigned char> records, std::span<const unsigned char> texts,
+                   Damage damage = Damage::kRefuse, std::string recordName = RecordFileName(),
+                   std::string textName = TextFileName());
   void Close();
   bool IsOpen() const { return m_Opened; }
 
@@ -33,9 +48,19 @@ class CFileList {
   // The number of records the record file really holds.
   std::uint32_t GetRecordCount() const { return m_RecordCount; }
   std::uint32_t NameSize() const { return m_NameSize; }
+  // Bytes after the last whole record (a partial record), which no read uses.
+  std::size_t StrayBytes() const { return m_StrayBytes; }
+  // Whether record `doc`'s text range lies inside the text file, and if not,
+  // where it points.
+  Status CheckRecord(std::uint32_t doc) const;
+  // Not ok when the file holds fewer records than its header states: the
+  // file was cut short and documents are lost.
+  Status CheckRecordCount() const;
+  // The record file's name as errors give it.
+  const std::string& RecordName() const { return m_RecordName; }
 
   // Reads of one record. False when the list is closed or `doc` is not a
-  // record of the file.
+  // record of the file (ReadText also for a damaged record).
   bool ReadRecord(std::uint32_t doc, std::string& name, std::uint32_t& textEnd,
                   std::uint32_t& textLength) const;
   bool GetTextLength(std::uint32_t doc, std::uint32_t& length) const;
@@ -56,20 +81,33 @@ class CFileList {
   void SetScrambleOverride(int value) { m_nScrambleOverride = value; }
   unsigned char Scramble() const { return m_nScramble; }
 
+  static std::string RecordFileName() {
+    return std::string(format::kBaseName) + std::string(format::kRecordFileSuffix);
+  }
+  static std::string TextFileName() {
+    return std::string(format::kBaseName) + std::string(format::kTextFileSuffix);
+  }
+
   const Status& LastError() const { return m_LastError; }
 
 
  private:
   std::string_view NameAt(std::uint32_t doc) const;
   const unsigned char* RecordAt(std::uint32_t doc) const;
-  bool Fail(Status status);
+  bool TextInside(std::uint32_t doc) const;
+  Status Fail(Status status);
 
   DataFile m_RecordFile;
   DataFile m_TextFile;
+  std::span<const unsigned char> m_Records;
+  std::span<const unsigned char> m_Texts;
+  std::string m_RecordName = RecordFileName();
+  std::string m_TextName = TextFileName();
   bool m_Opened = false;
   std::uint32_t m_DocCount = 0;
   std::uint32_t m_NameSize = format::kDefaultNameSize;
   std::uint32_t m_RecordCount = 0;
+  std::size_t m_StrayBytes = 0;
   std::array<unsigned char, format::kFileListHeaderBlock> m_HeaderBlock{};
   int m_nScrambleOverride = -1;
   unsigned char m_nScramble = 0;

@@ -50,8 +50,10 @@
 //   separated by commas; group g is indexed under slot 88065 + g.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace nadr::format {
@@ -100,6 +102,12 @@ inline constexpr std::string_view kPostingsSuffix = "-idx.m";
 inline constexpr std::string_view kVariantFileName = "yitizi.txt";
 inline constexpr std::string_view kContentsFileName = "nadr.dir";
 
+// Every file of a data set, as the builder writes it.
+inline constexpr std::string_view kDataSetFiles[] = {
+    "Index-fl.h",          "Index-fl.cnt",          "Index-idx.h", "Index-idx.m",
+    "Index_content-idx.h", "Index_content-idx.m",   "Index_desc-idx.h", "Index_desc-idx.m",
+    "nadr.dir",            "yitizi.txt"};
+
 // Index types: which of the three indexes a file name names.
 enum IndexType : int { kWholeText = 0, kAnnotations = 1, kMainText = 2 };
 inline constexpr std::string_view IndexSuffix(int type) {
@@ -107,7 +115,13 @@ inline constexpr std::string_view IndexSuffix(int type) {
 }
 
 // Little-endian access to a byte array whose bounds the caller has checked.
-inline std::uint32_t LoadU32(const unsigned char* p) {
+// Always inlined: the slot tables are scanned 100000 entries at a time.
+[[gnu::always_inline]] inline std::uint32_t LoadU32(const unsigned char* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+  }
   return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
          std::uint32_t(p[3]) << 24;
 }
@@ -123,6 +137,34 @@ inline void StoreU32(unsigned char* p, std::uint32_t v) {
 inline void StoreU16(unsigned char* p, std::uint16_t v) {
   p[0] = static_cast<unsigned char>(v);
   p[1] = static_cast<unsigned char>(v >> 8);
+}
+
+// For scans of a whole slot table (100000 entries) whose bounds are checked
+// once before the loop: without a check per entry and without coverage
+// hooks per comparison, which made such scans most of a fuzzer's time.
+#if defined(__clang__)
+#define NADR_TABLE_SCAN __attribute__((no_sanitize("address", "undefined", "coverage")))
+#elif defined(__GNUC__)
+#define NADR_TABLE_SCAN __attribute__((no_sanitize_address, no_sanitize_undefined, no_sanitize_coverage))
+#else
+#define NADR_TABLE_SCAN
+#endif
+
+// The first slot from `from` on whose head block (in the table at `heads`,
+// kSlotCount entries) is not kNoBlock; kSlotCount when there is none.
+NADR_TABLE_SCAN inline std::uint32_t NextSlotWithHead(const unsigned char* heads, std::uint32_t from) {
+  for (std::uint32_t s = from; s < kSlotCount; ++s)
+    if (LoadU32(heads + 4 * std::size_t{s}) != kNoBlock) return s;
+  return kSlotCount;
+}
+
+// Whether any head block in the table at `heads` is `blocks` or above
+// (kNoBlock aside).
+NADR_TABLE_SCAN inline bool AnyHeadPast(const unsigned char* heads, std::uint64_t blocks) {
+  bool bad = false;
+  for (std::uint32_t s = 0; s < kSlotCount; ++s)
+    bad |= std::uint32_t(LoadU32(heads + 4 * std::size_t{s}) + 1) > blocks;  // kNoBlock + 1 wraps to 0
+  return bad;
 }
 
 // Bytes a number takes, 0 when it does not fit.

@@ -2,7 +2,9 @@
 // with the file list and the variant table it searches with (format.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +18,21 @@
 
 namespace nadr {
 
+// Why a cursor stopped trusting its list (PostingCursor::fault).
+enum class CursorFault : std::uint8_t {
+  kNone,
+  kChainOutside,      // a block number past the blocks of the index
+  kChainLoops,        // the chain visits more blocks than the file has
+  kDocRepeated,       // a document delta of 0 after the first entry
+  kDocPastLast,       // a document above the slot's lastDoc
+  kPositionsOverrun,  // a position number runs past its entry's length (not failed)
+};
+
 // Reads one posting list. A cursor never leaves the postings file: a chain
 // that points outside it, loops, or runs past lastDoc marks the cursor
 // failed, and a failed cursor stands at its last document with no
-// positions left, which ends every loop that reads it.
+// positions left, which ends every loop that reads it. `fault` says what
+// was found first.
 struct PostingCursor {
   std::uint32_t block = 0;
   std::uint32_t offset = 0;  // 0..4096 inside `block`
@@ -30,6 +43,7 @@ struct PostingCursor {
   std::uint32_t blocksVisited = 0;
   bool started = false;  // an entry has been read
   bool failed = false;
+  CursorFault fault = CursorFault::kNone;
 };
 
 class CIndex {
@@ -43,9 +57,36 @@ class CIndex {
   // LastError() saying what failed; the reader then shows
   // kOpenFailedMessage.
   bool Open(const std::string& folder, std::string_view baseName, int type);
+  // The same, returning the error value.
+  Status OpenFolder(const std::string& folder, std::string_view baseName, int type);
+  // Parses an index held in memory (header and postings bytes, which must
+  // outlive the open) without a file list: the slot tables and the cursors
+  // work, IsOpen() stays false. The names are those errors give.
+  Status OpenIndexBytes(std::span<const unsigned char> header, std::span<const unsigned char> postings,
+                        std::string headerName = HeaderFileName(format::kWholeText),
+                        std::string postingsName = PostingsFileName(format::kWholeText));
+  // A whole index held in memory: index bytes as above, then the file list.
+  Status OpenBytes(std::span<const unsigned char> header, std::span<const unsigned char> postings,
+                   std::span<const unsigned char> records, std::span<const unsigned char> texts);
   void Close();
   bool IsOpen() const { return m_bOpened; }
   const Status& LastError() const { return m_LastError; }
+  // How loading the variant table went at the last Open. Not ok: the index
+  // opened all the same and searches go on without variants; callers say so.
+  const Status& VariantStatus() const { return m_VariantStatus; }
+
+  static std::string HeaderFileName(int type) {
+    return std::string(format::kBaseName) + std::string(format::IndexSuffix(type)) +
+           std::string(format::kHeaderSuffix);
+  }
+  static std::string PostingsFileName(int type) {
+    return std::string(format::kBaseName) + std::string(format::IndexSuffix(type)) +
+           std::string(format::kPostingsSuffix);
+  }
+  // Bytes of the postings file past its last block (slack, which no read
+  // uses) and of the header past its block table.
+  std::size_t PostingsSlack() const { return m_nPostingsSlack; }
+  std::size_t HeaderSlack() const { return m_nHeaderSlack; }
 
   // Scramble constant of the file list: -1 detects it from the data.
   void SetScrambleOverride(int value) { m_FileList.SetScrambleOverride(value); }
@@ -73,6 +114,10 @@ class CIndex {
   std::uint32_t BlockCount() const { return m_nBlocks; }
   std::uint32_t NextBlock(std::uint32_t block) const {
     return format::LoadU32(m_pHeader + format::kNextBlockOffset + 4 * std::size_t{block});
+  }
+  // The first slot from `from` on with a posting list (kSlotCount: none).
+  std::uint32_t NextSlotWithPostings(std::uint32_t from) const {
+    return format::NextSlotWithHead(m_pHeader + format::kHeadBlockOffset, from);
   }
   bool HasPostings(int slot) const {
     return m_bOpened && slot >= 0 && slot < static_cast<int>(format::kSlotCount) &&
@@ -123,7 +168,10 @@ class CIndex {
       c.bytesLeft = low | std::uint32_t{ReadByte(c)} << 8;
     }
     // Documents strictly ascend to lastDoc; anything else is damage.
-    if ((delta == 0 && c.started) || c.doc > c.lastDoc) c.failed = true;
+    if (!c.failed && ((delta == 0 && c.started) || c.doc > c.lastDoc)) {
+      c.failed = true;
+      c.fault = delta == 0 && c.started ? CursorFault::kDocRepeated : CursorFault::kDocPastLast;
+    }
     c.started = true;
     if (c.failed) c.bytesLeft = 0;
   }
@@ -132,6 +180,7 @@ class CIndex {
     const std::uint32_t blocks = c.blocksVisited;
     std::uint32_t value = ReadNumber(c);
     std::uint32_t used = (c.blocksVisited - blocks) * format::kBlockSize + c.offset - before;
+    if (used > c.bytesLeft && c.fault == CursorFault::kNone) c.fault = CursorFault::kPositionsOverrun;
     c.bytesLeft = used > c.bytesLeft || c.failed ? 0 : c.bytesLeft - used;
     return value;
   }
@@ -147,7 +196,7 @@ class CIndex {
   static bool AtLastDoc(const PostingCursor& c) { return c.failed || c.doc == c.lastDoc; }
 
  private:
-  bool Fail(Status status);
+  Status Fail(Status status);
   const unsigned char* At(const PostingCursor& c) const {
     return m_pView + std::size_t{c.block} * format::kBlockSize + c.offset;
   }
@@ -155,6 +204,7 @@ class CIndex {
     std::uint32_t next = NextBlock(c.block);
     // A chain longer than the file has blocks must loop.
     if (next >= m_nBlocks || ++c.blocksVisited > m_nBlocks) {
+      c.fault = next >= m_nBlocks ? CursorFault::kChainOutside : CursorFault::kChainLoops;
       c.failed = true;
       c.bytesLeft = 0;
       return false;
@@ -165,6 +215,9 @@ class CIndex {
 
   bool m_bOpened = false;
   Status m_LastError;
+  Status m_VariantStatus;
+  std::size_t m_nPostingsSlack = 0;
+  std::size_t m_nHeaderSlack = 0;
   CFileList m_FileList;
   VariantTable m_Variants;
   DataFile m_Header;

@@ -37,10 +37,14 @@ void VariantTable::Clear() {
   m_FirstGroup.clear();
 }
 
-void VariantTable::LoadVariantTable(const std::string& folder) {
+Status VariantTable::LoadVariantTable(const std::string& folder) {
   Clear();
-  std::string text;
-  if (ReadWholeFile(JoinPath(folder, format::kVariantFileName), text)) Parse(text);
+  DataFile file;
+  if (Status s = file.Open(JoinPath(folder, format::kVariantFileName)); !s.ok())
+    return std::move(s).Advise("searches go on without variant characters");
+  auto bytes = file.bytes();
+  Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return {};
 }
 
 void VariantTable::Parse(std::string_view text) {

@@ -8,14 +8,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/error.h"
+
 namespace nadr {
 
 class VariantTable {
  public:
-  // Empties the table and loads folder/yitizi.txt; a missing file leaves it
-  // empty, which is not an error.
-  void LoadVariantTable(const std::string& folder);
-  // Replaces the table with the groups of `text`.
+  // Empties the table and loads folder/yitizi.txt. A missing or unreadable
+  // file leaves it empty and the search goes on without variants; the
+  // status says why, for the caller to mention.
+  Status LoadVariantTable(const std::string& folder);
+  // Replaces the table with the groups of `text`. Every byte string is a
+  // table: malformed fields read as 0 (the builder and readers agree on it).
   void Parse(std::string_view text);
   void Clear();
 

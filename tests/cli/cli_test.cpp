@@ -70,6 +70,35 @@ TEST_F(CliTest, ExitStatusTellsUsageFromDataErrors) {
   EXPECT_NE(missing.err.find("nadr.dir"), std::string::npos);
 }
 
+// A record file cut short is refused with a precise message by every
+// command that reads pages, and check names it once with what follows; a
+// missing variant table is mentioned while the search goes on.
+TEST_F(CliTest, ShortRecordFileAndMissingVariants) {
+  const std::string records = corpus.data() + "/Index-fl.h";
+  std::filesystem::resize_file(records, std::filesystem::file_size(records) - 10);
+  for (std::vector<std::string> args : {std::vector<std::string>{"text", "0"}, {"search", "一"}}) {
+    SCOPED_TRACE(args[0]);
+    test::CommandResult r = Run(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Index-fl.h: holds 1 records but its header states 2; the file is cut short"),
+              std::string::npos)
+        << r.err;
+  }
+  test::CommandResult check = Run({"check", "-q"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out.find("ok:"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("problem: Index-fl.h: holds 1 records"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("which follow from the short record file"), std::string::npos) << check.out;
+
+  ASSERT_EQ(corpus.Build(), "");
+  std::filesystem::remove(corpus.data() + "/yitizi.txt");
+  test::CommandResult search = Run({"search", "一"});
+  EXPECT_EQ(search.status, 0);
+  EXPECT_NE(search.err.find("yitizi.txt"), std::string::npos) << search.err;
+  EXPECT_NE(search.err.find("without variant"), std::string::npos) << search.err;
+  EXPECT_EQ(Run({"check"}).status, 0) << "the reader goes on without variants";
+}
+
 TEST_F(CliTest, BuildRefusalNamesThePage) {
   test::CorpusFixture bad;
   bad.AddPage("c", "b", "v", 70000, "一");

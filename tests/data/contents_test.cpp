@@ -119,13 +119,23 @@ TEST(ContentsTest, CoverageFindNodeAndPages) {
     EXPECT_EQ(volume.Covers(doc), covered) << doc;
   EXPECT_EQ(volume.PageOf(12), 7u);
 
-  // Two volumes with equal numbers: FindNode finds the first.
+  // Two volumes in different books with equal numbers: each record of the
+  // table finds its own node, by slot; a hand-made record finds the first
+  // node with its numbers.
   ContentsTable t = Parse(Encode({Rec(u"A", 1, 1, 4), Rec(u"B", 2, 1, 2), Rec(u"V1", 3, 1, 2, 1),
                                   Rec(u"C", 2, 1, 2), Rec(u"V2", 3, 1, 2, 1)}));
-  ContentsNodeTag* found = FindNode(t.m_pRootNode.get(), t.m_NodeItem[5]);
-  ASSERT_NE(found, nullptr);
-  EXPECT_EQ(found->name, u"V1");
+  for (int slot = 1; slot <= 5; ++slot) {
+    SCOPED_TRACE(slot);
+    ContentsNodeTag* found = FindNode(t.m_pRootNode.get(), t.m_NodeItem[static_cast<std::size_t>(slot)]);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, t.NodeAt(slot));
+    EXPECT_EQ(found->slot, slot);
+    EXPECT_EQ(found->name, t.m_NodeItem[static_cast<std::size_t>(slot)].name);
+  }
+  EXPECT_EQ(FindNode(t.m_pRootNode.get(), Rec(u"", 3, 1, 2, 1))->name, u"V1");
   EXPECT_EQ(FindNode(t.m_pRootNode.get(), Rec(u"", 3, 9, 9, 9)), nullptr);
+  EXPECT_EQ(t.NodeAt(0), nullptr);
+  EXPECT_EQ(t.NodeAt(6), nullptr);
 }
 
 TEST(ContentsTest, NameOf99UnitsFillsTheField) {

@@ -134,7 +134,7 @@ TEST_F(DamageTest, DamagedChainsEndTheListWithoutLeavingTheFile) {
     }
     CheckReport report = CheckDataSet(corpus.data());
     ASSERT_FALSE(report.problems.empty());
-    EXPECT_NE(report.problems[0].find(c.problem), std::string::npos) << report.problems[0];
+    EXPECT_NE(report.problems[0].message().find(c.problem), std::string::npos) << report.problems[0].message();
     Write("Index-idx.h", original);
   }
 }
@@ -161,7 +161,7 @@ TEST_F(DamageTest, CheckFindsDamagedEntries) {
     Write("Index-idx.m", damaged);
     CheckReport report = CheckDataSet(corpus.data());
     ASSERT_FALSE(report.problems.empty());
-    EXPECT_NE(report.problems[0].find(c.problem), std::string::npos) << report.problems[0];
+    EXPECT_NE(report.problems[0].message().find(c.problem), std::string::npos) << report.problems[0].message();
     Write("Index-idx.m", original);
   }
 }

@@ -60,7 +60,7 @@ TEST(DeepTreeTest, ContentsRecordsFollowEveryLevel) {
   }
   // The checker finds the volumes at level 4 as well as at level 3.
   CheckReport report = CheckDataSet(corpus.data());
-  EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+  EXPECT_TRUE(report.problems.empty()) << report.problems.front().message();
 }
 
 TEST(DeepTreeTest, ResultRowsNameTheBookAndVolumeOfTheLeaf) {

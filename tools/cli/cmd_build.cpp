@@ -1,12 +1,17 @@
+#include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "cli.h"
+#include "data/atomicoutput.h"
 #include "data/checker.h"
 #include "data/datasetbuilder.h"
+#include "data/format.h"
 
 namespace nadr::cli {
 
@@ -38,6 +43,44 @@ class ProgressLine {
   std::chrono::steady_clock::duration m_lastPrint{};
 };
 
+// Ctrl+C or a termination signal during a build removes the staging folder
+// before the process ends, so nothing half-written is left beside OUT (the
+// previous set was never touched). The paths are made before the build,
+// since a signal handler may only unlink and rmdir.
+class StagingCleanup {
+ public:
+  explicit StagingCleanup(const std::string& outDir) {
+    const std::string folder = AtomicOutput::StagingFolderFor(outDir, static_cast<long>(::getpid()));
+    if (folder.size() + 32 >= kPathSize) return;
+    std::snprintf(s_folder, kPathSize, "%s", folder.c_str());
+    std::size_t i = 0;
+    for (std::string_view name : format::kDataSetFiles)
+      std::snprintf(s_files[i++], kPathSize, "%s/%.*s", folder.c_str(), static_cast<int>(name.size()), name.data());
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+  }
+  ~StagingCleanup() {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, SIG_DFL);
+  }
+
+ private:
+  static constexpr std::size_t kPathSize = 4096;
+  static constexpr std::size_t kFiles = std::size(format::kDataSetFiles);
+  static void OnSignal(int sig) {
+    // Twice: the build may create a file between the first pass and rmdir.
+    for (int pass = 0; pass < 2 && s_folder[0]; ++pass) {
+      for (auto& file : s_files) ::unlink(file);
+      if (::rmdir(s_folder) == 0) break;
+    }
+    signal(sig, SIG_DFL);
+    raise(sig);
+  }
+  static inline char s_folder[kPathSize] = {};
+  static inline char s_files[kFiles][kPathSize] = {};
+};
+
 }  // namespace
 
 Command RegisterBuild(CLI::App& app, Context& ctx) {
@@ -50,6 +93,7 @@ Command RegisterBuild(CLI::App& app, Context& ctx) {
             if (ctx.xorOverride >= 0) options->scramble = ctx.xorOverride;
             Status s;
             {
+              StagingCleanup cleanup(options->outDir);
               ProgressLine progress;
               s = BuildDataSet(*options, [&progress](std::uint32_t d, std::uint32_t t) { progress(d, t); });
             }
@@ -68,7 +112,7 @@ Command RegisterCheck(CLI::App& app, Context& ctx) {
             CheckReport report = CheckDataSet(ctx.dataDir, ctx.xorOverride);
             if (quiet->count() == 0)
               for (const std::string& n : report.notes) std::cout << "ok: " << n << '\n';
-            for (const std::string& p : report.problems) std::cout << "problem: " << p << '\n';
+            for (const Status& p : report.problems) std::cout << "problem: " << p.message() << '\n';
             std::cout << (report.problems.empty() ? "no problems found\n"
                                                    : std::to_string(report.problems.size()) + " problems found\n");
             return report.problems.empty() ? kExitOk : kExitData;

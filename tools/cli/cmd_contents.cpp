@@ -10,12 +10,11 @@ namespace {
 
 int RunContents(const Context& ctx, bool json) {
   ContentsTable table;
-  Status error;
-  if (!ReadContentsFile(ctx.dataDir, table, &error)) {
-    PrintError(error.message());
+  if (Status s = LoadContentsFile(ctx.dataDir, table); !s.ok()) {
+    PrintError(s.message());
     return kExitData;
   }
-  for (const std::string& p : table.problems) PrintError(std::string(format::kContentsFileName) + ": " + p);
+  for (const ContentsProblem& p : table.problems) PrintError(p.text);
   std::string out;
   if (json) out += "{\"records\":[";
   for (int slot = 1; slot < table.m_nNodeCount(); ++slot) {
@@ -41,8 +40,8 @@ int RunContents(const Context& ctx, bool json) {
 int RunText(const Context& ctx, std::int64_t doc) {
   CFileList files;
   files.SetScrambleOverride(ctx.xorOverride);
-  if (!files.Open(ctx.dataDir)) {
-    PrintError(std::string(kOpenFailedMessage) + " " + files.LastError().message());
+  if (Status s = files.OpenFolder(ctx.dataDir); !s.ok()) {
+    PrintError(std::string(kOpenFailedMessage) + " " + s.message());
     return kExitData;
   }
   std::string text;

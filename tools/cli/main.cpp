@@ -13,9 +13,14 @@ void PrintError(const std::string& message) { std::cerr << "nadr-cli: " << messa
 
 bool OpenIndex(const Context& ctx, int type, CIndex& index) {
   index.SetScrambleOverride(ctx.xorOverride);
-  if (index.Open(ctx.dataDir, format::kBaseName, type)) return true;
-  PrintError(std::string(kOpenFailedMessage) + " " + index.LastError().message());
-  return false;
+  if (Status s = index.OpenFolder(ctx.dataDir, format::kBaseName, type); !s.ok()) {
+    PrintError(std::string(kOpenFailedMessage) + " " + s.message());
+    return false;
+  }
+  // The index opens without its variant table; say so, since a search with
+  // variants then finds only the forms typed.
+  if (!index.VariantStatus().ok()) PrintError("note: " + index.VariantStatus().message());
+  return true;
 }
 
 std::string JsonString(std::string_view utf8) {
