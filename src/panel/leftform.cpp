@@ -85,6 +85,8 @@ CLeftForm::CLeftForm(const QString& strDataFolder, QWidget* pParent)
 
     if (!m_session.Open(QFile::encodeName(m_strDataFolder).toStdString(), CReaderSession::kWholeText))
         ReportIndexFailure();
+    else if (!m_session.m_Index.VariantStatus().ok())
+        NADR_TRACE("searching without variant characters: %s", m_session.m_Index.VariantStatus().message().c_str());
 
     CreateControls();
 }
@@ -417,6 +419,10 @@ void CLeftForm::ReadContents()
     const nadr::ContentsTable& contents = m_session.m_Contents;
     for (const std::string& strProblem : contents.problems)
         NADR_TRACE("nadr.dir: %s", strProblem.c_str());
+    // Pages that no category covers cannot be browsed or found in a range:
+    // the reader says so and stays up.
+    if (const std::string strUncovered = m_session.UncoveredContentsMessage(); !strUncovered.empty())
+        AppMessageBox(MessageParent(), QString::fromStdString(strUncovered));
 
     // The trace of the records is for developers: written only with the
     // debug trace on, into the private folder (never over a user's file).

@@ -68,6 +68,12 @@ public:
     // Reads the contents file of the data folder. False (with *pError set)
     // keeps the table as it was.
     bool ReadContents(nadr::Status* pError = nullptr);
+    // Empty when the contents cover every document of the open index;
+    // otherwise a message naming the contents file and what is left out.
+    std::string UncoveredContentsMessage() const
+    {
+        return m_Index.IsOpen() ? nadr::ContentsCoverageMessage(m_Contents, m_Index.GetDocCount()) : std::string();
+    }
     std::span<const nadr::ContentsRecord> Records() const { return m_Contents.m_NodeItem; }
 
     // The search command: typed text (U+3000 separates keywords like
