@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -17,9 +18,15 @@ QString FromUcs4(const std::u32string& text)
 
 void CConcordanceModel::SetRows(std::vector<ConcordanceRowTag> vecRows)
 {
+    std::vector<ConcordanceRowTag> vecOld;
     beginResetModel();
+    vecOld.swap(m_vecRows);
     m_vecRows = std::move(vecRows);
     endResetModel();
+    // A quarter of a million lines hold two million strings: freeing them
+    // here would keep the window busy for a noticeable moment.
+    if (vecOld.size() > 10000)
+        (void)QtConcurrent::run([vecOld = std::move(vecOld)] {});
 }
 
 int CConcordanceModel::rowCount(const QModelIndex& parent) const

@@ -102,7 +102,10 @@ void CConcordanceTab::showEvent(QShowEvent* pEvent)
 
 void CConcordanceTab::Refresh()
 {
-    if (!m_bStale || (m_watcher.isRunning() && m_nJobGeneration == m_nGeneration))
+    // One job at a time: a job still running for an older search ends
+    // first, and OnBuilt starts the next (the machine may have two cores,
+    // and the concordance itself reads pages on two threads).
+    if (!m_bStale || m_watcher.isRunning())
         return;
     m_bStale = false;
     if (m_session.m_vecResults.empty()) {

@@ -4,7 +4,8 @@
 // context, left context or position. The lines are built on a worker
 // thread (CConcordanceJob opens its own index), so the window stays
 // responsive while the tab fills; a newer search or sort makes the result
-// of a job still running stale, and it is dropped when it arrives.
+// of a job still running stale: it is dropped when it arrives and the job
+// for the newer one starts then.
 //
 // The tab builds only when it is shown: a search marks it out of date.
 

@@ -1,6 +1,7 @@
 #include "session/concordancejob.h"
 
 #include "data/index.h"
+#include "session/searchquery.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -8,24 +9,34 @@
 CConcordanceJob::Result CConcordanceJob::Run() const
 {
     Result result;
-    if (vecRows.empty() || query.keywords.empty())
+    if (vecDocs.empty() || query.keywords.empty())
         return result;
     nadr::CIndex index;
     if (!index.Open(strDataFolder, "Index", nadr::IndexTypeOf(static_cast<nadr::Scope>(nScope)))) {
         result.strError = index.LastError().message();
         return result;
     }
-    std::vector<std::uint32_t> vecDocs;
-    vecDocs.reserve(vecRows.size());
+    nadr::ContentsTable contents;
+    nadr::Status status;
+    if (!nadr::ReadContentsFile(strDataFolder, contents, &status)) {
+        result.strError = status.message();
+        return result;
+    }
+    const std::vector<nadr::SearchNodeTag> vecRows =
+        nRangeItem == 0 ? nadr::BuildResultRowsWhole(*contents.m_pRootNode, vecDocs, vecHits).rows
+                        : CSearchQuery::Rows(contents, nRangeItem, nadr::SearchResult{vecDocs, vecHits}).rows;
+    std::vector<std::uint32_t> vecRangeDocs;
+    vecRangeDocs.reserve(vecRows.size());
     std::unordered_map<std::uint32_t, std::size_t> mapRowOfDoc;
     for (std::size_t i = 0; i < vecRows.size(); ++i) {
-        vecDocs.push_back(vecRows[i].doc);
+        vecRangeDocs.push_back(vecRows[i].doc);
         mapRowOfDoc.emplace(vecRows[i].doc, i);
     }
-    std::sort(vecDocs.begin(), vecDocs.end());
-    vecDocs.erase(std::unique(vecDocs.begin(), vecDocs.end()), vecDocs.end());
+    std::sort(vecRangeDocs.begin(), vecRangeDocs.end());
+    vecRangeDocs.erase(std::unique(vecRangeDocs.begin(), vecRangeDocs.end()), vecRangeDocs.end());
 
-    std::vector<nadr::ConcordanceLine> vecLines = nadr::BuildConcordance(index, query, bVariants, vecDocs, options);
+    std::vector<nadr::ConcordanceLine> vecLines =
+        nadr::BuildConcordance(index, query, bVariants, vecRangeDocs, options);
     result.rows.reserve(vecLines.size());
     for (nadr::ConcordanceLine& line : vecLines) {
         ConcordanceRowTag row;

@@ -28,13 +28,20 @@ public:
     int nScope = 0;
     nadr::Query query;
     bool bVariants = true;
-    // The rows of the search inside its range, in any order.
-    std::vector<nadr::SearchNodeTag> vecRows;
+    // The search's documents and hits (parallel, before the range) and the
+    // slot of its range record; 0 takes the whole work. The job reads the
+    // contents file itself and labels the lines as the result rows are
+    // labelled: copying the rows themselves (a hundred thousand and more
+    // with three names each) would keep the caller's thread busy.
+    std::vector<std::uint32_t> vecDocs;
+    std::vector<std::uint32_t> vecHits;
+    int nRangeItem = 0;
     nadr::ConcordanceOptions options;
 
     struct Result {
         std::vector<ConcordanceRowTag> rows;
-        // Empty on success; else why the index could not be opened.
+        // Empty on success; else why the index or the contents could not
+        // be read.
         std::string strError;
     };
     // Builds the lines of every hit in the rows' documents, sorted as the

@@ -103,6 +103,7 @@ CReaderSession::SearchOutcome CReaderSession::Search(std::u16string_view typed, 
     m_query = std::move(run.query);
     m_nMatchMode = nMatchMode;
     m_bVariants = bVariants;
+    m_nSearchRange = nRangeItem;
     outcome.bRowsChanged = true;
     outcome.strSummary = CSearchQuery::Summary(m_vecResults.size(), run.rows.total);
     return outcome;
@@ -146,7 +147,12 @@ CConcordanceJob CReaderSession::MakeConcordanceJob(const nadr::ConcordanceOption
     job.nScope = m_nScope;
     job.query = m_query;
     job.bVariants = m_bVariants;
-    job.vecRows = m_vecResults;
+    // Without rows (a refused query) the job has nothing to do.
+    if (!m_vecResults.empty()) {
+        job.vecDocs = m_arrDocs;
+        job.vecHits = m_arrHits;
+    }
+    job.nRangeItem = m_nSearchRange;
     job.options = options;
     return job;
 }

@@ -136,6 +136,8 @@ public:
     nadr::Query m_query;
     int m_nMatchMode = 0;
     bool m_bVariants = true;
+    // The slot of the range record the last search ran over.
+    int m_nSearchRange = 0;
     // Scope of the open index and of the marking.
     int m_nScope = kWholeText;
     // Documents and hit counts of the last search, parallel, before the

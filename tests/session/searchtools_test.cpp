@@ -93,6 +93,19 @@ TEST(ConcordanceJob, LinesOfTheRangeWithTheirPlaces)
     }
 }
 
+TEST(ConcordanceJob, RangeZeroTakesTheWholeWork)
+{
+    SessionFixture fx;
+    fx.session.Search(u"明月", 0, true, kShangshu);
+    CConcordanceJob job = fx.session.MakeConcordanceJob({0, nadr::ConcordanceSort::kPosition});
+    EXPECT_EQ(job.Run().rows.size(), 1u);
+    job.nRangeItem = 0;
+    std::vector<std::uint32_t> vecDocs;
+    for (const ConcordanceRowTag& row : job.Run().rows)
+        vecDocs.push_back(row.line.doc);
+    EXPECT_EQ(vecDocs, (std::vector<std::uint32_t>{0, 0, 0, 2, 3, 4, 5}));
+}
+
 TEST(ConcordanceJob, RunsOnItsOwnCopiesAfterTheSessionMovesOn)
 {
     SessionFixture fx;
