@@ -60,6 +60,12 @@ QVariant CConcordanceModel::data(const QModelIndex& index, int nRole) const
         case kPage: return row.page;
         default: return {};
         }
+    case Qt::ToolTipRole:
+        // The place columns lie beyond the right edge of a narrow panel.
+        return QStringLiteral("%1\\%2\\%3 %4頁")
+            .arg(QString::fromStdU16String(row.category), QString::fromStdU16String(row.bookName),
+                 QString::fromStdU16String(row.volume))
+            .arg(row.page);
     case Qt::TextAlignmentRole:
         if (index.column() == kLeft)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -32,11 +32,15 @@ CConcordanceTab::CConcordanceTab(CReaderSession& session, QWidget* pParent) : QW
     m_pExport->setMenu(pMenu);
 
     m_pModel = new CConcordanceModel(this);
-    m_pView = new QTreeView(this);
+    // A table, not a tree view: a tree view lays out an item per row on
+    // every reset, which for a quarter of a million lines keeps the window
+    // busy; the table's rows all have one fixed height.
+    m_pView = new QTableView(this);
     m_pView->setModel(m_pModel);
-    m_pView->setRootIsDecorated(false);
-    m_pView->setUniformRowHeights(true);  // a quarter of a million rows without measuring each
-    m_pView->setAllColumnsShowFocus(true);
+    m_pView->verticalHeader()->hide();
+    m_pView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pView->setShowGrid(false);
+    m_pView->setWordWrap(false);
     m_pView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -44,7 +48,8 @@ CConcordanceTab::CConcordanceTab(CReaderSession& session, QWidget* pParent) : QW
     font.setFamilies(CHtmlCtrl::FontFamilies());
     font.setPixelSize(CHtmlCtrl::kFontPixels);
     m_pView->setFont(font);
-    QHeaderView* pHeader = m_pView->header();
+    m_pView->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+    QHeaderView* pHeader = m_pView->horizontalHeader();
     pHeader->setStretchLastSection(false);
     pHeader->setSectionsMovable(false);
     // Ten characters of context on each side and the hit between them.

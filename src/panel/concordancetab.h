@@ -22,7 +22,7 @@ class CReaderSession;
 class QComboBox;
 class QLabel;
 class QToolButton;
-class QTreeView;
+class QTableView;
 
 class CConcordanceTab : public QWidget {
     Q_OBJECT
@@ -41,7 +41,7 @@ public:
     qint64 LastBuildMs() const { return m_nLastBuildMs; }
 
     CConcordanceModel* Model() const { return m_pModel; }
-    QTreeView* View() const { return m_pView; }
+    QTableView* View() const { return m_pView; }
     QComboBox* SortBox() const { return m_pSort; }
     QLabel* StatusLabel() const { return m_pStatus; }
 
@@ -62,7 +62,7 @@ private:
 
     CReaderSession& m_session;
     CConcordanceModel* m_pModel = nullptr;
-    QTreeView* m_pView = nullptr;
+    QTableView* m_pView = nullptr;
     QComboBox* m_pSort = nullptr;
     QLabel* m_pStatus = nullptr;
     QToolButton* m_pExport = nullptr;

@@ -22,7 +22,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTreeView>
+#include <QTableView>
 
 using namespace paneltest;
 
