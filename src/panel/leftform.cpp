@@ -1,7 +1,11 @@
 #include "panel/leftform.h"
 
 #include "panel/bookview.h"
+#include "panel/concordancetab.h"
+#include "panel/exportmenu.h"
 #include "panel/htmlctrl.h"
+#include "panel/searchhistorymenu.h"
+#include "panel/treehitcounts.h"
 #include "platform/appmessage.h"
 #include "platform/platform.h"
 #include "session/searchquery.h"
@@ -19,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -240,6 +245,8 @@ void CLeftForm::OnInitialUpdate()
     installEventFilter(this);
     for (QWidget* pChild : findChildren<QWidget*>())
         pChild->installEventFilter(this);
+    // After the filter: Enter in the 用例 list opens a line, it does not search.
+    CreateSearchTools();
     LayoutControls();
 }
 
@@ -328,7 +335,7 @@ void CLeftForm::LayoutControls()
             pControl->hide();
         ShowPager(false);
         m_edtHidden->hide();
-        m_wndTree->show();
+        m_wndTree->setVisible(m_wndTab->currentIndex() == 0);
         m_wndTree->setGeometry(5, 26, W - 10, H - 30);
     }
 
@@ -686,8 +693,10 @@ void CLeftForm::OnSearch()
 
     const CReaderSession::SearchOutcome outcome =
         m_session.Search(strTyped.toStdU16String(), m_nMatchMode, m_bVariants, m_nRangeItem);
-    if (outcome.bRowsChanged)
+    if (outcome.bRowsChanged) {
         ShowSearchResult(outcome.strSummary);
+        AfterSearch(outcome.check);
+    }
     switch (outcome.check) {
     case CSearchQuery::Check::NoRange:
         AppMessageBox(MessageParent(), FromUtf8(CSearchQuery::kNoRangeMessage));
@@ -725,4 +734,104 @@ void CLeftForm::OnScopeChanged(int nButtonId)
         emit commandStateChanged();
         return;
     }
+}
+
+// ---- concordance, counts in the tree, history, export ----
+
+void CLeftForm::CreateSearchTools()
+{
+    m_pConcordance = new CConcordanceTab(m_session);
+    const int nTab = m_wndTab->addTab(m_pConcordance, QStringLiteral("用例"));
+    m_wndTab->setTabToolTip(nTab, m_wndTab->tabText(nTab));
+    connect(m_pConcordance, &CConcordanceTab::lineActivated, this,
+            [this](std::uint32_t nDoc, quint64 nKeyword, std::uint32_t nPosition) {
+                OpenConcordanceLine(nDoc, std::size_t(nKeyword), nPosition);
+            });
+
+    m_pTreeCounts = new CTreeHitCounts(*m_wndTree, m_session, this);
+    connect(m_pTreeCounts, &CTreeHitCounts::countedItemClicked, this, [this](int nSlot) {
+        // The click has made the item the range already; the last search
+        // runs again over it.
+        if (nSlot != m_nRangeItem || m_session.m_strKeywords.empty())
+            return;
+        m_wndKeyword->setText(QString::fromStdU16String(m_session.m_strKeywords));
+        m_bVariants = m_session.m_bVariants;
+        m_nMatchMode = m_session.m_nMatchMode;
+        UpdateData(false);
+        OnSearch();
+    });
+
+    m_pHistory = new CSearchHistoryMenu(
+        *m_wndKeyword,
+        [this](int nSlot) {
+            return std::size_t(nSlot) < m_vecTreeItems.size() && m_vecTreeItems[std::size_t(nSlot)]
+                       ? m_vecTreeItems[std::size_t(nSlot)]->text(0)
+                       : QString::number(nSlot);
+        },
+        this);
+    m_pHistory->Load();
+    connect(m_pHistory, &CSearchHistoryMenu::entryChosen, this, &CLeftForm::RunHistoryEntry);
+
+    m_lstResults->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_lstResults, &QWidget::customContextMenuRequested, this, &CLeftForm::ShowResultListMenu);
+}
+
+void CLeftForm::AfterSearch(CSearchQuery::Check check)
+{
+    if (check == CSearchQuery::Check::Ok) {
+        m_pTreeCounts->Show();
+        m_pHistory->Add({m_session.m_strKeywords, m_nRangeItem, m_session.m_nScope, m_session.m_bVariants,
+                         m_session.m_nMatchMode});
+    } else {
+        m_pTreeCounts->Clear();
+    }
+    m_pConcordance->Invalidate();
+}
+
+void CLeftForm::ShowResultListMenu(const QPoint& pos)
+{
+    QMenu menu(this);
+    // Every row of the search, not only the list page on show.
+    exportmenu::AddActions(&menu, MessageParent(), QStringLiteral("検索結果"), [this](CTableExport::Format format) {
+        return CTableExport::ResultRows(format, m_session.m_vecResults);
+    });
+    menu.exec(m_lstResults->viewport()->mapToGlobal(pos));
+}
+
+void CLeftForm::OpenConcordanceLine(std::uint32_t nDoc, std::size_t nKeyword, std::uint32_t nPosition)
+{
+    const QString strFile = QString::fromStdString(
+        m_session.m_hits.NextResultFile(m_strResultPage1.toStdString(), m_strResultPage2.toStdString()));
+    QFile file(strFile);
+    if (strFile.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    const CReaderSession::RowPage page = m_session.OpenRowAtHit(nDoc, nKeyword, nPosition);
+    const std::vector<char>& vecPage = page.vecBytes;
+    if (!vecPage.empty() && file.write(vecPage.data(), qint64(vecPage.size())) != qint64(vecPage.size())) {
+        file.close();
+        return;  // a partly written page is not shown
+    }
+    file.close();
+    if (m_pBookView)
+        m_pBookView->Navigate(strFile, QString::fromStdString(CHitState::AnchorFragment(page.nHitAnchor)));
+    m_session.m_hits.ResultPageShown(strFile.toStdString(), page.nAnchors);
+    m_session.m_hits.m_nCurHit = page.nHitAnchor;
+    emit commandStateChanged();
+}
+
+void CLeftForm::RunHistoryEntry(const CSearchHistory::Entry& entry)
+{
+    m_nMatchMode = entry.nMatchMode;
+    m_bVariants = entry.bVariants;
+    m_nScopeButton = entry.nScope;
+    UpdateData(false);
+    if (m_session.m_nScope != entry.nScope)
+        OnScopeChanged(kScopeButtons[std::size_t(std::clamp(entry.nScope, 0, 2))].nId);
+    if (std::size_t(entry.nRangeItem) < m_vecTreeItems.size() && m_vecTreeItems[std::size_t(entry.nRangeItem)]) {
+        m_nRangeItem = std::uint16_t(entry.nRangeItem);
+        m_strRange = RangePath(m_vecTreeItems[std::size_t(entry.nRangeItem)]);
+        m_stcRange->setText(m_strRange);
+    }
+    m_wndKeyword->setText(QString::fromStdU16String(entry.strKeywords));
+    OnSearch();
 }

@@ -11,6 +11,7 @@
 // the page box) leaves as signals, and the frame calls the step commands.
 
 #include "session/readersession.h"
+#include "session/searchhistory.h"
 
 #include <QString>
 #include <QWidget>
@@ -20,6 +21,9 @@
 #include <vector>
 
 class CBookView;
+class CConcordanceTab;
+class CSearchHistoryMenu;
+class CTreeHitCounts;
 class CHtmlCtrl;
 class CSortListCtrl;
 class CToolTipResourceButton;
@@ -105,6 +109,12 @@ public:
 
     // The search command (button 1011, Enter).
     void OnSearch();
+    // A concordance line clicked: opens its page with that hit marked and
+    // scrolled to.
+    void OpenConcordanceLine(std::uint32_t nDoc, std::size_t nKeyword, std::uint32_t nPosition);
+    // A search from the keyword field's history: restores its options and
+    // range and runs it.
+    void RunHistoryEntry(const CSearchHistory::Entry& entry);
     // Scope radio 1042, 1043 or 1044 clicked: reopens the index.
     void OnScopeChanged(int nButtonId);
     // Starts with `strQuery` in the keyword field on the search tab,
@@ -174,6 +184,11 @@ public:
     QTreeWidget* m_wndTree = nullptr;
     // Tree items by record slot (null for slot 0).
     std::vector<QTreeWidgetItem*> m_vecTreeItems;
+    // The scholar's tools around the search: the 用例 tab (third tab), the
+    // counts in the tree, the keyword history.
+    CConcordanceTab* m_pConcordance = nullptr;
+    CTreeHitCounts* m_pTreeCounts = nullptr;
+    CSearchHistoryMenu* m_pHistory = nullptr;
 
 signals:
     // Something that the frame's command states depend on changed.
@@ -204,6 +219,9 @@ private:
     void LayoutResultArea(int W, int H);
     void ShowPager(bool bShow);
     void ShowSearchResult(const std::string& strSummary);
+    void CreateSearchTools();
+    void AfterSearch(CSearchQuery::Check check);
+    void ShowResultListMenu(const QPoint& pos);
 
     CBookView* m_pBookView = nullptr;
     QString m_strDataFolder;

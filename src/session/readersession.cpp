@@ -60,11 +60,12 @@ CReaderSession::SearchRun CReaderSession::RunSearch(std::u16string_view typed, i
     return run;
 }
 
-CReaderSession::RowPage CReaderSession::BuildRowPage(std::uint32_t nDoc) const
+CReaderSession::RowPage CReaderSession::BuildRowPage(std::uint32_t nDoc,
+                                                    std::vector<nadr::HitAnchorTag>* pAnchors) const
 {
     RowPage page;
     page.nAnchors = nadr::OpenResultPage(m_Index, m_query, m_bVariants, static_cast<nadr::Scope>(m_nScope), nDoc,
-                                         page.vecBytes, &m_skips);
+                                         page.vecBytes, &m_skips, pAnchors);
     return page;
 }
 
@@ -102,6 +103,7 @@ CReaderSession::SearchOutcome CReaderSession::Search(std::u16string_view typed, 
     m_query = std::move(run.query);
     m_nMatchMode = nMatchMode;
     m_bVariants = bVariants;
+    m_nSearchRange = nRangeItem;
     outcome.bRowsChanged = true;
     outcome.strSummary = CSearchQuery::Summary(m_vecResults.size(), run.rows.total);
     return outcome;
@@ -121,6 +123,45 @@ CReaderSession::RowPage CReaderSession::OpenRow(std::uint32_t nDoc)
     m_hits.m_nHitCount = page.nAnchors;
     m_hits.m_nCurHit = 0;
     return page;
+}
+
+CReaderSession::RowPage CReaderSession::OpenRowAtHit(std::uint32_t nDoc, std::size_t nKeyword,
+                                                    std::uint32_t nPosition)
+{
+    std::vector<nadr::HitAnchorTag> vecAnchors;
+    RowPage page = BuildRowPage(nDoc, &vecAnchors);
+    for (const nadr::HitAnchorTag& anchor : vecAnchors)
+        if (anchor.keyword == nKeyword && anchor.position == nPosition) {
+            page.nHitAnchor = anchor.anchor;
+            break;
+        }
+    m_hits.m_nHitCount = page.nAnchors;
+    m_hits.m_nCurHit = page.nHitAnchor;
+    return page;
+}
+
+CConcordanceJob CReaderSession::MakeConcordanceJob(const nadr::ConcordanceOptions& options) const
+{
+    CConcordanceJob job;
+    job.strDataFolder = m_strDataFolder;
+    job.nScope = m_nScope;
+    job.query = m_query;
+    job.bVariants = m_bVariants;
+    // Without rows (a refused query) the job has nothing to do.
+    if (!m_vecResults.empty()) {
+        job.vecDocs = m_arrDocs;
+        job.vecHits = m_arrHits;
+    }
+    job.nRangeItem = m_nSearchRange;
+    job.options = options;
+    return job;
+}
+
+const nadr::ContentsNodeTag* CReaderSession::NodeOfSlot(int nSlot) const
+{
+    if (nSlot <= 0 || static_cast<std::size_t>(nSlot) >= m_Contents.m_NodeItem.size())
+        return nullptr;
+    return nadr::FindNode(m_Contents.m_pRootNode.get(), m_Contents.m_NodeItem[static_cast<std::size_t>(nSlot)]);
 }
 
 // ---- browsing ----

@@ -18,7 +18,10 @@
 #include "data/postingskips.h"
 #include "query/query.h"
 #include "data/resultrows.h"
+#include "data/hitdistribution.h"
+#include "render/hitpage.h"
 #include "session/browsestate.h"
+#include "session/concordancejob.h"
 #include "session/hitstate.h"
 #include "session/resultpager.h"
 #include "session/searchquery.h"
@@ -48,6 +51,7 @@ public:
     struct RowPage {
         std::vector<char> vecBytes;  // empty when the page could not be built
         int nAnchors = 0;            // anchors "#0000" .. on the page
+        int nHitAnchor = 0;          // the anchor of the hit asked for (OpenRowAtHit)
     };
 
     CReaderSession();
@@ -89,6 +93,19 @@ public:
     // The marked page of document nDoc for the last search, in the current
     // scope. Sets the hit count to its anchors and the current hit to 0.
     RowPage OpenRow(std::uint32_t nDoc);
+    // The same page, with nHitAnchor the first anchor of the hit of keyword
+    // nKeyword at index position nPosition (a concordance line's hit); 0
+    // when no marked hit starts there.
+    RowPage OpenRowAtHit(std::uint32_t nDoc, std::size_t nKeyword, std::uint32_t nPosition);
+
+    // The concordance of the last search over its rows (the range), to be
+    // run on another thread: the job holds copies, not the session.
+    CConcordanceJob MakeConcordanceJob(const nadr::ConcordanceOptions& options) const;
+    // Pages and hits of the last search under any contents node (the whole
+    // work, before the range).
+    nadr::HitDistribution Distribution() const { return nadr::HitDistribution(m_arrDocs, m_arrHits); }
+    // The node of the record in nSlot; null outside the table.
+    const nadr::ContentsNodeTag* NodeOfSlot(int nSlot) const;
 
     // The stored page nPage of the volume in nSlot (its first page when
     // nUseFirstPage is 1), unmarked. Nothing when the slot is not a record
@@ -125,6 +142,8 @@ public:
     nadr::Query m_query;
     int m_nMatchMode = 0;
     bool m_bVariants = true;
+    // The slot of the range record the last search ran over.
+    int m_nSearchRange = 0;
     // Scope of the open index and of the marking.
     int m_nScope = kWholeText;
     // Documents and hit counts of the last search, parallel, before the
@@ -148,7 +167,7 @@ private:
     // The only calls into the search core: checks and runs the query and
     // returns the rows of the range, and builds the marked page of a row.
     SearchRun RunSearch(std::u16string_view typed, int nMatchMode, bool bVariants, int nRangeItem);
-    RowPage BuildRowPage(std::uint32_t nDoc) const;
+    RowPage BuildRowPage(std::uint32_t nDoc, std::vector<nadr::HitAnchorTag>* pAnchors = nullptr) const;
 
     void ClearResults();
 

@@ -1,0 +1,50 @@
+#pragma once
+// The concordance of the session's last search as a job that runs away
+// from the caller's thread: it carries its own copy of everything it reads
+// (the data folder, the scope, the query, the rows of the range) and opens
+// its own index, so the session may search again, change scope or close
+// while it runs. No Qt.
+
+#include "data/concordance.h"
+#include "data/resultrows.h"
+#include "query/query.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One concordance line with the place of its page.
+struct ConcordanceRowTag {
+    nadr::ConcordanceLine line;
+    std::u16string category;
+    std::u16string bookName;
+    std::u16string volume;
+    std::uint32_t page = 0;
+};
+
+class CConcordanceJob {
+public:
+    std::string strDataFolder;
+    int nScope = 0;
+    nadr::Query query;
+    bool bVariants = true;
+    // The search's documents and hits (parallel, before the range) and the
+    // slot of its range record; 0 takes the whole work. The job reads the
+    // contents file itself and labels the lines as the result rows are
+    // labelled: copying the rows themselves (a hundred thousand and more
+    // with three names each) would keep the caller's thread busy.
+    std::vector<std::uint32_t> vecDocs;
+    std::vector<std::uint32_t> vecHits;
+    int nRangeItem = 0;
+    nadr::ConcordanceOptions options;
+
+    struct Result {
+        std::vector<ConcordanceRowTag> rows;
+        // Empty on success; else why the index or the contents could not
+        // be read.
+        std::string strError;
+    };
+    // Builds the lines of every hit in the rows' documents, sorted as the
+    // options ask, each labelled with its row's place.
+    Result Run() const;
+};

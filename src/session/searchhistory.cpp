@@ -1,0 +1,83 @@
+#include "session/searchhistory.h"
+
+#include "data/codeconverter.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+std::optional<int> ParseField(std::string_view text, int nMin, int nMax)
+{
+    int n = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || ptr != text.data() + text.size() || n < nMin || n > nMax)
+        return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+void CSearchHistory::Add(const Entry& entry)
+{
+    if (entry.strKeywords.empty())
+        return;
+    std::erase(m_vecEntries, entry);
+    m_vecEntries.insert(m_vecEntries.begin(), entry);
+    if (m_vecEntries.size() > kMaxEntries)
+        m_vecEntries.resize(kMaxEntries);
+}
+
+std::string CSearchHistory::Encode(const Entry& entry)
+{
+    return std::to_string(entry.nRangeItem) + '\t' + std::to_string(entry.nScope) + '\t' +
+           (entry.bVariants ? "1" : "0") + '\t' + std::to_string(entry.nMatchMode) + '\t' +
+           nadr::Utf16ToUtf8(entry.strKeywords);
+}
+
+std::optional<CSearchHistory::Entry> CSearchHistory::Decode(const std::string& strText)
+{
+    std::vector<std::string_view> vecFields;
+    std::string_view rest = strText;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t nTab = rest.find('\t');
+        if (nTab == std::string_view::npos)
+            return std::nullopt;
+        vecFields.push_back(rest.substr(0, nTab));
+        rest.remove_prefix(nTab + 1);
+    }
+    const std::optional<int> nRange = ParseField(vecFields[0], 1, 0xFFFF);
+    const std::optional<int> nScope = ParseField(vecFields[1], 0, 2);
+    const std::optional<int> nVariants = ParseField(vecFields[2], 0, 1);
+    const std::optional<int> nMode = ParseField(vecFields[3], 0, 1);
+    if (!nRange || !nScope || !nVariants || !nMode || rest.empty())
+        return std::nullopt;
+    Entry entry;
+    entry.nRangeItem = *nRange;
+    entry.nScope = *nScope;
+    entry.bVariants = *nVariants == 1;
+    entry.nMatchMode = *nMode;
+    entry.strKeywords = nadr::Utf8ToUtf16(rest);
+    if (entry.strKeywords.empty())
+        return std::nullopt;
+    return entry;
+}
+
+void CSearchHistory::Load(const std::vector<std::string>& vecValues)
+{
+    m_vecEntries.clear();
+    for (const std::string& strValue : vecValues) {
+        if (m_vecEntries.size() == kMaxEntries)
+            break;
+        if (std::optional<Entry> entry = Decode(strValue))
+            m_vecEntries.push_back(std::move(*entry));
+    }
+}
+
+std::vector<std::string> CSearchHistory::Save() const
+{
+    std::vector<std::string> vecValues;
+    for (const Entry& entry : m_vecEntries)
+        vecValues.push_back(Encode(entry));
+    return vecValues;
+}
