@@ -25,8 +25,6 @@ CBookmarkMenu::CBookmarkMenu(CLeftForm* pPanel, CBookView* pView, QWidget* pPare
     };
     m_pAdd = new QAction(QStringLiteral("この頁に栞を挟む(&A)..."), this);
     m_pAdd->setObjectName(QStringLiteral("AddBookmark"));
-    m_pAdd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    m_pAdd->setShortcutContext(Qt::WindowShortcut);
     connect(m_pAdd, &QAction::triggered, this, [this] { AddPageRead(); });
     Load();
     Rebuild();

@@ -21,7 +21,7 @@ public:
 
     CBookmarkMenu(CLeftForm* pPanel, CBookView* pView, QWidget* pParent = nullptr);
 
-    // The add command, with its key; also for the frame's key list.
+    // The add command (the window binds Ctrl+D to it).
     QAction* AddAction() const { return m_pAdd; }
     // Adds the page read; strName empty asks through the prompt. False
     // while no page is read or when the prompt is cancelled.

@@ -125,8 +125,8 @@ QList<QAction*> CBookView::ReadingActions()
     for (const Zoom& zoom : zooms) {
         auto* pAction = new QAction(QString::fromUtf8(zoom.pszText), this);
         pAction->setObjectName(QString::fromLatin1(zoom.pszName));
-        pAction->setShortcuts(zoom.keys);
-        pAction->setShortcutContext(Qt::WindowShortcut);
+        // The keys go to key actions of the window (menu items carry none).
+        pAction->setProperty("keys", QVariant::fromValue(zoom.keys));
         connect(pAction, &QAction::triggered, this, [this, n = zoom.nDirection] { StepZoom(n); });
         m_vecReadingActions.append(pAction);
     }

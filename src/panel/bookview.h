@@ -63,9 +63,10 @@ public:
     void StepZoom(int nDirection);
     void SetVerticalMode(bool bVertical);
     const CReadingStyle& ReadingStyle() const { return m_style; }
-    // The view's commands for the 表示 menu, with their keys: 縦書き
-    // (checkable), 拡大 (Ctrl++), 縮小 (Ctrl+-), 標準の大きさ (Ctrl+0).
-    // Owned by the view.
+    // The view's commands for the 表示 menu: 縦書き (checkable), 拡大,
+    // 縮小, 標準の大きさ. Their keys (Ctrl++, Ctrl+-, Ctrl+0) are in each
+    // action's property "keys" (a QList<QKeySequence>) for the window to
+    // bind. Owned by the view.
     QList<QAction*> ReadingActions();
 
     // The right-click menu with its two commands, or null while no page is

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -195,9 +196,8 @@ void CLeftForm::CreateControls()
     connect(m_wndTree, &QTreeWidget::itemSelectionChanged, this, &CLeftForm::OnContentsSelChanged);
     connect(m_lstResults, &QTreeWidget::itemSelectionChanged, this, &CLeftForm::OpenResultRow);
     // A click on the row already selected opens it again (the reader may
-    // have browsed away from it); a click that selects opens it once.
-    connect(m_lstResults, &QTreeWidget::itemPressed, this,
-            [this](QTreeWidgetItem* pItem) { m_bPressOnSelected = pItem && pItem->isSelected(); });
+    // have browsed away from it); a click that selects opens it once. The
+    // press is looked at before the list selects (see eventFilter).
     connect(m_lstResults, &QTreeWidget::itemClicked, this, [this] {
         if (m_bPressOnSelected)
             OpenResultRow();
@@ -395,7 +395,7 @@ void CLeftForm::LayoutResultArea(int W, int H)
         // The label is as wide as its number needs, whatever its size.
         const int nLabel = std::max(30, m_stcPageTotal->fontMetrics().horizontalAdvance(m_stcPageTotal->text()) + 6);
         const int nBox = std::max(35, m_edtPage->fontMetrics().horizontalAdvance(m_stcPageTotal->text()) + 12);
-        const int X = (W - nBox - nLabel - 2) / 2;
+        const int X = (W - 139) / 2 + 37 - (nBox - 35 + nLabel - 30) / 2;
         m_edtPage->setGeometry(X, Y + 6, nBox, 20);
         m_stcPageTotal->setGeometry(X + nBox + 2, Y + 8, nLabel, 24);
     } else {
@@ -414,6 +414,11 @@ bool CLeftForm::eventFilter(QObject* pWatched, QEvent* pEvent)
         CommitPageEdit();
     // The tree and the list would keep Ctrl+C for copying their own rows;
     // the frame's keys come first (copy acts on the shown page).
+    if (pWatched == m_lstResults->viewport() && pEvent->type() == QEvent::MouseButtonPress) {
+        const QTreeWidgetItem* pItem =
+            m_lstResults->itemAt(static_cast<QMouseEvent*>(pEvent)->position().toPoint());
+        m_bPressOnSelected = pItem && pItem->isSelected();
+    }
     // In the result list Ctrl+C copies the selected rows.
     if (pWatched == m_lstResults && (pEvent->type() == QEvent::ShortcutOverride || pEvent->type() == QEvent::KeyPress) &&
         static_cast<QKeyEvent*>(pEvent)->matches(QKeySequence::Copy)) {

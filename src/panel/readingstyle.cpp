@@ -65,14 +65,15 @@ QString CReadingStyle::StyleSheet() const
         "table { width: auto !important; height: auto !important; max-width: 48em; margin: 0 auto;"
         " border-collapse: separate; }"
         "td { height: auto !important; }"
-        "td.nadr-margin { width: 2em !important; min-width: 2em; padding: 0 !important; }"
+        "td.nadr-margin { width: 1% !important; min-width: 2em; white-space: nowrap; padding: 0.4em 0.6em !important;"
+        " font-size: 15px; color: #6A5A3A; }"
         "td.nadr-text { width: auto !important; text-align: start !important; padding: 0.8em 1.4em !important; }");
     if (m_bVertical)
         css += QStringLiteral(
             "html { writing-mode: vertical-rl; }"
             "body { margin: 1.5em 1em; }"
             "table { max-width: none; max-height: 48em; }"
-            "td.nadr-margin { height: 2em !important; min-height: 2em; width: auto !important; min-width: 0; }"
+            "td.nadr-margin { height: 1% !important; min-height: 2em; width: auto !important; min-width: 0; }"
             "td.nadr-text { padding: 1.4em 0.8em !important; }");
     return css;
 }

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QStyle>
+#include <QToolBar>
 #include <QFileDialog>
 #include <QIcon>
 #include <QMenu>
@@ -214,7 +215,7 @@ void CMainFrame::AddViewCommands()
         pView->addSeparator();
         for (QAction* pAction : m_pBookView->ReadingActions()) {
             pView->addAction(pAction);
-            addAction(pAction);  // the keys work whichever pane has the focus
+            AddKeys(pAction, pAction->property("keys").value<QList<QKeySequence>>());
         }
     }
 }
@@ -226,9 +227,7 @@ void CMainFrame::AddReaderCommands()
     auto makeAction = [this](const char* pszText, const char* pszName, QList<QKeySequence> keys) {
         auto* pAction = new QAction(QString::fromUtf8(pszText), this);
         pAction->setObjectName(QString::fromLatin1(pszName));
-        pAction->setShortcuts(keys);
-        pAction->setShortcutContext(Qt::WindowShortcut);
-        addAction(pAction);
+        AddKeys(pAction, keys);
         return pAction;
     };
 
@@ -245,17 +244,23 @@ void CMainFrame::AddReaderCommands()
         pList->addAction(m_pBackAction);
         pList->addAction(m_pForwardAction);
     }
-    m_wndToolBar.addSeparator();
-    m_wndToolBar.addAction(m_pBackAction);
-    m_wndToolBar.addAction(m_pForwardAction);
+    // A toolbar of their own on a row below the navigation toolbar, which
+    // has no room left for a field.
+    m_pReaderBar = new QToolBar(QStringLiteral("移動"), this);
+    m_pReaderBar->setObjectName(QStringLiteral("ReaderToolBar"));
+    m_pReaderBar->setMovable(false);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, m_pReaderBar);
+    m_pReaderBar->addAction(m_pBackAction);
+    m_pReaderBar->addAction(m_pForwardAction);
 
-    // Go to: a field on the toolbar, Ctrl+G puts the caret in it.
-    m_pGoToField = new QLineEdit(&m_wndToolBar);
+    // Go to: a field on that toolbar, Ctrl+G puts the caret in it.
+    m_pGoToField = new QLineEdit(m_pReaderBar);
     m_pGoToField->setObjectName(QStringLiteral("GoToField"));
     m_pGoToField->setPlaceholderText(QStringLiteral("移動：《書名》巻，第N頁"));
-    m_pGoToField->setFixedWidth(220);
+    m_pGoToField->setFixedWidth(280);
     m_pGoToField->setStyleSheet(QStringLiteral("QLineEdit { background: #FFFFFF; border: 1px solid #A0A0A0; }"));
-    m_wndToolBar.addWidget(m_pGoToField);
+    m_pReaderBar->addWidget(m_pGoToField);
     connect(m_pGoToField, &QLineEdit::returnPressed, this, [this] { GoToTyped(m_pGoToField->text()); });
     QAction* pGoTo = makeAction("移動(&G)...", "GoTo", {QKeySequence(Qt::CTRL | Qt::Key_G)});
     connect(pGoTo, &QAction::triggered, this, [this] {
@@ -263,7 +268,7 @@ void CMainFrame::AddReaderCommands()
         m_pGoToField->selectAll();
     });
     // Copy with citation.
-    QAction* pCopyCited = makeAction("引用付きでコピー(&Q)", "CopyWithCitation",
+    QAction* pCopyCited = makeAction("引用付きでコピー(&I)", "CopyWithCitation",
                                      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
     connect(pCopyCited, &QAction::triggered, this, &CMainFrame::OnCopyWithCitation);
     if (m_pBookView)
@@ -277,10 +282,28 @@ void CMainFrame::AddReaderCommands()
     // Bookmarks, before the ヘルプ menu.
     m_pBookmarkMenu = new CBookmarkMenu(m_pLeftForm, m_pBookView, this);
     menuBar()->insertMenu(vecPopups.value(4), m_pBookmarkMenu);
-    addAction(m_pBookmarkMenu->AddAction());
+    AddKeys(m_pBookmarkMenu->AddAction(), {QKeySequence(Qt::CTRL | Qt::Key_D)});
 
     connect(m_pLeftForm, &CLeftForm::commandStateChanged, this, &CMainFrame::UpdateReaderCommands);
     UpdateReaderCommands();
+}
+
+void CMainFrame::AddKeys(QAction* pCommand, const QList<QKeySequence>& keys)
+{
+    // As with the accelerators: a key action of the window apart from the
+    // menu item, so the item shows its text unchanged and the key works
+    // whichever pane has the focus. It follows the command's enablement.
+    if (keys.isEmpty())
+        return;
+    auto* pKey = new QAction(this);
+    pKey->setObjectName(pCommand->objectName() + QStringLiteral("Key"));
+    pKey->setShortcuts(keys);
+    pKey->setShortcutContext(Qt::WindowShortcut);
+    connect(pKey, &QAction::triggered, pCommand, [pCommand] {
+        if (pCommand->isEnabled())
+            pCommand->trigger();
+    });
+    addAction(pKey);
 }
 
 void CMainFrame::UpdateReaderCommands()

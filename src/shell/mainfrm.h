@@ -18,6 +18,7 @@
 class CBookDoc;
 class CBookmarkMenu;
 class QLineEdit;
+class QToolBar;
 class CBookView;
 class CLeftForm;
 class QAction;
@@ -111,6 +112,8 @@ private:
     // Back, forward, go to, copy with citation and bookmarks.
     void AddReaderCommands();
     void UpdateReaderCommands();
+    // Binds keys to a menu command through a key action of the window.
+    void AddKeys(QAction* pCommand, const QList<QKeySequence>& keys);
 
 public:
     // Go to: shows the page a typed citation names, or says that it names none.
@@ -120,6 +123,7 @@ public:
     QAction* m_pBackAction = nullptr;
     QAction* m_pForwardAction = nullptr;
     QLineEdit* m_pGoToField = nullptr;
+    QToolBar* m_pReaderBar = nullptr;  // back, forward and the go-to field
     CBookmarkMenu* m_pBookmarkMenu = nullptr;
 
 private:

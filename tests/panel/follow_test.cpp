@@ -129,14 +129,16 @@ TEST(Follow, ThePagerLabelShowsAnyNumberInFullAndTheColumnsWidenWithThePanel)
     EXPECT_GE(label.width(), label.fontMetrics().horizontalAdvance(QStringLiteral("/1070")));
     EXPECT_LE(label.geometry().right(), panel.m_btnNext->geometry().left());
     const int nBefore = panel.m_lstResults->columnWidth(1);
-    fx.Frame().m_wndSplitter.setSizes({700, 500});
-    QApplication::processEvents();
+    const QSize size = panel.size();
+    panel.resize(size.width() + 300, size.height());
     panel.LayoutControls();
     EXPECT_GT(panel.m_lstResults->columnWidth(1), nBefore);
     int nSum = 0;
     for (int i = 0; i < 4; ++i)
         nSum += panel.m_lstResults->columnWidth(i);
     EXPECT_LE(nSum, panel.m_lstResults->viewport()->width());
+    panel.resize(size);  // the splitter keeps the panel's width in the profile
+    panel.LayoutControls();
 }
 
 TEST(Follow, TheToolbarPageBoxGoesToATypedPageOfTheVolumeRead)

@@ -52,6 +52,7 @@ TEST(Reading, BackAndForwardAcrossBrowsingAndResultPages)
     EXPECT_FALSE(fx.Frame().m_pBackAction->isEnabled());
     fx.SelectItem(kZhouyiVol1);            // page 1
     fx.Frame().OnCommand(ID_NEXT_PAGE);    // page 2
+    fx.SelectItem(kJingBu);                // the range; still reading page 2
     fx.Search(QStringLiteral("明月"));
     fx.OpenRow(1);                         // 周易 卷二 page 5, one hit
     ASSERT_EQ(panel.m_session.m_browse.m_nCurPage, 5);
@@ -87,7 +88,7 @@ TEST(Reading, GoToOpensTheNamedPageOrSaysItNamesNone)
     CLeftForm& panel = fx.Panel();
     Keys(fx, QKeySequence(Qt::CTRL | Qt::Key_G));
     QLineEdit& field = *fx.Frame().m_pGoToField;
-    EXPECT_TRUE(field.hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), &field);
     struct Step {
         const char* pszTyped;
         int nSlot, nPage;  // the page read after
@@ -108,8 +109,9 @@ TEST(Reading, GoToOpensTheNamedPageOrSaysItNamesNone)
         EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, step.nSlot);
         EXPECT_EQ(panel.m_session.m_browse.m_nCurPage, step.nPage);
         EXPECT_EQ(RecordedMessages().size(), step.bMessage ? 1 : 0);
-        if (step.bMessage)
+        if (step.bMessage) {
             EXPECT_EQ(RecordedMessages().constFirst().toStdString(), std::string(CCitation::kNotFoundMessage));
+        }
         EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strBrowsePage));
     }
 }
