@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libcli11-dev libsqlite3-dev sqlite3
   python3 opencc
-  qt6-base-dev qt6-webengine-dev
+  qt6-base-dev qt6-webengine-dev qt6-translations-l10n
   fonts-noto-cjk xvfb xauth imagemagick
 )
 # npm fetches the sample corpus; a machine with Node.js from elsewhere

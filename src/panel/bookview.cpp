@@ -1,5 +1,7 @@
 #include "panel/bookview.h"
 
+#include "platform/appmessage.h"
+
 #include <QAction>
 #include <QChildEvent>
 #include <QContextMenuEvent>
@@ -14,6 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWheelEvent>
 
 namespace {
 const QString kBlank = QStringLiteral("about:blank");
@@ -25,6 +28,11 @@ CBookView::CBookView(QWidget* pParent) : QWebEngineView(pParent)
     installEventFilter(this);
     connect(this, &QWebEngineView::urlChanged, this, &CBookView::locationChanged);
     connect(this, &QWebEngineView::printFinished, this, [this](bool) { m_bPrinting = false; });
+    // The engine may reset the zoom when a page loads.
+    connect(this, &QWebEngineView::loadFinished, this, [this] { setZoomFactor(m_style.Zoom()); });
+    m_style.Load();
+    m_style.Apply(page());
+    setZoomFactor(m_style.Zoom());
     OnInitialUpdate();
 }
 
@@ -72,10 +80,67 @@ void CBookView::StartPrint(QPrinter* pPrinter)
     print(pPrinter);
 }
 
+QString CBookView::NoPrinterMessage()
+{
+    return QStringLiteral("プリンターが見つかりません。プリンターを設定してから印刷して下さい。");
+}
+
+void CBookView::StepZoom(int nDirection)
+{
+    m_style.StepZoom(nDirection);
+    setZoomFactor(m_style.Zoom());
+    m_style.Save();
+}
+
+void CBookView::SetVerticalMode(bool bVertical)
+{
+    m_style.SetVertical(bVertical);
+    m_style.Save();
+    m_style.Apply(page());
+    for (QAction* pAction : std::as_const(m_vecReadingActions))
+        if (pAction->isCheckable())
+            pAction->setChecked(bVertical);
+}
+
+QList<QAction*> CBookView::ReadingActions()
+{
+    if (!m_vecReadingActions.isEmpty())
+        return m_vecReadingActions;
+    auto* pVertical = new QAction(QStringLiteral("縦書き(&W)"), this);
+    pVertical->setObjectName(QStringLiteral("VerticalMode"));
+    pVertical->setCheckable(true);
+    pVertical->setChecked(m_style.IsVertical());
+    connect(pVertical, &QAction::triggered, this, [this](bool bChecked) { SetVerticalMode(bChecked); });
+    struct Zoom {
+        const char* pszText;
+        const char* pszName;
+        QList<QKeySequence> keys;
+        int nDirection;
+    } zooms[] = {
+        {"拡大(&I)", "ZoomIn", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, 1},
+        {"縮小(&O)", "ZoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, -1},
+        {"標準の大きさ(&0)", "ZoomReset", {QKeySequence(Qt::CTRL | Qt::Key_0)}, 0},
+    };
+    m_vecReadingActions.append(pVertical);
+    for (const Zoom& zoom : zooms) {
+        auto* pAction = new QAction(QString::fromUtf8(zoom.pszText), this);
+        pAction->setObjectName(QString::fromLatin1(zoom.pszName));
+        // The keys go to key actions of the window (menu items carry none).
+        pAction->setProperty("keys", QVariant::fromValue(zoom.keys));
+        connect(pAction, &QAction::triggered, this, [this, n = zoom.nDirection] { StepZoom(n); });
+        m_vecReadingActions.append(pAction);
+    }
+    return m_vecReadingActions;
+}
+
 void CBookView::OnPrint()
 {
-    if (m_bPrinting || QPrinterInfo::defaultPrinter().isNull())
+    if (m_bPrinting)
         return;
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        AppMessageBox(window(), NoPrinterMessage());
+        return;
+    }
     m_printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
     StartPrint(&m_printer);
 }
@@ -84,6 +149,10 @@ void CBookView::OnFilePrint()
 {
     if (m_bPrinting)
         return;
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        AppMessageBox(window(), NoPrinterMessage());
+        return;
+    }
     QPrintDialog dialog(&m_printer, this);
     if (dialog.exec() == QDialog::Accepted)
         StartPrint(&m_printer);
@@ -127,6 +196,9 @@ QMenu* CBookView::ContextMenu()
         pCopy->setProperty("commandId", ID_CONTEXT_COPY);
         QAction* pAll = m_pMenu->addAction(QStringLiteral("すべて選択。"), this, &CBookView::OnEditSelectAll);
         pAll->setProperty("commandId", ID_CONTEXT_SELECT_ALL);
+        QAction* pCited = m_pMenu->addAction(QStringLiteral("引用付きでコピー"), this,
+                                             &CBookView::copyWithCitationRequested);
+        pCited->setProperty("commandId", ID_CONTEXT_COPY_CITED);
     }
     return m_pMenu;
 }
@@ -154,6 +226,15 @@ bool CBookView::event(QEvent* pEvent)
 bool CBookView::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     const QEvent::Type type = pEvent->type();
+    if (type == QEvent::Wheel) {
+        auto* pWheel = static_cast<QWheelEvent*>(pEvent);
+        if (pWheel->modifiers() & Qt::ControlModifier) {
+            const int nDelta = pWheel->angleDelta().y();
+            if (nDelta != 0)
+                StepZoom(nDelta > 0 ? 1 : -1);
+            return true;
+        }
+    }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
         type == QEvent::MouseButtonRelease) {
         auto* pMouse = static_cast<QMouseEvent*>(pEvent);

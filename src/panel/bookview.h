@@ -4,15 +4,19 @@
 // that no page is shown (so at start, before the first page).
 //
 // The browser's own right-click menu never shows: a right press over the
-// view is consumed, and while a page is shown the view's menu of two items
-// (copy, "すべて選択。") pops up instead.
+// view is consumed, and while a page is shown the view's own menu (copy,
+// "すべて選択。", copy with citation) pops up instead.
 
+#include "panel/readingstyle.h"
+
+#include <QList>
 #include <QPrinter>
 #include <QUrl>
 #include <QWebEngineView>
 
 #include <memory>
 
+class QAction;
 class QMenu;
 
 class CBookView : public QWebEngineView {
@@ -21,6 +25,7 @@ public:
     // Commands of context menu 130.
     static constexpr int ID_CONTEXT_COPY = 32771;
     static constexpr int ID_CONTEXT_SELECT_ALL = 32772;
+    static constexpr int ID_CONTEXT_COPY_CITED = 32773;
 
     explicit CBookView(QWidget* pParent = nullptr);
     ~CBookView() override;
@@ -50,6 +55,19 @@ public:
     void OnPrintPreview();
     // Ctrl+P while this pane is active: the print dialog, then printing.
     void OnFilePrint();
+    // The text shown when there is no printer to print on.
+    static QString NoPrinterMessage();
+
+    // Reading comfort, kept in the profile: zoom steps (nDirection > 0 in,
+    // < 0 out, 0 the normal size) and vertical writing.
+    void StepZoom(int nDirection);
+    void SetVerticalMode(bool bVertical);
+    const CReadingStyle& ReadingStyle() const { return m_style; }
+    // The view's commands for the 表示 menu: 縦書き (checkable), 拡大,
+    // 縮小, 標準の大きさ. Their keys (Ctrl++, Ctrl+-, Ctrl+0) are in each
+    // action's property "keys" (a QList<QKeySequence>) for the window to
+    // bind. Owned by the view.
+    QList<QAction*> ReadingActions();
 
     // The right-click menu with its two commands, or null while no page is
     // shown. Owned by the view.
@@ -60,6 +78,8 @@ public:
 signals:
     // The location changed (a page was shown or scrolled to an anchor).
     void locationChanged();
+    // "引用付きでコピー" was chosen in the view's menu.
+    void copyWithCitationRequested();
 
 protected:
     bool event(QEvent* pEvent) override;
@@ -72,6 +92,8 @@ private:
     void OnRightButton(const QPoint& ptGlobal);
     void StartPrint(QPrinter* pPrinter);
 
+    CReadingStyle m_style;
+    QList<QAction*> m_vecReadingActions;
     QUrl m_urlLocation;
     QPrinter m_printer;
     bool m_bPrinting = false;

@@ -38,6 +38,7 @@ void CHtmlCtrl::LoadKeywordPage()
     setFont(font);
     setFixedHeight(kFieldHeight);
     setFrame(true);
-    setStyleSheet(QStringLiteral("QLineEdit { background: #ECE9D8; color: #666666; }"));
+    // Dark text on white: grey on the panel's beige was hard to read.
+    setStyleSheet(QStringLiteral("QLineEdit { background: #FFFFFF; color: #000000; }"));
     m_bPageLoaded = true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The keyword field of the search panel: a one-line text field dressed as
 // the keyword page "input.htm" was (a CJK font with fallbacks for rare
-// characters, 14 px, 27 px high, text #666666 on #ECE9D8). Its text is the
+// characters, 14 px, 27 px high), black on white. Its text is the
 // value of the page's one input element.
 
 #include <QLineEdit>

@@ -16,11 +16,13 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +31,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -186,7 +190,7 @@ void CLeftForm::CreateControls()
     m_wndTree = MakeControl<QTreeWidget>(this, IDC_CONTENTS);
     m_wndTree->setHeaderHidden(true);
     m_wndTree->setColumnCount(1);
-    m_wndTree->setRootIsDecorated(false);  // lines, no expand buttons: double-click expands
+    m_wndTree->setRootIsDecorated(true);  // categories expand with an arrow, like books
     m_wndTree->setExpandsOnDoubleClick(true);
     m_wndTree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_wndTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -198,6 +202,16 @@ void CLeftForm::CreateControls()
     connect(m_btnSearch, &QPushButton::clicked, this, &CLeftForm::OnSearch);
     connect(m_wndTree, &QTreeWidget::itemSelectionChanged, this, &CLeftForm::OnContentsSelChanged);
     connect(m_lstResults, &QTreeWidget::itemSelectionChanged, this, &CLeftForm::OpenResultRow);
+    // A click on the row already selected opens it again (the reader may
+    // have browsed away from it); a click that selects opens it once. The
+    // press is looked at before the list selects (see eventFilter).
+    connect(m_lstResults, &QTreeWidget::itemClicked, this, [this] {
+        if (m_bPressOnSelected)
+            OpenResultRow();
+        m_bPressOnSelected = false;
+    });
+    m_lstResults->SetSortsOwnRows(false);
+    connect(m_lstResults, &CSortListCtrl::columnClicked, this, &CLeftForm::OnResultColumnClick);
     connect(m_btnPrev, &QPushButton::clicked, this, &CLeftForm::OnPrevResultPage);
     connect(m_btnNext, &QPushButton::clicked, this, &CLeftForm::OnNextResultPage);
 
@@ -231,8 +245,8 @@ void CLeftForm::OnInitialUpdate()
     ReadContents();
     // The range label tells which range a search covers: record 1 until
     // another item is chosen.
-    if (m_nRangeItem < m_vecTreeItems.size() && m_vecTreeItems[m_nRangeItem])
-        m_strRange = RangePath(m_vecTreeItems[m_nRangeItem]);
+    if (m_nRangeItem > 0 && std::size_t(m_nRangeItem) < m_vecTreeItems.size() && m_vecTreeItems[std::size_t(m_nRangeItem)])
+        m_strRange = RangePath(m_vecTreeItems[std::size_t(m_nRangeItem)]);
     m_stcRange->setText(m_strRange);
     m_wndTab->setCurrentIndex(0);
 
@@ -347,6 +361,18 @@ void CLeftForm::LayoutControls()
     m_bInLayout = false;
 }
 
+void CLeftForm::FitResultColumns(int nListWidth)
+{
+    // The columns keep their proportions (45 : 80 : 60 : 60) and widen
+    // with the panel, never narrower than at the start.
+    static constexpr int kWidths[] = {45, 80, 60, 60};
+    const int nAvail = nListWidth - 4 - m_lstResults->verticalScrollBar()->sizeHint().width();
+    if (m_lstResults->columnCount() != 4 || nAvail <= 245)
+        return;
+    for (int i = 0; i < 4; ++i)
+        m_lstResults->setColumnWidth(i, kWidths[i] * nAvail / 245);
+}
+
 void CLeftForm::ShowPager(bool bShow)
 {
     for (QWidget* pControl : {static_cast<QWidget*>(m_btnPrev), static_cast<QWidget*>(m_btnNext),
@@ -375,13 +401,17 @@ void CLeftForm::LayoutResultArea(int W, int H)
         m_btnNext->SetToolTipText(m_btnNext->ToolText(), true);
         if (pager.m_nCurResultPage == pager.m_nResultPages)
             m_btnNext->setEnabled(false);
-        const int X = (W - 139) / 2 + 37;
-        m_edtPage->setGeometry(X, Y + 6, 35, 20);
-        m_stcPageTotal->setGeometry(X + 37, Y + 8, 30, 24);
+        // The label is as wide as its number needs, whatever its size.
+        const int nLabel = std::max(30, m_stcPageTotal->fontMetrics().horizontalAdvance(m_stcPageTotal->text()) + 6);
+        const int nBox = std::max(35, m_edtPage->fontMetrics().horizontalAdvance(m_stcPageTotal->text()) + 12);
+        const int X = (W - 139) / 2 + 37 - (nBox - 35 + nLabel - 30) / 2;
+        m_edtPage->setGeometry(X, Y + 6, nBox, 20);
+        m_stcPageTotal->setGeometry(X + nBox + 2, Y + 8, nLabel, 24);
     } else {
         ShowPager(false);
     }
     m_lstResults->setGeometry(5, 250, W - 10, H - 254 - E);
+    FitResultColumns(W - 10);
 }
 
 // ---- the Enter key ----
@@ -393,12 +423,25 @@ bool CLeftForm::eventFilter(QObject* pWatched, QEvent* pEvent)
         CommitPageEdit();
     // The tree and the list would keep Ctrl+C for copying their own rows;
     // the frame's keys come first (copy acts on the shown page).
+    if (pWatched == m_lstResults->viewport() && pEvent->type() == QEvent::MouseButtonPress) {
+        const QTreeWidgetItem* pItem =
+            m_lstResults->itemAt(static_cast<QMouseEvent*>(pEvent)->position().toPoint());
+        m_bPressOnSelected = pItem && pItem->isSelected();
+    }
+    // In the result list Ctrl+C copies the selected rows.
+    if (pWatched == m_lstResults && (pEvent->type() == QEvent::ShortcutOverride || pEvent->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(pEvent)->matches(QKeySequence::Copy)) {
+        pEvent->accept();
+        if (pEvent->type() == QEvent::KeyPress)
+            QApplication::clipboard()->setText(SelectedRowsText());
+        return true;
+    }
     if (pEvent->type() == QEvent::ShortcutOverride && (pWatched == m_wndTree || pWatched == m_lstResults))
         return true;
     if (pEvent->type() == QEvent::KeyPress && pWatched == QApplication::focusWidget()) {
         const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
         if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter) {
-            if (m_session.m_pager.EnterCommitsPageBox())
+            if (m_session.m_pager.EnterCommitsPageBox(pWatched == m_edtPage))
                 CommitPageEdit();
             else
                 OnSearch();
@@ -467,8 +510,22 @@ void CLeftForm::ReadContents()
         vecLevelItems[std::size_t(nLevel)] = pItem;
         m_vecTreeItems[s] = pItem;
     }
+    // The whole work stands above the categories as a range of its own.
+    if (!contents.m_NodeItem.empty()) {
+        m_pWholeWorkItem = new QTreeWidgetItem;
+        m_pWholeWorkItem->setText(0, QString::fromUtf8(kWholeWorkName));
+        m_pWholeWorkItem->setIcon(0, icon);
+        m_pWholeWorkItem->setData(0, kSlotRole, CSearchQuery::kWholeWork);
+        m_wndTree->insertTopLevelItem(0, m_pWholeWorkItem);
+    }
     m_wndTree->collapseAll();
     m_wndTree->setUpdatesEnabled(true);
+}
+
+void CLeftForm::SelectWholeWork()
+{
+    if (m_pWholeWorkItem)
+        m_wndTree->setCurrentItem(m_pWholeWorkItem);  // sets the range through OnContentsSelChanged
 }
 
 QString CLeftForm::RangePath(QTreeWidgetItem* pItem) const
@@ -486,13 +543,14 @@ void CLeftForm::OnContentsSelChanged()
         return;
     QTreeWidgetItem* pItem = vecSelected.constFirst();
     const int s = pItem->data(0, kSlotRole).toInt();
-    m_nRangeItem = std::uint16_t(s & 0xFFFF);
+    m_nRangeItem = s;
     m_strRange = RangePath(pItem);
     m_stcRange->setText(m_strRange);
     if (pItem->childCount() == 0 && m_session.SelectVolume(s)) {
         ShowDocumentPage(s, 1, 1);
         SetSliderToVolume(s);
         WritePageCounter();
+        m_session.VisitBrowsed();
     }
     emit commandStateChanged();
 }
@@ -539,6 +597,7 @@ void CLeftForm::StepPage(int nDelta)
     ShowDocumentPage(browse.m_nCurItem, 0, browse.m_nCurPage);
     emit sliderPosChanged(browse.m_nCurPage);
     WritePageCounter();
+    m_session.VisitBrowsed();
     emit commandStateChanged();
 }
 
@@ -554,6 +613,7 @@ bool CLeftForm::StepVolume(int nDelta)
     if (std::size_t(s) < m_vecTreeItems.size() && m_vecTreeItems[std::size_t(s)])
         m_wndTree->setCurrentItem(m_vecTreeItems[std::size_t(s)]);
     WritePageCounter();
+    m_session.VisitBrowsed();
     emit commandStateChanged();
     return true;
 }
@@ -573,6 +633,7 @@ void CLeftForm::OnSliderEnd(int nPos)
         return;
     ShowDocumentPage(m_session.m_browse.m_nCurItem, 0, nPos);
     WritePageCounter();
+    m_session.VisitBrowsed();
     emit commandStateChanged();
 }
 
@@ -595,6 +656,32 @@ void CLeftForm::FillResultPage()
         ++i;
     }
     m_lstResults->setUpdatesEnabled(true);
+}
+
+void CLeftForm::OnResultColumnClick(int nCol)
+{
+    if (!m_session.SortResults(nCol))
+        return;
+    m_lstResults->header()->setSortIndicatorShown(true);
+    m_lstResults->header()->setSortIndicator(
+        nCol, m_session.m_order.m_bDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    const QSignalBlocker blocker(m_lstResults);
+    FillResultPage();
+}
+
+bool CLeftForm::GoToTypedPage(const QString& strTyped)
+{
+    if (!m_session.GoToTypedPage(strTyped.toStdU16String())) {
+        WritePageCounter();  // the box shows the page read again
+        return false;
+    }
+    const CBrowseState& browse = m_session.m_browse;
+    ShowDocumentPage(browse.m_nCurItem, 0, browse.m_nCurPage);
+    emit sliderPosChanged(browse.m_nCurPage);
+    WritePageCounter();
+    m_session.VisitBrowsed();
+    emit commandStateChanged();
+    return true;
 }
 
 void CLeftForm::UpdatePagingControls()
@@ -666,6 +753,15 @@ void CLeftForm::OpenResultRow()
     if (m_pBookView)
         m_pBookView->Navigate(strFile, QString::fromStdString(CHitState::AnchorFragment(0)));
     m_session.m_hits.ResultPageShown(strFile.toStdString(), page.nAnchors);
+    // The row's page is the page read now: the slider and the page box
+    // follow it.
+    const CBrowseState& browse = m_session.m_browse;
+    if (const std::optional<CBrowseState::SliderRange> range = m_session.SliderRange(browse.m_nCurItem)) {
+        emit sliderRangeChanged(range->nMin, range->nMax);
+        emit sliderPosChanged(browse.m_nCurPage);
+    }
+    WritePageCounter();
+    m_session.VisitRow(nDoc);
     emit commandStateChanged();
 }
 
@@ -717,6 +813,7 @@ void CLeftForm::OnSearch()
 
 void CLeftForm::SearchAtStart(const QString& strQuery)
 {
+    SelectWholeWork();
     m_wndTab->setCurrentIndex(1);
     m_wndKeyword->setText(strQuery);
     OnSearch();

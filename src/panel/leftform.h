@@ -105,7 +105,32 @@ public:
     void CommitPageEdit();
     void OnPrevResultPage();
     void OnNextResultPage();
+    // Opens the selected row; its page becomes the page read.
     void OpenResultRow();
+    // A header click: the whole result is sorted by that column.
+    void OnResultColumnClick(int nCol);
+    // The toolbar's page box: goes to the typed page of the volume read;
+    // false (the box shows the page read again) for any other text.
+    bool GoToTypedPage(const QString& strTyped);
+    // Chooses "全書", the whole work, as the search range.
+    void SelectWholeWork();
+
+    // Back and forward through the pages shown (leftformnav.cpp).
+    bool CanGoBack() const { return m_session.m_history.CanBack(); }
+    bool CanGoForward() const { return m_session.m_history.CanForward(); }
+    void GoBack() { NavigateHistory(-1); }
+    void GoForward() { NavigateHistory(1); }
+    // Go to: shows the page a typed citation names; false, with nothing
+    // changed, when it names none (the caller shows the message).
+    bool GoToCitation(const QString& strTyped);
+    // Shows the page of a bookmark; false when the data set has it no more.
+    bool GoToPath(const std::vector<std::u16string>& path, int nPage);
+    // The citation of the page read, in the form of the settings
+    // (Settings/CitationForm: 1 puts the category first); empty while no
+    // page is read.
+    QString CitationOfPageRead() const;
+    // The selected rows of the result list as tab-separated text lines.
+    QString SelectedRowsText() const;
 
     // The search command (button 1011, Enter).
     void OnSearch();
@@ -153,8 +178,10 @@ public:
     QString m_strBrowsePage;
     QString m_strResultPage1;
     QString m_strResultPage2;
-    // The search range: the slot of the contents record chosen, and its path.
-    std::uint16_t m_nRangeItem = 1;
+    // The search range: the slot of the contents record chosen
+    // (CSearchQuery::kWholeWork for "全書"), and its path.
+    static constexpr const char* kWholeWorkName = "全書";
+    int m_nRangeItem = 1;
     QString m_strRange;
     // The index, the contents, the rows, the paging, the hits and the
     // browsing.
@@ -189,6 +216,8 @@ public:
     CConcordanceTab* m_pConcordance = nullptr;
     CTreeHitCounts* m_pTreeCounts = nullptr;
     CSearchHistoryMenu* m_pHistory = nullptr;
+    // "全書", first of the tree's top items; null without contents.
+    QTreeWidgetItem* m_pWholeWorkItem = nullptr;
 
 signals:
     // Something that the frame's command states depend on changed.
@@ -218,13 +247,22 @@ private:
     void LayoutSearchTab(int W, int H);
     void LayoutResultArea(int W, int H);
     void ShowPager(bool bShow);
+    void FitResultColumns(int nListWidth);
     void ShowSearchResult(const std::string& strSummary);
     void CreateSearchTools();
     void AfterSearch(CSearchQuery::Check check);
     void ShowResultListMenu(const QPoint& pos);
+    void NavigateHistory(int nDelta);
+    // Writes a marked page to the next result file and shows it at its
+    // first anchor; false when the file cannot be written.
+    bool ShowResultBytes(const CReaderSession::RowPage& page);
+    // Shows the page read (browsing) with the slider and the page box.
+    void ShowPageRead();
 
     CBookView* m_pBookView = nullptr;
     QString m_strDataFolder;
     bool m_bInitialized = false;
     bool m_bInLayout = false;
+    // The result list's press landed on the row already selected.
+    bool m_bPressOnSelected = false;
 };

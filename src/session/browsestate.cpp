@@ -21,6 +21,59 @@ bool CBrowseState::SelectVolume(std::span<const ContentsRecord> records, int nSl
     return true;
 }
 
+bool CBrowseState::FollowDocument(std::span<const ContentsRecord> records, std::uint32_t nDoc)
+{
+    // The deepest covering record: volumes lie below their books, which
+    // cover the same documents.
+    std::size_t nFound = 0;
+    for (std::size_t s = 1; s < records.size(); ++s) {
+        const ContentsRecord& r = records[s];
+        const std::int64_t nFirst = std::int64_t{r.docID} - 1;
+        if (r.docNo <= 0 || nDoc < nFirst || nDoc >= nFirst + r.docNo)
+            continue;
+        if (nFound == 0 || r.level > records[nFound].level)
+            nFound = s;
+    }
+    if (nFound == 0 || (nFound + 1 < records.size() && records[nFound + 1].level > records[nFound].level))
+        return false;
+    const ContentsRecord& r = records[nFound];
+    m_nCurItem = static_cast<int>(nFound);
+    m_nCurPage = static_cast<int>(nDoc - (std::int64_t{r.docID} - 1) + r.curFileName);
+    return true;
+}
+
+std::optional<int> CBrowseState::TypedPage(std::span<const ContentsRecord> records, std::u16string_view text) const
+{
+    const ContentsRecord* pRecord = Current(records);
+    if (!pRecord)
+        return std::nullopt;
+    const std::size_t nSlash = text.rfind(u'/');
+    if (nSlash != std::u16string_view::npos)
+        text.remove_prefix(nSlash + 1);
+    while (!text.empty() && (text.front() == u' ' || text.front() == u'\u3000'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == u' ' || text.back() == u'\u3000'))
+        text.remove_suffix(1);
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
+    int nPage = 0;
+    for (char16_t c : text) {
+        // Full-width digits count as typed by an input method.
+        int nDigit = -1;
+        if (c >= u'0' && c <= u'9')
+            nDigit = c - u'0';
+        else if (c >= u'\uFF10' && c <= u'\uFF19')
+            nDigit = c - u'\uFF10';
+        if (nDigit < 0)
+            return std::nullopt;
+        nPage = nPage * 10 + nDigit;
+    }
+    const SliderRange range = RangeOf(*pRecord);
+    if (nPage < range.nMin || nPage > range.nMax)
+        return std::nullopt;
+    return nPage;
+}
+
 bool CBrowseState::CanPrevPage(std::span<const ContentsRecord> records) const
 {
     const ContentsRecord* pRecord = Current(records);

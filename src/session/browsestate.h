@@ -12,6 +12,8 @@
 #include "data/contents.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <span>
 #include <string>
 
@@ -32,6 +34,16 @@ public:
     // Starts browsing the volume in `nSlot`: its first page. A slot outside
     // the table leaves the state as it was and returns false.
     bool SelectVolume(std::span<const nadr::ContentsRecord> records, int nSlot);
+
+    // The page of document nDoc becomes the page read: the volume that
+    // covers it (the deepest record whose documents hold it) and its page
+    // number. False, and nothing changes, when no volume covers it.
+    bool FollowDocument(std::span<const nadr::ContentsRecord> records, std::uint32_t nDoc);
+
+    // The toolbar's page box as typed: the page number after the last "/"
+    // (or the whole text without one), blanks around it allowed. Nothing
+    // for a text that is not a number of the volume browsed.
+    std::optional<int> TypedPage(std::span<const nadr::ContentsRecord> records, std::u16string_view text) const;
 
     // Enablement of the page and volume commands. All are false while no
     // volume is browsed or m_nCurItem lies outside the table.

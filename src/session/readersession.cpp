@@ -69,6 +69,12 @@ CReaderSession::RowPage CReaderSession::BuildRowPage(std::uint32_t nDoc,
     return page;
 }
 
+void CReaderSession::LeaveResultPage()
+{
+    m_hits.m_nHitCount = 0;
+    m_hits.m_nCurHit = 0;
+}
+
 void CReaderSession::ClearResults()
 {
     m_vecResults.clear();
@@ -99,6 +105,10 @@ CReaderSession::SearchOutcome CReaderSession::Search(std::u16string_view typed, 
         m_pager.Reset(m_vecResults.size());
         break;
     }
+    // The hits on screen belong to the last search: F3 must not bring back
+    // a page of it.
+    LeaveResultPage();
+    m_order.Reset();
     m_strKeywords = std::move(run.strQuery);
     m_query = std::move(run.query);
     m_nMatchMode = nMatchMode;
@@ -117,9 +127,18 @@ std::span<const nadr::SearchNodeTag> CReaderSession::CurrentRows() const
     return std::span<const nadr::SearchNodeTag>(m_vecResults).subspan(rows.nFirst, rows.nEnd - rows.nFirst);
 }
 
+bool CReaderSession::SortResults(int nColumn)
+{
+    if (!m_order.Click(m_vecResults, nColumn))
+        return false;
+    m_pager.Reset(m_vecResults.size());
+    return true;
+}
+
 CReaderSession::RowPage CReaderSession::OpenRow(std::uint32_t nDoc)
 {
     RowPage page = BuildRowPage(nDoc);
+    m_browse.FollowDocument(Records(), nDoc);
     m_hits.m_nHitCount = page.nAnchors;
     m_hits.m_nCurHit = 0;
     return page;
@@ -130,6 +149,7 @@ CReaderSession::RowPage CReaderSession::OpenRowAtHit(std::uint32_t nDoc, std::si
 {
     std::vector<nadr::HitAnchorTag> vecAnchors;
     RowPage page = BuildRowPage(nDoc, &vecAnchors);
+    m_browse.FollowDocument(Records(), nDoc);
     for (const nadr::HitAnchorTag& anchor : vecAnchors)
         if (anchor.keyword == nKeyword && anchor.position == nPosition) {
             page.nHitAnchor = anchor.anchor;
@@ -164,6 +184,79 @@ const nadr::ContentsNodeTag* CReaderSession::NodeOfSlot(int nSlot) const
     return nadr::FindNode(m_Contents.m_pRootNode.get(), m_Contents.m_NodeItem[static_cast<std::size_t>(nSlot)]);
 }
 
+// ---- back and forward, citations ----
+
+void CReaderSession::VisitBrowsed()
+{
+    CNavHistory::Entry entry;
+    entry.nSlot = m_browse.m_nCurItem;
+    entry.nPage = m_browse.m_nCurPage;
+    m_history.Visit(entry);
+}
+
+void CReaderSession::VisitRow(std::uint32_t nDoc)
+{
+    CNavHistory::Entry entry;
+    entry.nSlot = m_browse.m_nCurItem;
+    entry.nPage = m_browse.m_nCurPage;
+    entry.nDoc = nDoc;
+    entry.strQuery = m_strKeywords;
+    entry.nMatchMode = m_nMatchMode;
+    entry.bVariants = m_bVariants;
+    entry.nScope = m_nScope;
+    m_history.Visit(entry);
+}
+
+CReaderSession::RowPage CReaderSession::HistoryPage(const CNavHistory::Entry& entry)
+{
+    RowPage page;
+    if (entry.strQuery.empty()) {
+        m_browse.m_nCurItem = entry.nSlot;
+        m_browse.m_nCurPage = entry.nPage;
+        LeaveResultPage();
+        if (const std::optional<std::string> text = DocumentPage(entry.nSlot, 0, entry.nPage))
+            page.vecBytes.assign(text->begin(), text->end());
+        return page;
+    }
+    if (entry.strQuery == m_strKeywords && entry.nMatchMode == m_nMatchMode && entry.bVariants == m_bVariants)
+        return OpenRow(entry.nDoc);
+    // A page of an earlier search: marked with its own query. The skip
+    // points belong to the present query, so none are used.
+    const nadr::Query query = nadr::ParseQuery(
+        entry.strQuery, entry.nMatchMode == 0 ? nadr::MatchMode::kAll : nadr::MatchMode::kAny);
+    page.nAnchors = nadr::OpenResultPage(m_Index, query, entry.bVariants, static_cast<nadr::Scope>(m_nScope),
+                                         entry.nDoc, page.vecBytes, nullptr);
+    m_hits.m_nHitCount = page.nAnchors;
+    m_hits.m_nCurHit = 0;
+    m_browse.FollowDocument(Records(), entry.nDoc);
+    return page;
+}
+
+std::u16string CReaderSession::CitationOfPageRead(CCitation::Form form) const
+{
+    if (m_browse.m_nCurItem == 0)
+        return {};
+    return CCitation::Format(Records(), m_browse.m_nCurItem, m_browse.m_nCurPage, form);
+}
+
+bool CReaderSession::GoToCitation(std::u16string_view text)
+{
+    const std::optional<CCitation::Place> place = CCitation::Find(Records(), text);
+    if (!place || !DocumentPage(place->nSlot, 0, place->nPage))
+        return false;
+    m_browse.SelectVolume(Records(), place->nSlot);
+    return GoToPage(place->nPage);
+}
+
+bool CReaderSession::GoToPath(const std::vector<std::u16string>& path, int nPage)
+{
+    const std::optional<CCitation::Place> place = CCitation::FindPath(Records(), path, nPage);
+    if (!place || !DocumentPage(place->nSlot, 0, place->nPage))
+        return false;
+    m_browse.SelectVolume(Records(), place->nSlot);
+    return GoToPage(place->nPage);
+}
+
 // ---- browsing ----
 
 std::optional<std::string> CReaderSession::DocumentPage(int nSlot, int nUseFirstPage, int nPage) const
@@ -182,11 +275,27 @@ std::optional<std::string> CReaderSession::DocumentPage(int nSlot, int nUseFirst
     return strText;
 }
 
+bool CReaderSession::SelectVolume(int nSlot)
+{
+    if (!m_browse.SelectVolume(Records(), nSlot))
+        return false;
+    LeaveResultPage();
+    return true;
+}
+
+void CReaderSession::StepPage(int nDelta)
+{
+    m_browse.m_nCurPage += nDelta;
+    LeaveResultPage();
+}
+
 int CReaderSession::StepVolume(int nDelta)
 {
     const int nSlot = nDelta > 0 ? m_browse.FindNextVolume(Records()) : m_browse.FindPrevVolume(Records());
-    if (nSlot != 0)
+    if (nSlot != 0) {
         m_browse.SelectVolume(Records(), nSlot);
+        LeaveResultPage();
+    }
     return nSlot;
 }
 
@@ -195,7 +304,14 @@ bool CReaderSession::GoToPage(int nPage)
     if (m_browse.m_nCurItem == 0)
         return false;
     m_browse.m_nCurPage = nPage;
+    LeaveResultPage();
     return true;
+}
+
+bool CReaderSession::GoToTypedPage(std::u16string_view text)
+{
+    const std::optional<int> nPage = m_browse.TypedPage(Records(), text);
+    return nPage && GoToPage(*nPage);
 }
 
 std::optional<CBrowseState::SliderRange> CReaderSession::SliderRange(int nSlot) const

@@ -22,7 +22,10 @@
 #include "render/hitpage.h"
 #include "session/browsestate.h"
 #include "session/concordancejob.h"
+#include "session/citation.h"
 #include "session/hitstate.h"
+#include "session/navhistory.h"
+#include "session/resultorder.h"
 #include "session/resultpager.h"
 #include "session/searchquery.h"
 
@@ -90,8 +93,15 @@ public:
     // The rows of the current list page.
     std::span<const nadr::SearchNodeTag> CurrentRows() const;
 
+    // A header click on the result list: sorts the whole result by that
+    // column (a second click reverses) and shows list page 1. False for a
+    // column that is not one of the four.
+    bool SortResults(int nColumn);
+
     // The marked page of document nDoc for the last search, in the current
-    // scope. Sets the hit count to its anchors and the current hit to 0.
+    // scope. Sets the hit count to its anchors and the current hit to 0,
+    // and makes the page the one read: the page and volume steps, the
+    // slider and the page box continue from it.
     RowPage OpenRow(std::uint32_t nDoc);
     // The same page, with nHitAnchor the first anchor of the hit of keyword
     // nKeyword at index position nPosition (a concordance line's hit); 0
@@ -117,10 +127,14 @@ public:
     // StepVolume goes to the nearest volume before or after and returns its
     // slot, 0 when there is none (nothing changes). GoToPage is the
     // slider's end: false while no volume is browsed.
-    bool SelectVolume(int nSlot) { return m_browse.SelectVolume(Records(), nSlot); }
-    void StepPage(int nDelta) { m_browse.m_nCurPage += nDelta; }
+    // A browsed page is not a result page: the hit steps stop with it.
+    bool SelectVolume(int nSlot);
+    void StepPage(int nDelta);
     int StepVolume(int nDelta);
     bool GoToPage(int nPage);
+    // The toolbar's page box: a page number of the volume browsed, as
+    // typed; false (nothing changes) for any other text.
+    bool GoToTypedPage(std::u16string_view text);
     bool CanPrevPage() const { return m_browse.CanPrevPage(Records()); }
     bool CanNextPage() const { return m_browse.CanNextPage(Records()); }
     bool CanPrevVolume() const { return m_browse.CanPrevVolume(Records()); }
@@ -129,6 +143,23 @@ public:
     std::optional<CBrowseState::SliderRange> SliderRange(int nSlot) const;
     // "%d/%d": the document count and the page browsed.
     std::string PageCounterText() const { return m_browse.PageCounterText(m_Index.GetDocCount()); }
+
+    // Back and forward. VisitBrowsed and VisitRow record the page just
+    // shown; HistoryPage builds the page of an entry again: the stored page
+    // of a browsed entry, the page marked with its own query for a result
+    // entry (in the current scope). The entry's page becomes the page read.
+    void VisitBrowsed();
+    void VisitRow(std::uint32_t nDoc);
+    RowPage HistoryPage(const CNavHistory::Entry& entry);
+
+    // The citation of the page read in the given form; empty while none is.
+    std::u16string CitationOfPageRead(CCitation::Form form) const;
+    // Go to: the page that a typed citation names becomes the page read.
+    // False (nothing changes) when the text names no page of the data set.
+    bool GoToCitation(std::u16string_view text);
+    // The page read is the page at path/nPage (a bookmark); false when the
+    // data set has no such page any more.
+    bool GoToPath(const std::vector<std::u16string>& path, int nPage);
 
     // Hits of the last result page opened: the fragment of the anchor
     // nDelta away, e.g. "#0002".
@@ -152,8 +183,10 @@ public:
     std::vector<std::uint32_t> m_arrHits;
     std::vector<nadr::SearchNodeTag> m_vecResults;
     CResultPager m_pager;
+    CResultOrder m_order;
     CHitState m_hits;
     CBrowseState m_browse;
+    CNavHistory m_history;
     nadr::CIndex m_Index;
     nadr::ContentsTable m_Contents;
 
@@ -170,6 +203,8 @@ private:
     RowPage BuildRowPage(std::uint32_t nDoc, std::vector<nadr::HitAnchorTag>* pAnchors = nullptr) const;
 
     void ClearResults();
+    // The page on screen is no result page any more: no hits to step to.
+    void LeaveResultPage();
 
     std::string m_strDataFolder;
     // Where the result pages enter the posting lists; they belong to the

@@ -57,8 +57,10 @@ public:
     // sign), 0 without digits; clamped to the int range.
     static int LeadingNumber(std::u16string_view text);
 
-    // Enter in the panel commits the page box instead of searching.
-    bool EnterCommitsPageBox() const { return m_nResultPages > 1; }
+    // Enter commits the page box when it is the page box that has the
+    // focus and there is a list page to go to; anywhere else in the panel
+    // (above all in the keyword field) Enter searches.
+    bool EnterCommitsPageBox(bool bPageBoxFocused) const { return bPageBoxFocused && m_nResultPages > 1; }
 
 private:
     std::size_t m_nRows = 0;

@@ -15,7 +15,7 @@ std::u16string CSearchQuery::Normalize(std::u16string_view typed)
 
 CSearchQuery::Check CSearchQuery::Validate(int nRangeItem, int nRecordCount, std::u16string_view query)
 {
-    if (nRangeItem <= 0 || nRangeItem >= nRecordCount)
+    if (nRangeItem != kWholeWork && (nRangeItem <= 0 || nRangeItem >= nRecordCount))
         return Check::NoRange;
     if (query.empty())
         return Check::Empty;
@@ -27,6 +27,8 @@ CSearchQuery::Check CSearchQuery::Validate(int nRangeItem, int nRecordCount, std
 nadr::ResultRowsTag CSearchQuery::Rows(const nadr::ContentsTable& contents, int nRangeItem,
                                        const nadr::SearchResult& found)
 {
+    if (nRangeItem == kWholeWork && contents.m_pRootNode)
+        return nadr::BuildResultRowsWhole(*contents.m_pRootNode, found.docs, found.hits);
     if (nRangeItem <= 0 || nRangeItem >= contents.m_nNodeCount() || !contents.m_pRootNode)
         return {};
     const nadr::ContentsNodeTag* pRange =

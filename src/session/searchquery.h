@@ -21,6 +21,10 @@ public:
         Refused   // nadr::CountKeywords refuses it (letters, digits, other ASCII)
     };
 
+    // The range standing for the whole work ("全書" above the categories):
+    // every document, each row labelled through the category covering it.
+    static constexpr int kWholeWork = -1;
+
     // The messages of the refusals, UTF-8.
     static constexpr std::string_view kNoRangeMessage = "検索範囲をまた指定していません。";
     static constexpr std::string_view kEmptyMessage = "何かキーワードを入力して検索をして下さい。";
@@ -35,11 +39,12 @@ public:
     // The refusals in the command's order: the range first, then an empty
     // query, then one the index refuses. nRangeItem is the slot of the
     // range record; nRecordCount the size of the record table (slot 0 is
-    // never a record).
+    // never a record); kWholeWork is always a range.
     static Check Validate(int nRangeItem, int nRecordCount, std::u16string_view query);
 
     // The rows of a search's result inside the range record's node. A
-    // range record that is not in the node tree gives no rows.
+    // range record that is not in the node tree gives no rows; kWholeWork
+    // gives a row for every document found.
     static nadr::ResultRowsTag Rows(const nadr::ContentsTable& contents, int nRangeItem,
                                     const nadr::SearchResult& found);
 

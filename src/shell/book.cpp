@@ -8,6 +8,9 @@
 #include "shell/splash.h"
 
 #include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QScreen>
 #include <QTimer>
 
@@ -20,6 +23,22 @@ CBookApp::CBookApp(int& argc, char** argv) : QApplication(argc, argv)
     setOrganizationName(QString::fromLatin1(platform::kProfileOrganization));
     setApplicationName(QString::fromUtf8(kAppTitle));
     setApplicationDisplayName(QString::fromUtf8(kAppTitle));
+    LoadQtTranslations();
+}
+
+void CBookApp::LoadQtTranslations()
+{
+    // Qt's own dialogs (page setup, print, file) speak Japanese like the
+    // rest when Qt's translations are installed; without them they stay in
+    // English and nothing else changes.
+    const QString strFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString& strName : {QStringLiteral("qtbase"), QStringLiteral("qtwebengine")}) {
+        auto* pTranslator = new QTranslator(this);
+        if (pTranslator->load(QLocale(QLocale::Japanese, QLocale::Japan), strName, QStringLiteral("_"), strFolder))
+            installTranslator(pTranslator);
+        else
+            delete pTranslator;
+    }
 }
 
 CBookApp::~CBookApp()
@@ -60,7 +79,8 @@ CBookApp::CommandLineInfo CBookApp::ParseCommandLine(const QStringList& vecArgs)
         info.strError = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst());
         return info;
     }
-    info.bShowSplash = !parser.isSet(optEmbedding) && !parser.isSet(optAutomation);
+    // A search given on the command line wants its result at once.
+    info.bShowSplash = !parser.isSet(optEmbedding) && !parser.isSet(optAutomation) && !parser.isSet(optSearch);
     info.strDataFolder = parser.value(optData);
     info.bHasSearch = parser.isSet(optSearch);
     info.strSearch = parser.value(optSearch);

@@ -60,6 +60,8 @@ public:
     static CBookApp* Instance();
 
 private:
+    // Installs Qt's Japanese translations when they are installed.
+    void LoadQtTranslations();
     CommandLineInfo m_cmdInfo;
     std::unique_ptr<CBookDoc> m_pDoc;
     QPointer<CMainFrame> m_pMainFrame;

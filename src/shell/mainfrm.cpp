@@ -1,7 +1,9 @@
 #include "shell/mainfrm.h"
 
+#include "panel/bookmarkmenu.h"
 #include "panel/bookview.h"
 #include "panel/leftform.h"
+#include "session/citation.h"
 #include "platform/appmessage.h"
 #include "platform/platform.h"
 #include "shell/book.h"
@@ -11,8 +13,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolBar>
 #include <QFileDialog>
 #include <QIcon>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSplitterHandle>
@@ -126,6 +133,16 @@ bool CMainFrame::LoadFrame()
         return false;
     }
     addToolBar(Qt::TopToolBarArea, &m_wndToolBar);
+    // The panel's toggle on the toolbar too: with the panel hidden at start
+    // it is found where the other buttons are.
+    if (QAction* pFullView = FindAction(ID_FULL_VIEW)) {
+        m_wndToolBar.addSeparator();
+        m_wndToolBar.addAction(pFullView);
+        if (QWidget* pButton = m_wndToolBar.widgetForAction(pFullView)) {
+            pButton->setObjectName(QStringLiteral("FullViewButton"));
+            pButton->setToolTip(QStringLiteral("全表示（検索・目録の欄の表示／非表示）"));
+        }
+    }
     connect(&m_wndToolBar, &QToolBar::visibilityChanged, this, [this](bool bVisible) {
         if (QAction* pAction = FindAction(ID_VIEW_TOOLBAR))
             pAction->setChecked(bVisible);
@@ -160,9 +177,12 @@ bool CMainFrame::OnCreateClient()
         m_pLeftForm->AttachView(m_pBookView);
         ConnectPanel();
         m_pLeftForm->OnInitialUpdate();
+        AddReaderCommands();
     }
-    if (m_pBookView)
+    if (m_pBookView) {
         connect(m_pBookView, &CBookView::locationChanged, this, &CMainFrame::UpdateCommandUI);
+        AddViewCommands();
+    }
 
     // Releasing the splitter bar makes the panel lay its controls out again.
     // Only the bar counts: releases that panes leave unhandled also travel
@@ -172,6 +192,153 @@ bool CMainFrame::OnCreateClient()
             pHandle->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateCommandUI(); });
     return true;
+}
+
+void CMainFrame::AddViewCommands()
+{
+    const QList<QAction*> vecPopups = menuBar()->actions();
+    // ファイル: print preview of the page shown, whichever pane has the focus.
+    if (QMenu* pFile = vecPopups.value(0) ? vecPopups.value(0)->menu() : nullptr) {
+        auto* pPreview = new QAction(QStringLiteral("印刷プレビュー(&V)"), this);
+        pPreview->setObjectName(QStringLiteral("PrintPreview"));
+        connect(pPreview, &QAction::triggered, this, [this] {
+            if (m_pBookView && m_pBookView->IsPageShown())
+                m_pBookView->OnPrintPreview();
+        });
+        connect(pFile, &QMenu::aboutToShow, pPreview,
+                [this, pPreview] { pPreview->setEnabled(m_pBookView && m_pBookView->IsPageShown()); });
+        const QList<QAction*> vecItems = pFile->actions();
+        pFile->insertAction(vecItems.size() > 2 ? vecItems.at(2) : nullptr, pPreview);
+    }
+    // 表示: the view's reading commands with their keys.
+    if (QMenu* pView = vecPopups.value(2) ? vecPopups.value(2)->menu() : nullptr) {
+        pView->addSeparator();
+        for (QAction* pAction : m_pBookView->ReadingActions()) {
+            pView->addAction(pAction);
+            AddKeys(pAction, pAction->property("keys").value<QList<QKeySequence>>());
+        }
+    }
+}
+
+void CMainFrame::AddReaderCommands()
+{
+    const QList<QAction*> vecPopups = menuBar()->actions();
+    auto popup = [&](int i) { return vecPopups.value(i) ? vecPopups.value(i)->menu() : nullptr; };
+    auto makeAction = [this](const char* pszText, const char* pszName, QList<QKeySequence> keys) {
+        auto* pAction = new QAction(QString::fromUtf8(pszText), this);
+        pAction->setObjectName(QString::fromLatin1(pszName));
+        AddKeys(pAction, keys);
+        return pAction;
+    };
+
+    // Back and forward through the pages shown: the 一覧 menu, the keys and
+    // two toolbar buttons.
+    m_pBackAction = makeAction("戻る(&B)", "Back", {QKeySequence(Qt::ALT | Qt::Key_Left)});
+    m_pForwardAction = makeAction("進む(&F)", "Forward", {QKeySequence(Qt::ALT | Qt::Key_Right)});
+    m_pBackAction->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    m_pForwardAction->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    connect(m_pBackAction, &QAction::triggered, this, [this] { m_pLeftForm->GoBack(); });
+    connect(m_pForwardAction, &QAction::triggered, this, [this] { m_pLeftForm->GoForward(); });
+    if (QMenu* pList = popup(3)) {
+        pList->addSeparator();
+        pList->addAction(m_pBackAction);
+        pList->addAction(m_pForwardAction);
+    }
+    // A toolbar of their own on a row below the navigation toolbar, which
+    // has no room left for a field.
+    m_pReaderBar = new QToolBar(QStringLiteral("移動"), this);
+    m_pReaderBar->setObjectName(QStringLiteral("ReaderToolBar"));
+    m_pReaderBar->setMovable(false);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, m_pReaderBar);
+    m_pReaderBar->addAction(m_pBackAction);
+    m_pReaderBar->addAction(m_pForwardAction);
+
+    // Go to: a field on that toolbar, Ctrl+G puts the caret in it.
+    m_pGoToField = new QLineEdit(m_pReaderBar);
+    m_pGoToField->setObjectName(QStringLiteral("GoToField"));
+    m_pGoToField->setPlaceholderText(QStringLiteral("移動：《書名》巻，第N頁"));
+    m_pGoToField->setFixedWidth(280);
+    m_pGoToField->setStyleSheet(QStringLiteral("QLineEdit { background: #FFFFFF; border: 1px solid #A0A0A0; }"));
+    m_pReaderBar->addWidget(m_pGoToField);
+    connect(m_pGoToField, &QLineEdit::returnPressed, this, [this] { GoToTyped(m_pGoToField->text()); });
+    QAction* pGoTo = makeAction("移動(&G)...", "GoTo", {QKeySequence(Qt::CTRL | Qt::Key_G)});
+    connect(pGoTo, &QAction::triggered, this, [this] {
+        m_pGoToField->setFocus(Qt::ShortcutFocusReason);
+        m_pGoToField->selectAll();
+    });
+    // Copy with citation.
+    QAction* pCopyCited = makeAction("引用付きでコピー(&I)", "CopyWithCitation",
+                                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+    connect(pCopyCited, &QAction::triggered, this, &CMainFrame::OnCopyWithCitation);
+    if (m_pBookView)
+        connect(m_pBookView, &CBookView::copyWithCitationRequested, this, &CMainFrame::OnCopyWithCitation);
+    if (QMenu* pEdit = popup(1)) {
+        pEdit->addSeparator();
+        pEdit->addAction(pCopyCited);
+        pEdit->addAction(pGoTo);
+    }
+
+    // Bookmarks, before the ヘルプ menu.
+    m_pBookmarkMenu = new CBookmarkMenu(m_pLeftForm, m_pBookView, this);
+    menuBar()->insertMenu(vecPopups.value(4), m_pBookmarkMenu);
+    AddKeys(m_pBookmarkMenu->AddAction(), {QKeySequence(Qt::CTRL | Qt::Key_D)});
+
+    connect(m_pLeftForm, &CLeftForm::commandStateChanged, this, &CMainFrame::UpdateReaderCommands);
+    UpdateReaderCommands();
+}
+
+void CMainFrame::AddKeys(QAction* pCommand, const QList<QKeySequence>& keys)
+{
+    // As with the accelerators: a key action of the window apart from the
+    // menu item, so the item shows its text unchanged and the key works
+    // whichever pane has the focus. It follows the command's enablement.
+    if (keys.isEmpty())
+        return;
+    auto* pKey = new QAction(this);
+    pKey->setObjectName(pCommand->objectName() + QStringLiteral("Key"));
+    pKey->setShortcuts(keys);
+    pKey->setShortcutContext(Qt::WindowShortcut);
+    connect(pKey, &QAction::triggered, pCommand, [pCommand] {
+        if (pCommand->isEnabled())
+            pCommand->trigger();
+    });
+    addAction(pKey);
+}
+
+void CMainFrame::UpdateReaderCommands()
+{
+    if (m_pBackAction && m_pLeftForm)
+        m_pBackAction->setEnabled(m_pLeftForm->CanGoBack());
+    if (m_pForwardAction && m_pLeftForm)
+        m_pForwardAction->setEnabled(m_pLeftForm->CanGoForward());
+}
+
+bool CMainFrame::GoToTyped(const QString& strTyped)
+{
+    if (!m_pLeftForm)
+        return false;
+    if (!m_pLeftForm->GoToCitation(strTyped)) {
+        AppMessageBox(this, QString::fromUtf8(CCitation::kNotFoundMessage.data(),
+                                              qsizetype(CCitation::kNotFoundMessage.size())));
+        return false;
+    }
+    return true;
+}
+
+void CMainFrame::OnCopyWithCitation()
+{
+    if (!m_pBookView || !m_pLeftForm)
+        return;
+    const QString strSelection = m_pBookView->selectedText();
+    const QString strCitation = m_pLeftForm->CitationOfPageRead();
+    if (strCitation.isEmpty()) {
+        if (!strSelection.isEmpty())
+            QApplication::clipboard()->setText(strSelection);
+        return;
+    }
+    QApplication::clipboard()->setText(QString::fromStdU16String(
+        CCitation::WithCitation(strSelection.toStdU16String(), strCitation.toStdU16String())));
 }
 
 void CMainFrame::ConnectPanel()
@@ -184,6 +351,9 @@ void CMainFrame::ConnectPanel()
     connect(pPanel, &CLeftForm::pageCounterChanged, this,
             [this](const QString& strText) { m_wndToolBar.m_wndPageEdit.SetWindowText(strText); });
     connect(&m_wndToolBar, &CSCrollToolBar::pageSliderReleased, pPanel, &CLeftForm::OnSliderEnd);
+    connect(&m_wndToolBar.m_wndPageEdit, &QLineEdit::returnPressed, pPanel, [this] {
+        m_pLeftForm->GoToTypedPage(m_wndToolBar.m_wndPageEdit.text());
+    });
 }
 
 void CMainFrame::SearchAtStart(const QString& strQuery)

@@ -16,6 +16,9 @@
 #include <vector>
 
 class CBookDoc;
+class CBookmarkMenu;
+class QLineEdit;
+class QToolBar;
 class CBookView;
 class CLeftForm;
 class QAction;
@@ -104,6 +107,26 @@ protected:
 private:
     void CreateMenus();
     void CreateAccelerators();
+    // The view's own commands in the ファイル and 表示 menus.
+    void AddViewCommands();
+    // Back, forward, go to, copy with citation and bookmarks.
+    void AddReaderCommands();
+    void UpdateReaderCommands();
+    // Binds keys to a menu command through a key action of the window.
+    void AddKeys(QAction* pCommand, const QList<QKeySequence>& keys);
+
+public:
+    // Go to: shows the page a typed citation names, or says that it names none.
+    bool GoToTyped(const QString& strTyped);
+    // The selection of the page followed by its citation, to the clipboard.
+    void OnCopyWithCitation();
+    QAction* m_pBackAction = nullptr;
+    QAction* m_pForwardAction = nullptr;
+    QLineEdit* m_pGoToField = nullptr;
+    QToolBar* m_pReaderBar = nullptr;  // back, forward and the go-to field
+    CBookmarkMenu* m_pBookmarkMenu = nullptr;
+
+private:
     void StartCompanion();
 
     CBookDoc* m_pDoc = nullptr;

@@ -79,7 +79,8 @@ bool CSCrollToolBar::Create(const ActionSource& actions)
     }
     pSlot = m_vecItems[nEdit];
     m_wndPageEdit.setParent(this);
-    m_wndPageEdit.setReadOnly(true);
+    // A page number typed here (and Enter) goes to that page.
+    m_wndPageEdit.setReadOnly(false);
     m_wndPageEdit.setFrame(false);
     m_wndPageEdit.setFixedWidth(kPageEditWidth);
     m_wndPageEdit.setFocusPolicy(Qt::ClickFocus);

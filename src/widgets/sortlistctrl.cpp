@@ -99,7 +99,8 @@ int CSortListCtrl::FindItemByData(quintptr nData) const
 
 int CSortListCtrl::OnColumnClick(int nCol)
 {
-    if (nCol == kPageColumn)
+    emit columnClicked(nCol);
+    if (m_bSortsOwnRows && nCol == kPageColumn)
         SortItems(&CSortListCtrl::CompareFunc);
     NADR_TRACE("%d", nCol);
     return 0;

@@ -39,6 +39,17 @@ public:
     // Values beyond the int range are clamped.
     static int PageNumber(const QString& strText);
 
+    // Whether a header click sorts the rows on show (the page column only).
+    // Off, the click only reaches columnClicked and the owner orders the
+    // rows, e.g. the whole result behind the rows on show.
+    void SetSortsOwnRows(bool bSorts) { m_bSortsOwnRows = bSorts; }
+
     // Reorders the rows with a comparison of two item data values.
     void SortItems(int (*pfnCompare)(quintptr, quintptr, const CSortListCtrl*));
+
+signals:
+    void columnClicked(int nCol);
+
+private:
+    bool m_bSortsOwnRows = true;
 };

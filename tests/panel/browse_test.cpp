@@ -4,6 +4,7 @@
 
 #include "panel_test_util.h"
 
+#include "session/searchquery.h"
 #include "widgets/resource.h"
 #include "shell/scrolltoolbar.h"
 
@@ -52,17 +53,22 @@ TEST(Browse, TreeHoldsTheRecordsWithLevelOneAtTheTopAllCollapsed)
     PanelFrame fx;
     CLeftForm& panel = fx.Panel();
     QTreeWidget& tree = *panel.m_wndTree;
-    ASSERT_EQ(tree.topLevelItemCount(), 2);
-    EXPECT_EQ(tree.topLevelItem(0)->text(0), QStringLiteral("經部"));
-    EXPECT_EQ(tree.topLevelItem(1)->text(0), QStringLiteral("史部"));
-    EXPECT_FALSE(tree.topLevelItem(0)->isExpanded());
-    EXPECT_EQ(tree.topLevelItem(0)->child(0)->text(0), QStringLiteral("周易"));
-    EXPECT_EQ(tree.topLevelItem(0)->child(0)->child(1)->text(0), QStringLiteral("卷二"));
+    // "全書", the whole work, above the categories.
+    ASSERT_EQ(tree.topLevelItemCount(), 3);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), QStringLiteral("全書"));
+    EXPECT_EQ(tree.topLevelItem(0)->data(0, Qt::UserRole).toInt(), CSearchQuery::kWholeWork);
+    EXPECT_EQ(tree.topLevelItem(1)->text(0), QStringLiteral("經部"));
+    EXPECT_EQ(tree.topLevelItem(2)->text(0), QStringLiteral("史部"));
+    EXPECT_FALSE(tree.topLevelItem(1)->isExpanded());
+    // Categories show the expand arrow as books do.
+    EXPECT_TRUE(tree.rootIsDecorated());
+    EXPECT_EQ(tree.topLevelItem(1)->child(0)->text(0), QStringLiteral("周易"));
+    EXPECT_EQ(tree.topLevelItem(1)->child(0)->child(1)->text(0), QStringLiteral("卷二"));
     ASSERT_EQ(panel.m_vecTreeItems.size(), 11u);
     for (int s = 1; s <= 10; ++s)
         EXPECT_EQ(panel.m_vecTreeItems[std::size_t(s)]->data(0, Qt::UserRole).toInt(), s);
     // Closed book normally, open book when selected.
-    const QIcon icon = tree.topLevelItem(0)->icon(0);
+    const QIcon icon = tree.topLevelItem(1)->icon(0);
     const auto image = [](const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_ARGB32); };
     EXPECT_EQ(image(icon.pixmap(20, 20, QIcon::Normal)), image(QPixmap(BitmapPath(IDB_BOOK_CLOSED))));
     EXPECT_EQ(image(icon.pixmap(20, 20, QIcon::Selected)), image(QPixmap(BitmapPath(IDB_BOOK_OPEN))));

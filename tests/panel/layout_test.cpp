@@ -80,11 +80,11 @@ TEST(Layout, SearchTabPlacesEveryControlByThePanelsSize)
                     int(CLeftForm::IDC_PREV_RESULT_PAGE), int(CLeftForm::IDC_NEXT_RESULT_PAGE),
                     int(CLeftForm::IDC_RESULT_PAGE), int(CLeftForm::IDC_RESULT_PAGE_TOTAL)})
         EXPECT_FALSE(Control(panel, nId)->isVisible()) << nId;
-    // The range is written in red; the keyword field as the keyword page had it.
+    // The range is written in red; the keyword field plainly legible, black on white.
     EXPECT_EQ(panel.m_stcRange->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(panel.m_wndKeyword->font().pixelSize(), 14);
-    EXPECT_TRUE(panel.m_wndKeyword->styleSheet().contains(QStringLiteral("#ECE9D8")));
-    EXPECT_TRUE(panel.m_wndKeyword->styleSheet().contains(QStringLiteral("#666666")));
+    EXPECT_TRUE(panel.m_wndKeyword->styleSheet().contains(QStringLiteral("color: #000000")));
+    EXPECT_TRUE(panel.m_wndKeyword->styleSheet().contains(QStringLiteral("background: #FFFFFF")));
 }
 
 TEST(Layout, PagingBarWithResultPagesAndTheContentsTabHidesAndKeepsEverything)

@@ -166,7 +166,7 @@ TEST(Search, PageBoxCommitGoesToATypedListPageOrRestoresTheCurrentOne)
     EXPECT_EQ(panel.m_lstResults->GetItemData(0), 7u);
 }
 
-TEST(Search, EnterSearchesWithOneListPageAndCommitsThePageBoxWithTwo)
+TEST(Search, EnterInTheKeywordFieldSearchesAndInThePageBoxGoesToTheListPage)
 {
     PanelFrame fx;
     CLeftForm& panel = fx.Panel();
@@ -184,23 +184,29 @@ TEST(Search, EnterSearchesWithOneListPageAndCommitsThePageBoxWithTwo)
     EXPECT_EQ(panel.m_stcSummary->text(), Summary(101, 101));
     ASSERT_EQ(panel.m_session.m_pager.m_nResultPages, 2);
 
-    // Now Enter commits the page box, wherever the focus is, and searches no more.
+    // With two list pages on show Enter in the keyword field still searches:
+    // a new keyword and Enter replace the list.
     panel.m_wndKeyword->setText(QStringLiteral("鳩"));
     panel.m_edtPage->setText(QStringLiteral("2"));
     QTest::keyClick(panel.m_wndKeyword, Qt::Key_Enter);
     QApplication::processEvents();
-    EXPECT_EQ(panel.m_session.m_vecResults.size(), 101u);
-    EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, 2);
-    EXPECT_EQ(panel.m_lstResults->GetItemCount(), 1);
-
-    panel.m_edtPage->setFocus();
-    QApplication::processEvents();
-    panel.m_edtPage->setText(QStringLiteral("1"));
-    QTest::keyClick(panel.m_edtPage, Qt::Key_Return);
-    QApplication::processEvents();
+    EXPECT_EQ(panel.m_session.m_vecResults.size(), 100u);
     EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, 1);
     EXPECT_EQ(panel.m_lstResults->GetItemCount(), 100);
-    EXPECT_EQ(panel.m_session.m_vecResults.size(), 101u);
+
+    // Enter in the page box goes to the typed list page.
+    panel.m_wndKeyword->setText(QStringLiteral("鶴"));
+    QTest::keyClick(panel.m_wndKeyword, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(panel.m_session.m_pager.m_nResultPages, 3);
+    panel.m_edtPage->setFocus();
+    QApplication::processEvents();
+    panel.m_edtPage->setText(QStringLiteral("3"));
+    QTest::keyClick(panel.m_edtPage, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, 3);
+    EXPECT_EQ(panel.m_lstResults->GetItemCount(), 50);
+    EXPECT_EQ(panel.m_session.m_vecResults.size(), 250u);
     EXPECT_TRUE(RecordedMessages().isEmpty());
 }
 

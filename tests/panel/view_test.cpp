@@ -59,8 +59,11 @@ TEST(ResultView, OpeningRowsWritesTheTwoFilesInTurnAndShowsTheFirstAnchor)
     }
     // The web view gets there (it loads on its own).
     QTRY_COMPARE_WITH_TIMEOUT(fx.View().url().toString(), FileUrl(panel.m_strResultPage2, QStringLiteral("0000")), 20000);
-    // Opening a row neither browses nor selects contents.
-    EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, 0);
+    // The row's page is the page read now (周易 卷一 page 1); the contents
+    // tree and the range stay as they were.
+    EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, kZhouyiVol1);
+    EXPECT_EQ(panel.m_session.m_browse.m_nCurPage, 1);
+    EXPECT_EQ(panel.m_nRangeItem, 1);
 }
 
 TEST(ResultView, SortingTheListKeepsEachRowWithItsPage)
@@ -69,17 +72,15 @@ TEST(ResultView, SortingTheListKeepsEachRowWithItsPage)
     CLeftForm& panel = fx.Panel();
     fx.Search(QStringLiteral("明月 春風"), 1);
     ASSERT_EQ(fx.ListedDocs(), (std::vector<quintptr>{0, 5, 1, 4}));
-    // Reverse the rows by hand, then sort by the page column again.
-    for (int i = 0; i < 3; ++i)
-        panel.m_lstResults->insertTopLevelItem(i, panel.m_lstResults->takeTopLevelItem(3));
-    fx.OpenRow(0);  // doc 4
+    fx.OpenRow(3);  // doc 4
     EXPECT_EQ(CountAnchors(ReadFile(panel.m_strResultPage1)), 1);
     const int nHitsBefore = panel.m_session.m_hits.m_nHitCount;
     panel.m_lstResults->OnColumnClick(CSortListCtrl::kPageColumn);
-    EXPECT_EQ(fx.ListedDocs(), (std::vector<quintptr>{5, 0, 1, 4}));
+    panel.m_lstResults->OnColumnClick(CSortListCtrl::kPageColumn);  // reversed
+    EXPECT_EQ(fx.ListedDocs(), (std::vector<quintptr>{4, 1, 0, 5}));
     // Sorting is no new selection: nothing was opened again.
     EXPECT_TRUE(panel.m_session.m_hits.m_bUseResultPage1 == false && panel.m_session.m_hits.m_nHitCount == nHitsBefore);
-    fx.OpenRow(1);  // doc 0 now
+    fx.OpenRow(2);  // doc 0 now
     EXPECT_EQ(CountAnchors(ReadFile(panel.m_strResultPage2)), 3);
 }
 
@@ -115,18 +116,25 @@ TEST(ResultView, F3AndAltF3StepThroughTheAnchorsWithTheirEnablement)
         EXPECT_EQ(fx.Enabled(ID_NEXT_RESULT), step.bNext);
     }
 
-    // Browsing in between: the hit commands bring the result page back.
+    // F3 and Alt+F3 belong to the page on screen: a browsed page has no
+    // hits, and F3 does not bring the result page back.
     fx.SelectItem(kShangshuVol1);
     EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strBrowsePage));
+    EXPECT_FALSE(fx.Enabled(ID_NEXT_RESULT));
     QTest::keySequence(&fx.Frame(), QKeySequence(Qt::Key_F3));
     QApplication::processEvents();
-    EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(strFile, QStringLiteral("0001")));
+    EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strBrowsePage));
 
-    // A new search resets the current hit but keeps the page to step on.
+    // After a new search F3 reopens no page of the previous one.
+    fx.OpenRow(0);
     fx.Search(QStringLiteral("春風"));
     EXPECT_EQ(panel.m_session.m_hits.m_nCurHit, 0);
-    EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, 3);
-    EXPECT_TRUE(fx.Enabled(ID_NEXT_RESULT));
+    EXPECT_FALSE(fx.Enabled(ID_NEXT_RESULT));
+    EXPECT_FALSE(fx.Enabled(ID_PREV_RESULT));
+    const QString strBefore = fx.View().GetLocationURL();
+    QTest::keySequence(&fx.Frame(), QKeySequence(Qt::Key_F3));
+    QApplication::processEvents();
+    EXPECT_EQ(fx.View().GetLocationURL(), strBefore);
 }
 
 TEST(ResultView, PageCommandsAndTheMenuOfTheViewNeedAShownPage)
@@ -145,10 +153,11 @@ TEST(ResultView, PageCommandsAndTheMenuOfTheViewNeedAShownPage)
         EXPECT_TRUE(fx.Enabled(nId)) << nId;
     QMenu* pMenu = view.ContextMenu();
     ASSERT_NE(pMenu, nullptr);
-    ASSERT_EQ(pMenu->actions().size(), 2);
+    ASSERT_EQ(pMenu->actions().size(), 3);
     EXPECT_EQ(pMenu->actions()[0]->property("commandId").toInt(), CBookView::ID_CONTEXT_COPY);
     EXPECT_EQ(pMenu->actions()[1]->property("commandId").toInt(), CBookView::ID_CONTEXT_SELECT_ALL);
     EXPECT_EQ(pMenu->actions()[1]->text(), QStringLiteral("すべて選択。"));
+    EXPECT_EQ(pMenu->actions()[2]->property("commandId").toInt(), CBookView::ID_CONTEXT_COPY_CITED);
 }
 
 TEST(ResultView, ARightPressOverThePageShowsOnlyTheViewsMenu)
@@ -163,7 +172,7 @@ TEST(ResultView, ARightPressOverThePageShowsOnlyTheViewsMenu)
     QMenu* pShown = view.ShownContextMenu();
     ASSERT_NE(pShown, nullptr);
     EXPECT_TRUE(pShown->isVisible());
-    EXPECT_EQ(pShown->actions().size(), 2);
+    EXPECT_EQ(pShown->actions().size(), 3);
     pShown->close();
     QTest::mouseRelease(pRender, Qt::RightButton, {}, QPoint(50, 50));
 }

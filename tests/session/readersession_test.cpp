@@ -311,10 +311,77 @@ TEST(ReaderSession, HitsStepThroughTheAnchorsOfTheLastPageOpened)
     EXPECT_EQ(fx.session.StepHit(1), "#0002");
     EXPECT_FALSE(fx.session.CanNextHit());
     EXPECT_EQ(fx.session.StepHit(-1), "#0001");
-    // A new search starts at the first hit but keeps the page's count.
+    // The hits belong to the page on screen: after a new search (or once
+    // a browsed page is shown) F3 has nothing to bring back.
     fx.session.Search(u"鶴", 0, true, kShiBu);
     EXPECT_EQ(fx.session.m_hits.m_nCurHit, 0);
-    EXPECT_EQ(fx.session.m_hits.m_nHitCount, 3);
+    EXPECT_FALSE(fx.session.CanNextHit() || fx.session.CanPrevHit());
+    ASSERT_EQ(fx.session.OpenRow(5).nAnchors, 1);
+    fx.session.m_hits.ResultPageShown("/tmp/windows2.html", 1);
+    ASSERT_EQ(fx.session.Search(u"明月", 0, true, kJingBu).check, Check::Ok);
+    ASSERT_EQ(fx.session.OpenRow(0).nAnchors, 3);
+    EXPECT_TRUE(fx.session.CanNextHit());
+    fx.session.StepPage(1);
+    EXPECT_FALSE(fx.session.CanNextHit());
+}
+
+TEST(ReaderSession, AnOpenedRowIsThePageReadForTheStepsTheSliderAndThePageBox)
+{
+    SessionFixture fx;
+    CReaderSession& s = fx.session;
+    ASSERT_TRUE(s.SelectVolume(kZhouyiVol1));  // the volume last chosen in the contents
+    ASSERT_EQ(s.Search(u"鶴", 0, true, kShiBu).check, Check::Ok);
+    s.OpenRow(5 + 119);  // 史記 卷一 page 120
+    EXPECT_EQ(s.m_browse.m_nCurItem, kShijiVol1);
+    EXPECT_EQ(s.m_browse.m_nCurPage, 120);
+    EXPECT_EQ(s.PageCounterText(), std::to_string(kDocCount) + "/120");
+    EXPECT_TRUE(s.CanPrevPage() && s.CanNextPage());
+    s.StepPage(1);
+    EXPECT_EQ(s.DocumentPage(s.m_browse.m_nCurItem, 0, s.m_browse.m_nCurPage), StoredPage(5 + 120));
+    // A page typed into the toolbar's box: one of the volume read.
+    EXPECT_TRUE(s.GoToTypedPage(u"255/200"));
+    EXPECT_EQ(s.m_browse.m_nCurPage, 200);
+    EXPECT_FALSE(s.GoToTypedPage(u"251"));
+    EXPECT_FALSE(s.GoToTypedPage(u"abc"));
+    EXPECT_EQ(s.m_browse.m_nCurPage, 200);
+    // The row of another volume moves the volume steps along.
+    s.OpenRow(3);
+    EXPECT_EQ(s.m_browse.m_nCurItem, kZhouyiVol2);
+    EXPECT_EQ(s.StepVolume(1), kShijiVol1);
+}
+
+TEST(ReaderSession, SortingOrdersTheWholeResultNotOnlyTheListPageShown)
+{
+    SessionFixture fx;
+    CReaderSession& s = fx.session;
+    ASSERT_EQ(s.Search(u"鶴", 0, true, CSearchQuery::kWholeWork).check, Check::Ok);
+    ASSERT_EQ(s.m_vecResults.size(), 251u);  // 周易 卷二 page 4 and every page of 史記
+    s.m_pager.StepForward();
+    EXPECT_TRUE(s.SortResults(CResultOrder::kBook));
+    EXPECT_EQ(s.m_pager.m_nCurResultPage, 1) << "a sorted result starts at its first list page";
+    EXPECT_EQ(s.CurrentRows().front().doc, 3u);
+    EXPECT_TRUE(s.SortResults(CResultOrder::kBook));
+    EXPECT_EQ(s.CurrentRows().front().bookName, u"史記");
+    EXPECT_EQ(s.m_vecResults.back().doc, 3u) << "周易 last, over all three list pages";
+    EXPECT_TRUE(s.SortResults(CResultOrder::kPage));
+    EXPECT_TRUE(s.SortResults(CResultOrder::kPage));
+    EXPECT_EQ(s.CurrentRows().front().page, 250u);
+    EXPECT_FALSE(s.SortResults(7));
+    // A new search comes in its own order again.
+    ASSERT_EQ(s.Search(u"鶴", 0, true, CSearchQuery::kWholeWork).check, Check::Ok);
+    EXPECT_EQ(s.m_order.m_nColumn, -1);
+}
+
+TEST(ReaderSession, TheWholeWorkIsARangeLabelledThroughEachCategory)
+{
+    SessionFixture fx;
+    const CReaderSession::SearchOutcome outcome = fx.session.Search(u"鶴", 0, true, CSearchQuery::kWholeWork);
+    ASSERT_EQ(outcome.check, Check::Ok);
+    EXPECT_EQ(outcome.strSummary, "全部で 251 頁で、251 箇所でした。");
+    std::map<std::u16string, int> categories;
+    for (const nadr::SearchNodeTag& row : fx.session.m_vecResults)
+        ++categories[row.category];
+    EXPECT_EQ(categories, (std::map<std::u16string, int>{{u"經部", 1}, {u"史部", 250}}));
 }
 
 TEST(ReaderSession, AFolderWithoutADataSetLeavesTheSessionClosed)

@@ -3,6 +3,7 @@
 
 #include "session/browsestate.h"
 #include "session/hitstate.h"
+#include "session/resultorder.h"
 #include "session/resultpager.h"
 #include "session/searchquery.h"
 
@@ -239,13 +240,15 @@ TEST(ResultPager, CommitTakesOnlyAListPageThatExists)
     }
 }
 
-TEST(ResultPager, EnterCommitsThePageBoxOnlyWithTwoOrMoreListPages)
+TEST(ResultPager, EnterCommitsThePageBoxOnlyFromThePageBoxWithTwoOrMoreListPages)
 {
     for (std::size_t nRows : {0, 1, 100, 101, 250}) {
         SCOPED_TRACE(nRows);
         CResultPager pager;
         pager.Reset(nRows);
-        EXPECT_EQ(pager.EnterCommitsPageBox(), nRows > 100);
+        EXPECT_EQ(pager.EnterCommitsPageBox(true), nRows > 100);
+        // From the keyword field (or anywhere else) Enter searches.
+        EXPECT_FALSE(pager.EnterCommitsPageBox(false));
     }
 }
 
@@ -304,4 +307,87 @@ TEST(SearchQuery, FullWidthSpacesBecomeOrdinaryOnesAndTheSummaryReadsAsShown)
     const std::string strRefused(CSearchQuery::kRefusedMessage);
     for (const char* pszNamed : {"漢字", "かな", "空白", "「*」", "「?」"})
         EXPECT_NE(strRefused.find(pszNamed), std::string::npos) << pszNamed;
+}
+
+TEST(BrowseState, AnOpenedDocumentBecomesThePageRead)
+{
+    const std::vector<ContentsRecord> records = Records();
+    struct Row {
+        std::uint32_t nDoc;
+        bool bFollowed;
+        int nSlot, nPage;  // the state after (unchanged: slot 8, page 2)
+    } rows[] = {
+        {0, true, 3, 1},  {2, true, 3, 3},   // the first volume
+        {3, true, 5, 7},  {6, true, 5, 10},  // a volume whose pages start at 7
+        {7, true, 8, 1},                     // in another category
+        {9, false, 8, 2}, {999, false, 8, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.nDoc);
+        CBrowseState browse;
+        browse.m_nCurItem = 8;
+        browse.m_nCurPage = 2;
+        EXPECT_EQ(browse.FollowDocument(records, row.nDoc), row.bFollowed);
+        EXPECT_EQ(browse.m_nCurItem, row.nSlot);
+        EXPECT_EQ(browse.m_nCurPage, row.nPage);
+    }
+}
+
+TEST(BrowseState, TheToolbarPageBoxTakesAPageOfTheVolumeRead)
+{
+    const std::vector<ContentsRecord> records = Records();
+    CBrowseState browse;
+    EXPECT_FALSE(browse.TypedPage(records, u"1").has_value()) << "no volume browsed";
+    ASSERT_TRUE(browse.SelectVolume(records, 5));  // pages 7-10
+    struct Row {
+        const char16_t* pszTyped;
+        int nPage;  // 0: refused
+    } rows[] = {
+        {u"8", 8},    {u"1200/9", 9}, {u" 10 ", 10}, {u"\uFF11\uFF10", 10}, {u"7", 7},
+        {u"6", 0},    {u"11", 0},     {u"", 0},      {u"x", 0},             {u"3/", 0},
+        {u"-8", 0},   {u"99999999999", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(nadr::Utf16ToUtf8(row.pszTyped));
+        const std::optional<int> nPage = browse.TypedPage(records, row.pszTyped);
+        EXPECT_EQ(nPage.value_or(0), row.nPage);
+    }
+}
+
+TEST(ResultOrder, ColumnsSortTheWholeResultInCorpusOrderAndASecondClickReverses)
+{
+    // Rows as a search gives them (by page); docs follow the contents' order.
+    auto row = [](const char16_t* c, const char16_t* b, const char16_t* v, std::uint32_t doc, std::uint32_t page) {
+        return nadr::SearchNodeTag{c, b, v, doc, page, 1};
+    };
+    const std::vector<nadr::SearchNodeTag> rows = {
+        row(u"經部", u"周易", u"卷一", 0, 1),   row(u"史部", u"史記", u"卷一", 20, 1),
+        row(u"經部", u"尚書", u"卷一", 10, 2),  row(u"經部", u"周易", u"卷二", 5, 3),
+        row(u"史部", u"漢書", u"卷一", 30, 3),  row(u"經部", u"周易", u"卷一", 2, 3),
+    };
+    struct Click {
+        int nColumn;
+        std::vector<std::uint32_t> vecDocs;
+    } clicks[] = {
+        // 經部 before 史部 as in the contents, though 史 < 經 as text.
+        {CResultOrder::kCategory, {0, 2, 5, 10, 20, 30}},
+        {CResultOrder::kCategory, {20, 30, 0, 2, 5, 10}},  // reversed; ties keep document order
+        {CResultOrder::kBook, {0, 2, 5, 10, 20, 30}},
+        {CResultOrder::kBook, {30, 20, 10, 0, 2, 5}},
+        {CResultOrder::kVolume, {0, 2, 5, 10, 20, 30}},
+        {CResultOrder::kPage, {0, 20, 10, 2, 5, 30}},
+        {CResultOrder::kPage, {2, 5, 30, 10, 0, 20}},
+    };
+    CResultOrder order;
+    std::vector<nadr::SearchNodeTag> sorted = rows;
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.nColumn);
+        ASSERT_TRUE(order.Click(sorted, click.nColumn));
+        std::vector<std::uint32_t> docs;
+        for (const nadr::SearchNodeTag& r : sorted)
+            docs.push_back(r.doc);
+        EXPECT_EQ(docs, click.vecDocs);
+    }
+    EXPECT_FALSE(order.Click(sorted, 4));
+    EXPECT_FALSE(order.Click(sorted, -1));
 }

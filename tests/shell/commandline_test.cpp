@@ -18,7 +18,7 @@ TEST(CommandLine, OptionsAndErrors)
         {{"--automation"}, true, false, false, "", ""},
         {{"--data", "/srv/set"}, true, true, false, "/srv/set", ""},
         {{"--data=/srv/set"}, true, true, false, "/srv/set", ""},
-        {{"--search", "天地 玄黄"}, true, true, true, "", "天地 玄黄"},
+        {{"--search", "天地 玄黄"}, true, false, true, "", "天地 玄黄"},  // a search wants its result at once
         {{"--data", "d", "--search", "*?", "--embedding"}, true, false, true, "d", "*?"},
         {{"--search"}, false, true, false, "", ""},
         {{"--bogus"}, false, true, false, "", ""},

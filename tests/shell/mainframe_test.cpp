@@ -30,15 +30,26 @@ struct MenuRow {
 };
 
 // Menu 128 exactly as the user sees it.
+// Items with id 0 and a text are the reader's own commands (print
+// preview, citations, go to, reading style, back and forward, bookmarks).
 const MenuRow kMenu[] = {
     {"ファイル(&F)", 32776, "印刷設定(&S)"}, {"ファイル(&F)", 32777, "印刷(&P)"},
+    {"ファイル(&F)", 0, "印刷プレビュー(&V)"},
     {"ファイル(&F)", 57665, "終了(&X)"},     {"編集(&E)", 57634, "コピー(&C)"},
-    {"編集(&E)", 32778, "すべて選択(&Q)"},   {"表示(&V)", 59392, "ツールバー(&T)"},
+    {"編集(&E)", 32778, "すべて選択(&Q)"},   {"編集(&E)", 0, ""},
+    {"編集(&E)", 0, "引用付きでコピー(&I)"}, {"編集(&E)", 0, "移動(&G)..."},
+    {"表示(&V)", 59392, "ツールバー(&T)"},
     {"表示(&V)", 59393, "状態バー(&S)"},     {"表示(&V)", 32774, "全表示(&p)"},
+    {"表示(&V)", 0, ""},                     {"表示(&V)", 0, "縦書き(&W)"},
+    {"表示(&V)", 0, "拡大(&I)"},             {"表示(&V)", 0, "縮小(&O)"},
+    {"表示(&V)", 0, "標準の大きさ(&0)"},
     {"一覧", 32780, "上の頁へ(&P)"},         {"一覧", 32781, "次の頁へ(&N)"},
     {"一覧", 0, ""},                         {"一覧", 32791, "上の巻へ"},
     {"一覧", 32790, "次の巻へ"},             {"一覧", 0, ""},
     {"一覧", 32805, "上の検索結果"},         {"一覧", 32806, "次の検索結果"},
+    {"一覧", 0, ""},                         {"一覧", 0, "戻る(&B)"},
+    {"一覧", 0, "進む(&F)"},
+    {"栞(&B)", 0, "この頁に栞を挟む(&A)..."},
     {"ヘルプ(&H)", 57664, "バージョン(&A)..."}, {"ヘルプ(&H)", 32798, "ヘルプ"},
 };
 
@@ -76,7 +87,7 @@ TEST(MainFrame, MenuHasEveryTextAndCommandInOrder)
     }
     EXPECT_EQ(vecPopups, (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("編集(&E)"),
                                       QStringLiteral("表示(&V)"), QStringLiteral("一覧"),
-                                      QStringLiteral("ヘルプ(&H)")}));
+                                      QStringLiteral("栞(&B)"), QStringLiteral("ヘルプ(&H)")}));
     ASSERT_EQ(vecSeen.size(), std::size(kMenu));
     for (size_t i = 0; i < std::size(kMenu); ++i) {
         SCOPED_TRACE(kMenu[i].pszText);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -27,7 +28,13 @@ TEST(ToolBar, ItemsInTheOrderOfLayout128WithTooltips)
                 {32780, "上の頁"},     {32781, "次の頁"},   {32790, "次の巻へ"},     {32805, "上の検索結果"},
                 {32806, "次の検索結果"}, {57664, "情報"}};
     const QList<QAction*> vecActions = bar.actions();
-    ASSERT_EQ(vecActions.size(), qsizetype(vecExpected.size()));
+    // The panel's toggle follows the layout's items; back, forward and the
+    // go-to field are on a toolbar of their own.
+    ASSERT_EQ(vecActions.size(), qsizetype(vecExpected.size()) + 2);
+    EXPECT_EQ(vecActions[qsizetype(vecExpected.size()) + 1], fx.Frame().FindAction(ID_FULL_VIEW));
+    ASSERT_NE(fx.Frame().m_pReaderBar, nullptr);
+    EXPECT_EQ(fx.Frame().m_pReaderBar->actions().size(), 3);
+    EXPECT_EQ(fx.Frame().m_pReaderBar->actions()[0], fx.Frame().m_pBackAction);
     int nTip = 0;
     for (size_t i = 0; i < vecExpected.size(); ++i) {
         SCOPED_TRACE(i);
@@ -76,16 +83,17 @@ TEST(ToolBar, SliderAndPageBoxAtStart)
     EXPECT_EQ(bar.m_nBackgroundId, IDB_TOOLBAR_BACKGROUND);
 }
 
-TEST(ToolBar, PageBoxCannotBeEditedByTheUser)
+TEST(ToolBar, PageBoxTakesWhatTheUserTypes)
 {
+    // A page number typed here goes to that page (tests/panel/follow_test.cpp).
     FrameFixture fx;
     CXEdit& edit = fx.Frame().m_wndToolBar.m_wndPageEdit;
     edit.SetWindowText(QStringLiteral("3/120"));
     edit.setFocus();
     QTest::keyClicks(&edit, QStringLiteral("99"));
     QTest::keyClick(&edit, Qt::Key_Backspace);
-    EXPECT_EQ(edit.GetWindowText(), QStringLiteral("3/120"));
-    EXPECT_TRUE(edit.isReadOnly());
+    EXPECT_EQ(edit.GetWindowText(), QStringLiteral("3/1209"));
+    EXPECT_FALSE(edit.isReadOnly());
 }
 
 TEST(ToolBar, SliderMovesReportThePage)
