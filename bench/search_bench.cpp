@@ -339,18 +339,20 @@ std::string FindRareCharacter(const CIndex& index) {
 int main(int argc, char** argv) {
   nadr::RetainFreedMemory();  // as the reader and nadr-cli do
   if (argc < 2) {
-    std::fprintf(stderr, "usage: search_bench DATA [--repeat N] [--cli PATH] [--rg]\n");
+    std::fprintf(stderr, "usage: search_bench DATA [--repeat N] [--cli PATH] [--rg] [--index-only]\n");
     return 2;
   }
   const std::string data = argv[1];
   int repeat = 5;
   std::string cli;
   bool rg = false;
+  bool indexOnly = false;  // the index column alone, without the scan and FTS5
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--repeat" && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
     else if (a == "--cli" && i + 1 < argc) cli = argv[++i];
     else if (a == "--rg") rg = true;
+    else if (a == "--index-only") indexOnly = true;
   }
 
   CIndex index;
@@ -396,6 +398,13 @@ int main(int argc, char** argv) {
     setIdx[r.variants ? 1 : 0] += r.tIdx;
   }
   const long peakIndex = PeakKilobytes();
+  if (indexOnly) {
+    for (const Row& r : rows)
+      std::printf("%-12s %-4s %8zu %10llu %9.3f ms\n", r.q.text.c_str(), r.variants ? "on" : "off", r.idx.docs,
+                  static_cast<unsigned long long>(r.idx.hits), r.tIdx);
+    std::printf("whole set through the index: %.2f ms with variants, %.2f ms without\n", setIdx[1], setIdx[0]);
+    return 0;
+  }
 
   // 2. The decoded texts and the brute-force scan.
   auto loadStart = Clock::now();

@@ -54,17 +54,135 @@ KeywordPattern CompileKeyword(const CIndex& index, const Keyword& keyword, bool 
 
 namespace {
 
+// Counts the hits of a keyword of one or two parts in one document by
+// passes: each pass checks whether the readers' current positions line up,
+// then moves forward the readers that stand below the pass's target, by one
+// occurrence each. Keywords of three or more parts need the chains of
+// DocumentMatcher; for one and two parts this reads each position once and
+// keeps nothing, the fastest way to count.
+class PassCounter {
+ private:
+  // One reader: every pass matches and moves the reader by one occurrence,
+  // so the hits are the occurrences the entry holds (at least the first
+  // one read, as the passes read it whatever the entry's length says).
+  std::uint32_t CountOccurrences(PostingCursor& c) const {
+    std::uint32_t hits = 1;
+    c.pos = m_r.ReadPositionDelta(c);
+    while (c.bytesLeft > 0) {
+      c.pos += m_r.ReadPositionDelta(c);
+      ++hits;
+    }
+    return hits;
+  }
+
+ public:
+  PassCounter(KeywordPattern& pattern, const CIndex& reader)
+      : m_p(pattern), m_r(reader), m_m(static_cast<std::uint32_t>(pattern.readers.size())),
+        m_k(static_cast<std::uint32_t>(pattern.segEnd.size())) {}
+
+  // Returns the number of hits in the document.
+  std::uint32_t Run() {
+    if (m_m == 1) return CountOccurrences(m_p.readers[0].cursor);
+    for (KeywordReader& r : m_p.readers)
+      r.cursor.pos = (m_p.length - 1 - r.place) + m_r.ReadPositionDelta(r.cursor);
+
+    std::uint32_t hits = 0;
+    for (;;) {
+      bool matched = true;
+      bool gapFailure = false;
+      std::uint32_t failedSegment = 0;
+      std::uint32_t target = MaxPos(m_p.segEnd[0]);
+
+      // Inside a segment the readers must share their aligned position.
+      for (std::uint32_t s = 0; s < m_k && matched; ++s) {
+        for (std::uint32_t j = m_p.segEnd[s] - m_p.segReaders[s] + 1; j < m_p.segEnd[s]; ++j) {
+          if (Pos(j) != Pos(j - 1)) {
+            matched = false;
+            failedSegment = s;
+            break;
+          }
+        }
+      }
+      if (!matched) {
+        target = MaxPos(m_p.segEnd[failedSegment]);
+      } else {
+        // Between segments: the next one starts after this one ends, with
+        // at most kMaxGap characters between. A segment without readers
+        // ("?" between two "*") repeats the check of its neighbours.
+        for (std::uint32_t f = 0; f + 1 < m_k; ++f) {
+          const std::uint32_t ia = m_p.segEnd[f] - 1;
+          const std::uint32_t ib = m_p.segEnd[f];
+          // Trailing segments with no reader after them ("一*?") constrain
+          // nothing, like a trailing "?".
+          if (ib >= m_m) break;
+          const std::uint32_t a = Pos(ia);
+          const std::uint32_t b = Pos(ib);
+          if (b < a) {
+            matched = false;
+            failedSegment = f;
+            target = MaxPos(m_p.segEnd[f]);
+            break;
+          }
+          if (b - a > kMaxGap) {
+            matched = false;
+            gapFailure = true;
+            failedSegment = f;
+            target = MaxPos(m_m);
+            break;
+          }
+        }
+      }
+
+      if (matched) {
+        ++hits;
+        ++target;
+      }
+
+      const std::uint32_t first = gapFailure || failedSegment == 0
+                                      ? 0
+                                      : m_p.segEnd[failedSegment] - m_p.segReaders[failedSegment];
+      bool moved = false;
+      for (std::uint32_t j = first; j < m_m; ++j) {
+        PostingCursor& c = m_p.readers[j].cursor;
+        if (c.pos < target) {
+          if (c.bytesLeft == 0) return hits;
+          c.pos += m_r.ReadPositionDelta(c);
+          moved = true;
+        }
+      }
+      // Only a hit at the very last 32-bit position (damaged data) can move
+      // nothing; the document is done then.
+      if (!moved) return hits;
+    }
+  }
+
+ private:
+  std::uint32_t Pos(std::uint32_t j) const { return m_p.readers[j].cursor.pos; }
+  // The largest aligned position among readers 0 .. end - 1.
+  std::uint32_t MaxPos(std::uint32_t end) const {
+    std::uint32_t best = Pos(0);
+    for (std::uint32_t j = 1; j < end; ++j) best = std::max(best, Pos(j));
+    return best;
+  }
+
+  KeywordPattern& m_p;
+  const CIndex& m_r;
+  const std::uint32_t m_m;
+  const std::uint32_t m_k;
+};
+
+
 // Matches a compiled keyword inside one document on which all its readers
 // stand. Buffers are kept from one document to the next.
 class DocumentMatcher {
  public:
   DocumentMatcher(KeywordPattern& pattern, const CIndex& index)
-      : m_p(pattern), m_index(index), m_aligned(pattern.readers.size()), m_ends(pattern.segEnd.size()),
-        m_alive(pattern.segEnd.size()) {}
+      : m_p(pattern), m_index(index), m_passes(pattern, index), m_streams(pattern.readers.size()),
+        m_ends(pattern.segEnd.size()), m_alive(pattern.segEnd.size()) {}
 
   // The number of hits; reads every position of the readers' entries.
   std::uint32_t Count() {
-    if (m_p.readers.size() == 1) return CountOccurrences(m_p.readers[0].cursor);
+    if (m_ends.size() <= 2) return m_passes.Run();
     Match();
     return static_cast<std::uint32_t>(m_alive[0].size());
   }
@@ -97,52 +215,65 @@ class DocumentMatcher {
   // keyword would end, the same for every reader of a part that lines up.
   std::uint32_t Tail(std::size_t j) const { return m_p.length - 1 - m_p.readers[j].place; }
 
-  std::uint32_t CountOccurrences(PostingCursor& c) const {
-    // An entry holds at least one position, even one whose length is damaged.
-    std::uint32_t hits = 1;
-    m_index.ReadPositionDelta(c);
-    while (c.bytesLeft > 0) {
-      m_index.ReadPositionDelta(c);
-      ++hits;
-    }
-    return hits;
+
+  // One reader's aligned positions in the document, read as they are
+  // needed. Positions ascend; a damaged entry that does not is cut there.
+  struct AlignedStream {
+    PostingCursor* cursor = nullptr;
+    std::uint32_t tail = 0;
+    std::uint32_t pos = 0;
+    std::uint32_t value = 0;
+  };
+
+  void StartStream(std::size_t j) {
+    AlignedStream& st = m_streams[j];
+    st.cursor = &m_p.readers[j].cursor;
+    st.tail = Tail(j);
+    st.pos = m_index.ReadPositionDelta(*st.cursor);  // an entry holds at least one
+    st.value = st.pos + st.tail;
   }
 
-  void ReadAligned(std::size_t j) {
-    PostingCursor& c = m_p.readers[j].cursor;
-    std::vector<std::uint32_t>& out = m_aligned[j];
-    out.clear();
-    const std::uint32_t tail = Tail(j);
-    std::uint32_t pos = m_index.ReadPositionDelta(c);
-    out.push_back(pos + tail);
-    while (c.bytesLeft > 0) {
-      pos += m_index.ReadPositionDelta(c);
-      // Positions ascend; a damaged entry that wraps around is cut there.
-      if (pos + tail <= out.back()) break;
-      out.push_back(pos + tail);
+  // False when the reader has no further position.
+  bool Advance(AlignedStream& st) const {
+    if (st.cursor->bytesLeft == 0) return false;
+    st.pos += m_index.ReadPositionDelta(*st.cursor);
+    if (st.pos + st.tail <= st.value) return false;
+    st.value = st.pos + st.tail;
+    return true;
+  }
+
+  // Calls found(end) for every aligned position that all readers of part s
+  // share, ascending: the readers leapfrog to the largest value among them.
+  template <class Found>
+  void LineUp(std::size_t s, Found found) {
+    const std::size_t first = m_p.segEnd[s] - m_p.segReaders[s];
+    const std::size_t end = m_p.segEnd[s];
+    for (std::size_t j = first; j < end; ++j) StartStream(j);
+    for (;;) {
+      std::uint32_t target = m_streams[first].value;
+      for (std::size_t j = first + 1; j < end; ++j) target = std::max(target, m_streams[j].value);
+      bool agree = true;
+      for (std::size_t j = first; j < end; ++j) {
+        AlignedStream& st = m_streams[j];
+        while (st.value < target)
+          if (!Advance(st)) return;
+        agree = agree && st.value == target;
+      }
+      if (!agree) continue;
+      found(target);
+      if (!Advance(m_streams[first])) return;
     }
   }
 
   void Match() {
     if (m_matched) return;
     m_matched = true;
-    for (std::size_t j = 0; j < m_p.readers.size(); ++j) ReadAligned(j);
     const std::size_t k = m_ends.size();
     // Where each part lines up: the aligned positions its readers share.
     for (std::size_t s = 0; s < k; ++s) {
-      const std::size_t first = m_p.segEnd[s] - m_p.segReaders[s];
       std::vector<std::uint32_t>& ends = m_ends[s];
-      ends = m_aligned[first];
-      for (std::size_t j = first + 1; j < m_p.segEnd[s] && !ends.empty(); ++j) {
-        const std::vector<std::uint32_t>& other = m_aligned[j];
-        auto out = ends.begin();
-        auto it = other.begin();
-        for (std::uint32_t e : ends) {
-          while (it != other.end() && *it < e) ++it;
-          if (it != other.end() && *it == e) *out++ = e;
-        }
-        ends.erase(out, ends.end());
-      }
+      ends.clear();
+      LineUp(s, [&ends](std::uint32_t end) { ends.push_back(end); });
     }
     // From the last part back: an end is alive when a live end of the next
     // part lies 0 to kMaxGap places after it.
@@ -166,7 +297,8 @@ class DocumentMatcher {
  private:
   KeywordPattern& m_p;
   const CIndex& m_index;
-  std::vector<std::vector<std::uint32_t>> m_aligned;  // per reader
+  PassCounter m_passes;
+  std::vector<AlignedStream> m_streams;               // per reader
   std::vector<std::vector<std::uint32_t>> m_ends;     // per part
   std::vector<std::vector<std::uint32_t>> m_alive;    // per part
   bool m_matched = false;
