@@ -136,7 +136,10 @@ class CIndex {
     }
     return m_pView[std::size_t{c.block} * format::kBlockSize + c.offset++];
   }
-  std::uint32_t ReadNumber(PostingCursor& c) const {
+  // The search calls these once per entry and position of every list it
+  // walks: always inline, even where the fault bookkeeping makes them too
+  // large for the compiler's own choice.
+  [[gnu::always_inline]] std::uint32_t ReadNumber(PostingCursor& c) const {
     if (!c.failed && c.offset + 3 <= format::kBlockSize) {
       const unsigned char* p = At(c);
       if (p[0] < 0x80) {
@@ -156,7 +159,7 @@ class CIndex {
     std::uint32_t b1 = ReadByte(c);
     return (b0 - 0xC0) << 16 | b1 << 8 | ReadByte(c);
   }
-  void ReadDocEntry(PostingCursor& c) const {
+  [[gnu::always_inline]] void ReadDocEntry(PostingCursor& c) const {
     const std::uint32_t delta = ReadNumber(c);
     c.doc += delta;
     if (!c.failed && c.offset + 2 <= format::kBlockSize) {
@@ -175,7 +178,7 @@ class CIndex {
     c.started = true;
     if (c.failed) c.bytesLeft = 0;
   }
-  std::uint32_t ReadPositionDelta(PostingCursor& c) const {
+  [[gnu::always_inline]] std::uint32_t ReadPositionDelta(PostingCursor& c) const {
     const std::uint32_t before = c.offset;
     const std::uint32_t blocks = c.blocksVisited;
     std::uint32_t value = ReadNumber(c);
@@ -184,7 +187,7 @@ class CIndex {
     c.bytesLeft = used > c.bytesLeft || c.failed ? 0 : c.bytesLeft - used;
     return value;
   }
-  void SkipPositions(PostingCursor& c) const {
+  [[gnu::always_inline]] void SkipPositions(PostingCursor& c) const {
     if (c.failed) return;
     c.offset += c.bytesLeft;
     c.bytesLeft = 0;
