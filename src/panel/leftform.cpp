@@ -919,13 +919,15 @@ void CLeftForm::CountWrittenForms()
         return;  // OnWrittenFormsCounted starts the next
     m_bFormsStale = false;
     CWrittenFormsJob job = m_session.MakeWrittenFormsJob();
-    if (job.vecDocs.empty())
+    m_bCountingForms = !job.vecDocs.empty();
+    if (!m_bCountingForms)
         return;
     m_formsWatcher.setFuture(QtConcurrent::run([job = std::move(job)] { return job.Run(); }));
 }
 
 void CLeftForm::OnWrittenFormsCounted()
 {
+    m_bCountingForms = false;
     // A result of an earlier search is dropped by the session.
     if (m_session.TakeWrittenForms(m_formsWatcher.future().takeResult())) {
         m_pForms->SetForms(m_session.WrittenForms());

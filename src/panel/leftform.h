@@ -139,8 +139,9 @@ public:
     // A concordance line clicked: opens its page with that hit marked and
     // scrolled to.
     void OpenConcordanceLine(std::uint32_t nDoc, std::size_t nKeyword, std::uint32_t nPosition);
-    // Whether the forms of a search are still being counted.
-    bool IsCountingWrittenForms() const { return m_formsWatcher.isRunning() || m_bFormsStale; }
+    // Whether the forms of a search are still being counted (until the box
+    // has them).
+    bool IsCountingWrittenForms() const { return m_bCountingForms; }
     // A form in the forms box ticked or unticked: the last search again
     // with the forms ticked.
     void OnFormToggled(std::size_t nKeyword, const QString& strForm, bool bTicked);
@@ -281,5 +282,6 @@ private:
     // The result list's press landed on the row already selected.
     bool m_bPressOnSelected = false;
     QFutureWatcher<CWrittenFormsJob::Result> m_formsWatcher;
+    bool m_bCountingForms = false;
     bool m_bFormsStale = false;
 };

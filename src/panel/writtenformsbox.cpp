@@ -19,11 +19,12 @@ CWrittenFormsBox::CWrittenFormsBox(QWidget* pParent) : QScrollArea(pParent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(false);
-    // The panel's colour shows through.
-    viewport()->setAutoFillBackground(false);
     m_pInner = new QWidget;
-    m_pInner->setAutoFillBackground(false);
     setWidget(m_pInner);
+    // The tab's page shows through, as under the summary (setWidget turns
+    // the filling on).
+    viewport()->setAutoFillBackground(false);
+    m_pInner->setAutoFillBackground(false);
 }
 
 void CWrittenFormsBox::SetForms(const std::vector<CReaderSession::FormRowTag>& vecForms)
