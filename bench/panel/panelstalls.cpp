@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -28,15 +29,19 @@ double Ms(const QElapsedTimer& timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// Runs the event loop until done() or 60 s; false on the time limit.
+// Runs the event loop until done() or 60 s; false on the time limit. The
+// loop sleeps while there is nothing to do (a timer wakes it at least every
+// 10 ms), so that it leaves the cores to the work measured.
 bool WaitFor(const std::function<bool()>& done)
 {
+    QTimer wake;
+    wake.start(CStallProbe::kTickMs);
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
         if (timer.elapsed() > 60000)
             return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -46,8 +51,7 @@ void Settle(int nMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < nMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    WaitFor([&] { return timer.elapsed() >= nMs; });
 }
 
 // The 用例 tab shown (or sorted) until its lines are on screen: ms until
