@@ -198,11 +198,25 @@ CConcordanceJob CReaderSession::MakeConcordanceJob(const nadr::ConcordanceOption
 
 // ---- written forms ----
 
+bool CReaderSession::QueryHasVariants() const
+{
+    for (const nadr::Keyword& keyword : m_query.keywords)
+        for (const nadr::QueryToken& token : keyword.tokens) {
+            int nSlot = 0;
+            if (token.kind == nadr::QueryToken::kChar && m_Index.Variants().FindVariantSlot(token.codePoint, nSlot))
+                return true;
+        }
+    return false;
+}
+
 CWrittenFormsJob CReaderSession::MakeWrittenFormsJob() const
 {
     CWrittenFormsJob job;
     job.nSearch = m_nSearch;
-    if (!m_bVariants || m_found.docs.empty())
+    // A character outside every variant group is found only as itself (no
+    // two characters share a slot), so such a query has one form per
+    // keyword: 不 would have its 164 644 pages read for nothing.
+    if (!m_bVariants || m_found.docs.empty() || !QueryHasVariants())
         return job;
     job.strDataFolder = m_strDataFolder;
     job.nScope = m_nScope;

@@ -128,7 +128,8 @@ public:
         bool bTicked = true;
     };
     // The job for the last search; nothing to do (no documents) when it
-    // was made without variants or found nothing.
+    // was made without variants, found nothing, or has no character with
+    // variants.
     CWrittenFormsJob MakeWrittenFormsJob() const;
     // Takes a job's result; false (dropped) when another search came since
     // the job was made or the job failed.
@@ -239,6 +240,8 @@ private:
     void ClearResults();
     // A new search or a refusal: every form ticked, none counted.
     void ResetWrittenForms();
+    // Whether a character of the last query belongs to a variant group.
+    bool QueryHasVariants() const;
     // The page on screen is no result page any more: no hits to step to.
     void LeaveResultPage();
 

@@ -90,10 +90,14 @@ TEST(WrittenForms, TheFormsOfTheRowsWithTheirCounts)
     fx.Search(u"國家", kShiBu);
     EXPECT_EQ(fx.Forms(), "国家 2/1 [x] ");
     EXPECT_FALSE(fx.session.HasFormChoice());
-    // Without variants there is nothing to count.
-    fx.Search(u"國家", kJingBu, 0, false);
-    EXPECT_EQ(fx.Forms(), "");
-    EXPECT_FALSE(fx.session.HasFormChoice());
+    // Without variants, or without a character that has them, there is
+    // nothing to count.
+    for (bool bVariants : {false, true}) {
+        fx.Search(bVariants ? u"大事" : u"國家", kJingBu, 0, bVariants);
+        EXPECT_TRUE(fx.session.MakeWrittenFormsJob().vecDocs.empty());
+        EXPECT_EQ(fx.Forms(), "");
+        EXPECT_FALSE(fx.session.HasFormChoice());
+    }
 }
 
 TEST(WrittenForms, UntickingAFormSearchesAgainWithoutIt)
