@@ -8,7 +8,7 @@
 
 namespace nadr {
 
-bool SearchedTextReader::Read(const CIndex& index, std::uint32_t doc) {
+bool SearchedTextReader::Read(const CIndex& index, std::uint32_t doc, std::uint32_t limit) {
   std::uint32_t end = 0, length = 0;
   runs.clear();
   chars.clear();
@@ -17,7 +17,7 @@ bool SearchedTextReader::Read(const CIndex& index, std::uint32_t doc) {
     return false;
   const PageNumberTag number = CFileList::PageNumber(m_name);
   SplitSearchedSection(m_page, number.hasPage ? CellParityOf(number.value) : 0, m_sections, runs);
-  ExtractIndexedRuns(runs, chars);
+  ExtractIndexedRuns(runs, chars, limit);
   return true;
 }
 
