@@ -26,9 +26,15 @@ void AdviseHugeHeap(std::size_t bytes) {
   // block and the pad; freed, it stays, since the trim threshold is higher.
   void* block = std::malloc(kHuge);
   if (!block) return;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
-  const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(kHuge - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  const auto at = reinterpret_cast<std::uintptr_t>(block);
+  const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  // Only when the block did come from the top of the heap (an allocator
+  // of its own, as under a sanitizer, places it elsewhere).
+  if (at < top && top - at <= bytes + 2 * kHuge) {
+    const auto begin = (at + kHuge - 1) & ~(kHuge - 1);
+    const auto end = top & ~(kHuge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  }
   std::free(block);
   mallopt(M_TOP_PAD, 0);
 }
