@@ -25,7 +25,6 @@ class SearchedTextReader {
   std::vector<IndexedChar> chars;
 
  private:
-  std::string m_name;
   std::string m_page;
   std::vector<HTMLNode> m_sections;
 };

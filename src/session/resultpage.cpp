@@ -1,7 +1,6 @@
 #include "session/resultpage.h"
 
 #include "data/search.h"
-#include "page/pagesections.h"
 #include "render/hitpage.h"
 #include "render/keywordmarker.h"
 #include "render/variantmatcher.h"
@@ -11,13 +10,9 @@ namespace nadr {
 int OpenResultPage(const CIndex& index, const Query& query, bool variants, Scope scope, std::uint32_t doc,
                    std::vector<char>& out, PostingSkips* skips, std::vector<HitAnchorTag>* anchors) {
   if (!query.ok()) return 0;
-  std::string name;
-  std::uint32_t textEnd = 0, textLength = 0;
   std::string page;
-  if (!index.FileList().ReadRecord(doc, name, textEnd, textLength) || !index.FileList().ReadText(doc, page))
-    return 0;
-  const PageNumberTag number = CFileList::PageNumber(name);
-  const int cellParity = number.hasPage ? CellParityOf(number.value) : 0;
+  int cellParity = 0;
+  if (!index.FileList().ReadPage(doc, page, cellParity)) return 0;
   const int pageScope = static_cast<int>(scope);
 
   const DocumentHits hits = FindDocumentHits(index, query, variants, doc, skips);
