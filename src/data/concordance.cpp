@@ -98,7 +98,8 @@ void CutLines(const CIndex& index, std::uint32_t doc, const DocumentHits& hits, 
 }
 
 struct CutRef {
-  std::uint64_t prefix;  // a packed beginning of the sort key
+  std::uint64_t prefix;  // the first three code points of the sort key, packed
+  std::uint64_t prefix2;  // the next three
   std::uint32_t part;
   std::uint32_t cut;
 };
@@ -121,23 +122,31 @@ std::vector<CutRef> SortCuts(const std::vector<Cuts>& parts, ConcordanceSort sor
       return c < 0;
     return byPlace(a, b);
   };
-  // Three code points of 21 bits each; a shorter key sorts first, as in
-  // the full comparison (code points shifted up by one leave 0 for "none").
-  auto prefix = [&](const Cuts& p, const Cut& c) -> std::uint64_t {
-    if (sort == ConcordanceSort::kPosition) return std::uint64_t{c.doc} << 32 | c.position;
+  // Code points 3 * `third` to 3 * `third` + 2 of the key, 21 bits each; a
+  // shorter key sorts first, as in the full comparison (code points shifted
+  // up by one leave 0 for "none"). Common keywords share their first
+  // characters of context often: six of them settle most comparisons.
+  auto prefix = [&](const Cuts& p, const Cut& c, std::size_t third) -> std::uint64_t {
+    if (sort == ConcordanceSort::kPosition) return third == 0 ? std::uint64_t{c.doc} << 32 | c.position : 0;
     const std::u32string_view key = right ? p.RightKey(c) : p.LeftKey(c);
     std::uint64_t packed = 0;
-    for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t i = 3 * third; i < 3 * third + 3; ++i)
       packed = packed << 21 | (i < key.size() ? (static_cast<std::uint64_t>(key[i]) + 1) & 0x1FFFFF : 0);
     return packed;
   };
   std::vector<CutRef> order;
+  std::size_t lines = 0;
+  for (const Cuts& p : parts) lines += p.cuts.size();
+  order.reserve(lines);
   for (std::size_t p = 0; p < parts.size(); ++p)
-    for (std::size_t i = 0; i < parts[p].cuts.size(); ++i)
-      order.push_back({prefix(parts[p], parts[p].cuts[i]), static_cast<std::uint32_t>(p),
+    for (std::size_t i = 0; i < parts[p].cuts.size(); ++i) {
+      const Cut& c = parts[p].cuts[i];
+      order.push_back({prefix(parts[p], c, 0), prefix(parts[p], c, 1), static_cast<std::uint32_t>(p),
                        static_cast<std::uint32_t>(i)});
+    }
   std::sort(order.begin(), order.end(), [&](const CutRef& a, const CutRef& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (a.prefix2 != b.prefix2) return a.prefix2 < b.prefix2;
     const Cuts& pa = parts[a.part];
     const Cuts& pb = parts[b.part];
     const Cut& ca = pa.cuts[a.cut];
