@@ -19,7 +19,6 @@
 #include "data/format.h"
 #include "data/index.h"
 #include "data/search.h"
-#include "page/pagesections.h"
 #include "render/keywordmarker.h"
 #include "render/variantmatcher.h"
 #include "session/resultpage.h"
@@ -106,11 +105,9 @@ int main(int argc, char** argv) {
       marked.unmarked += anchors == 0;
       marked.mismatched += comparable && static_cast<std::uint64_t>(anchors) != expected;
 
-      std::string page, name;
-      std::uint32_t end = 0, length = 0;
-      index.FileList().ReadRecord(doc, name, end, length);
-      index.FileList().ReadText(doc, page);
-      const int parity = nadr::CellParityOf(nadr::CFileList::PageNumber(name).value);
+      std::string page;
+      int parity = 0;
+      index.FileList().ReadPage(doc, page, parity);
       const std::u16string keywords = query.Text();
       out.clear();
       t0 = Clock::now();

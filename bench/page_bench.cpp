@@ -21,6 +21,7 @@
 #include "data/filelist.h"
 #include "data/format.h"
 #include "data/index.h"
+#include "data/postingskips.h"
 #include "data/search.h"
 #include "page/pagesections.h"
 #include "render/hitpage.h"
@@ -101,20 +102,20 @@ int main(int argc, char** argv) {
       longestLength = length;
     }
   }
-  std::string page, name;
-  std::uint32_t textEnd = 0, textLength = 0;
-  if (!list.ReadRecord(longest, name, textEnd, textLength) || !list.ReadText(longest, page)) {
+  std::string page;
+  int cellParity = 0;
+  if (!list.ReadPage(longest, page, cellParity)) {
     std::fprintf(stderr, "page_bench: cannot read document %u\n", longest);
     return 1;
   }
-  const int cellParity = nadr::CellParityOf(nadr::CFileList::PageNumber(name).value);
   const std::vector<std::uint32_t> chars = SearchedCharacters(page, cellParity);
   std::printf("data set %s: %u documents; longest page: document %u, %u bytes, %zu searched characters\n",
               data.c_str(), list.GetRecordCount(), longest, longestLength, chars.size());
-  std::printf("open = the whole result page (the document's hits looked up, then marked); mark = marking\n"
-              "the page with the hits already found\n");
-  std::printf("%-9s %-8s %10s %10s %10s %8s %9s  %s\n", "keywords", "variants", "open mean", "open best",
-              "mark mean", "anchors", "bytes", "variant forms");
+  std::printf("open = the whole result page (the document's hits looked up from the lists' starts, then\n"
+              "marked); skips = the same with the skip points a reader keeps after the first page it opens;\n"
+              "mark = marking the page with the hits already found (all in microseconds)\n");
+  std::printf("%-9s %-8s %10s %10s %10s %10s %8s %9s  %s\n", "keywords", "variants", "open mean", "open best",
+              "skips mean", "mark mean", "anchors", "bytes", "variant forms");
 
   for (int keywords : {1, 3, 10}) {
     const std::u16string typed = MakeQuery(chars, keywords);
@@ -133,6 +134,15 @@ int main(int argc, char** argv) {
         best = std::min(best, us);
       }
       const double mean = total / repeat;
+      nadr::PostingSkips skips;
+      nadr::OpenResultPage(index, query, variants, nadr::Scope::kWhole, longest, out, &skips);
+      double skipsTotal = 0;
+      for (int r = 0; r < repeat; ++r) {
+        out.clear();
+        auto t0 = Clock::now();
+        nadr::OpenResultPage(index, query, variants, nadr::Scope::kWhole, longest, out, &skips);
+        skipsTotal += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+      }
       const nadr::DocumentHits hits = nadr::FindDocumentHits(index, query, variants, longest);
       double markTotal = 0;
       for (int r = 0; r < repeat; ++r) {
@@ -154,8 +164,8 @@ int main(int argc, char** argv) {
       } else {
         meanOff = mean;
       }
-      std::printf("%-9d %-8s %10.1f %10.1f %10.1f %8d %9zu  %s\n", keywords, variants ? "on" : "off", mean,
-                  best, markTotal / repeat, anchors, out.size(), how.c_str());
+      std::printf("%-9d %-8s %10.1f %10.1f %10.1f %10.1f %8d %9zu  %s\n", keywords, variants ? "on" : "off", mean,
+                  best, skipsTotal / repeat, markTotal / repeat, anchors, out.size(), how.c_str());
     }
   }
   return 0;

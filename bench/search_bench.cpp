@@ -6,7 +6,7 @@
 // Optionally also end to end: nadr-cli search --json against ripgrep over
 // the same texts held one page a line.
 //
-//   search_bench DATA [--repeat N] [--cli PATH/nadr-cli] [--rg]
+//   search_bench DATA [--repeat N] [--cli PATH/nadr-cli] [--rg | --rg-pages FILE]
 //
 // Prints, per query and variant setting, the documents each way found, the
 // times in milliseconds and the ratios, then the peak resident memory.
@@ -54,6 +54,13 @@ double Time(int runs, const std::function<void()>& f) {
   }
   std::sort(t.begin(), t.end());
   return t[t.size() / 2];
+}
+
+// The median of `values`; -1 for none.
+double Median(std::vector<double> values) {
+  if (values.empty()) return -1;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 long PeakKilobytes() {
@@ -339,19 +346,21 @@ std::string FindRareCharacter(const CIndex& index) {
 int main(int argc, char** argv) {
   nadr::RetainFreedMemory();  // as the reader and nadr-cli do
   if (argc < 2) {
-    std::fprintf(stderr, "usage: search_bench DATA [--repeat N] [--cli PATH] [--rg] [--index-only]\n");
+    std::fprintf(stderr, "usage: search_bench DATA [--repeat N] [--cli PATH] [--rg | --rg-pages FILE] [--index-only]\n");
     return 2;
   }
   const std::string data = argv[1];
   int repeat = 5;
   std::string cli;
   bool rg = false;
+  std::string rgPages;  // where to keep ripgrep's input, to time it again alone
   bool indexOnly = false;  // the index column alone, without the scan and FTS5
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--repeat" && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
     else if (a == "--cli" && i + 1 < argc) cli = argv[++i];
     else if (a == "--rg") rg = true;
+    else if (a == "--rg-pages" && i + 1 < argc) rg = true, rgPages = argv[++i];
     else if (a == "--index-only") indexOnly = true;
   }
 
@@ -380,11 +389,11 @@ int main(int argc, char** argv) {
     Outcome idx, scan;
     std::size_t ftsDocs = 0;
     bool ftsIndexed = false;
-    double tIdx = 0, tScan = 0, tFts = 0, tCli = -1, tRg = -1;
+    double tIdx = 0, tScan = 0, tFts = 0, tCli = -1, tRg = -1, rgRatio = -1;
   };
   std::vector<Row> rows;
   for (bool v : {true, false})
-    for (const BenchQuery& q : queries) rows.push_back({q, v, {}, {}, 0, false, 0, 0, 0, -1, -1});
+    for (const BenchQuery& q : queries) rows.push_back({q, v, {}, {}, 0, false, 0, 0, 0, -1, -1, -1});
 
   // 1. The index.
   double setIdx[2] = {0, 0};
@@ -476,29 +485,43 @@ int main(int argc, char** argv) {
   // 4. End to end, when asked.
   std::string rgFile;
   if (rg) {
-    rgFile = (std::filesystem::temp_directory_path() / ("search_bench_pages_" + std::to_string(getpid()) + ".txt")).string();
+    rgFile = !rgPages.empty() ? rgPages
+                              : (std::filesystem::temp_directory_path() /
+                                 ("search_bench_pages_" + std::to_string(getpid()) + ".txt"))
+                                    .string();
     std::ofstream out(rgFile, std::ios::binary);
     for (const std::string& u : utf8) out << u << '\n';
   }
+  // The two commands run in turn, so that both see the machine in the same
+  // state; the ratio is the median of the pairs' ratios.
   for (Row& r : rows) {
+    std::vector<std::string> cliArgs, rgArgs;
     if (!cli.empty()) {
-      std::vector<std::string> args = {cli, "--data", data, "search", r.q.text, "--json"};
-      if (r.q.any) args.push_back("--any");
-      if (!r.variants) args.push_back("--no-variants");
-      r.tCli = Time(3, [&] { Run(args); });
+      cliArgs = {cli, "--data", data, "search", r.q.text, "--json"};
+      if (r.q.any) cliArgs.push_back("--any");
+      if (!r.variants) cliArgs.push_back("--no-variants");
     }
     std::vector<std::string> ks = SplitKeywords(r.q.text);
     if (rg && (ks.size() == 1 || r.q.any)) {
-      std::vector<std::string> args = {"rg", "--no-filename", "--no-line-number"};
+      rgArgs = {"rg", "--no-filename", "--no-line-number"};
       for (const std::string& k : ks) {
-        args.push_back("-e");
-        args.push_back(RgPattern(k, variants, r.variants));
+        rgArgs.push_back("-e");
+        rgArgs.push_back(RgPattern(k, variants, r.variants));
       }
-      args.push_back(rgFile);
-      r.tRg = Time(3, [&] { Run(args); });
+      rgArgs.push_back(rgFile);
     }
+    std::vector<double> tCli, tRg, ratios;
+    for (int i = 0; i < repeat; ++i) {
+      double a = -1, b = -1;
+      if (!cliArgs.empty()) tCli.push_back(a = Time(1, [&] { Run(cliArgs); }));
+      if (!rgArgs.empty()) tRg.push_back(b = Time(1, [&] { Run(rgArgs); }));
+      if (a > 0 && b > 0) ratios.push_back(b / a);
+    }
+    r.tCli = Median(tCli);
+    r.tRg = Median(tRg);
+    r.rgRatio = Median(ratios);
   }
-  if (!rgFile.empty()) std::filesystem::remove(rgFile);
+  if (!rgFile.empty() && rgPages.empty()) std::filesystem::remove(rgFile);
 
   std::printf("data set %s: %zu documents, %llu indexed characters, %zu variant groups\n", data.c_str(),
               texts.size(), static_cast<unsigned long long>(characters), variants.Groups().size());
@@ -526,7 +549,7 @@ int main(int argc, char** argv) {
                 r.tScan / std::max(r.tIdx, 1e-6), r.tFts / std::max(r.tIdx, 1e-6), r.ftsIndexed ? "index" : "scan");
     if (!cli.empty() || rg) {
       std::printf(" %9.2f %9.2f", r.tCli, r.tRg);
-      if (r.tCli > 0 && r.tRg > 0) std::printf(" %7.2f", r.tRg / r.tCli);
+      if (r.rgRatio > 0) std::printf(" %7.2f", r.rgRatio);
     }
     std::printf("\n");
   }
@@ -534,6 +557,7 @@ int main(int argc, char** argv) {
   std::printf("peak resident memory: %ld KB after the index queries, %ld KB at the end (texts and FTS5 added)\n",
               peakIndex, PeakKilobytes());
   std::printf("FTS5 finds documents only (no hits); its '*' has no 300-character bound. ripgrep cannot\n"
-              "\"and\" two keywords in one run (-1 there). cli: nadr-cli search --json as a whole process.\n");
+              "\"and\" two keywords in one run (-1 there). cli: nadr-cli search --json as a whole process;\n"
+              "cli and rg run in turn, rg/cli the median of the pairs.\n");
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "data/concordance.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "data/search.h"
 #include "data/searchedtext.h"
@@ -10,88 +11,151 @@ namespace nadr {
 
 namespace {
 
+// One line while the lines are built and sorted: its texts stand in the
+// arenas of the thread that cut it. A quarter of a million lines of five
+// strings each cost more in the allocator than in reading their pages.
+struct Cut {
+  std::uint32_t doc = 0;
+  std::uint32_t position = 0;
+  std::size_t keyword = 0;
+  bool readable = true;
+  std::size_t text = 0;  // left, hit and right follow one another in Cuts::text
+  std::uint32_t leftLength = 0, hitLength = 0, rightLength = 0;
+  std::size_t key = 0;  // the left key (nearest character first), then the right one, in Cuts::keys
+  std::uint32_t leftKeyLength = 0, rightKeyLength = 0;
+};
+
+struct Cuts {
+  std::vector<Cut> cuts;
+  std::u32string text;
+  std::u32string keys;
+
+  std::u32string_view Left(const Cut& c) const { return {text.data() + c.text, c.leftLength}; }
+  std::u32string_view Hit(const Cut& c) const { return {text.data() + c.text + c.leftLength, c.hitLength}; }
+  std::u32string_view Right(const Cut& c) const {
+    return {text.data() + c.text + c.leftLength + c.hitLength, c.rightLength};
+  }
+  std::u32string_view LeftKey(const Cut& c) const { return {keys.data() + c.key, c.leftKeyLength}; }
+  std::u32string_view RightKey(const Cut& c) const {
+    return {keys.data() + c.key + c.leftKeyLength, c.rightKeyLength};
+  }
+};
+
+// How many indexed characters of a document the lines of its hits need:
+// the context after the last hit, and one more to tell whether the
+// context reaches the cell's end.
+std::uint32_t CharactersNeeded(const DocumentHits& hits, std::uint32_t width) {
+  std::uint64_t needed = 0;
+  for (const KeywordHits& kh : hits.keywords)
+    for (std::size_t h = 0; h < kh.Count(); ++h)
+      needed = std::max<std::uint64_t>(needed, std::uint64_t{kh.At(h, kh.Readers() - 1)} + width + 2);
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(needed, UINT32_MAX));
+}
+
 // Appends the lines of one document.
-void AddLines(const CIndex& index, std::uint32_t doc, const DocumentHits& hits, std::uint32_t width,
-              SearchedTextReader& reader, std::vector<ConcordanceLine>& lines) {
-  const bool readable = reader.Read(index, doc);
+void CutLines(const CIndex& index, std::uint32_t doc, const DocumentHits& hits, std::uint32_t width,
+              SearchedTextReader& reader, Cuts& out) {
+  const bool readable = reader.Read(index, doc, CharactersNeeded(hits, width));
+  const std::vector<FilterItem>& runs = reader.runs;
   const std::vector<IndexedChar>& chars = reader.chars;
-  const DisplayText shown = readable ? MakeDisplayText(reader.runs, chars) : DisplayText{};
-  const std::size_t n = chars.size();
+  const std::size_t n = chars.size();  // all of the cell's, or more than the lines need
   for (const KeywordHits& kh : hits.keywords) {
     for (std::size_t h = 0; h < kh.Count(); ++h) {
-      ConcordanceLine& line = lines.emplace_back();
-      line.doc = doc;
-      line.keyword = kh.keyword;
-      line.position = kh.At(h, 0);
+      Cut& cut = out.cuts.emplace_back();
+      cut.doc = doc;
+      cut.keyword = kh.keyword;
+      cut.position = kh.At(h, 0);
+      cut.text = out.text.size();
+      cut.key = out.keys.size();
       const std::uint32_t first = kh.At(h, 0);
       const std::uint32_t last = kh.At(h, kh.Readers() - 1);
       if (!readable || last >= n) {
-        line.readable = false;
+        cut.readable = false;
         continue;
       }
       const std::uint32_t from = first >= width ? first - width : 0;
       const std::uint64_t to = std::min<std::uint64_t>(std::uint64_t{last} + width, n - 1);
-      // Context before the first counted character starts at the page's
+      // Context before the first counted character starts at the cell's
       // start, and after the last one runs to its end.
-      const std::uint32_t leftBegin = from == 0 ? 0 : shown.begin[from];
-      const std::uint32_t rightEnd = to == n - 1 ? static_cast<std::uint32_t>(shown.text.size()) : shown.end[to];
-      line.left = shown.text.substr(leftBegin, shown.begin[first] - leftBegin);
-      line.hit = shown.text.substr(shown.begin[first], shown.end[last] - shown.begin[first]);
-      line.right = shown.text.substr(shown.end[last], rightEnd - shown.end[last]);
-      for (std::uint32_t p = first; p-- > from;) line.leftKey += static_cast<char32_t>(chars[p].codePoint);
+      const TextPlace leftBegin = from == 0 ? TextPlace::CellStart() : TextPlace::Before(chars[from]);
+      const TextPlace rightEnd = to == n - 1 ? TextPlace::CellEnd(runs) : TextPlace::After(chars[to]);
+      std::size_t mark = out.text.size();
+      AppendShownText(runs, leftBegin, TextPlace::Before(chars[first]), out.text);
+      cut.leftLength = static_cast<std::uint32_t>(out.text.size() - mark);
+      mark = out.text.size();
+      AppendShownText(runs, TextPlace::Before(chars[first]), TextPlace::After(chars[last]), out.text);
+      cut.hitLength = static_cast<std::uint32_t>(out.text.size() - mark);
+      mark = out.text.size();
+      AppendShownText(runs, TextPlace::After(chars[last]), rightEnd, out.text);
+      cut.rightLength = static_cast<std::uint32_t>(out.text.size() - mark);
+      for (std::uint32_t p = first; p-- > from;) out.keys += static_cast<char32_t>(chars[p].codePoint);
       for (std::uint64_t p = std::uint64_t{last} + 1; p <= to; ++p)
-        line.rightKey += static_cast<char32_t>(chars[p].codePoint);
+        out.keys += static_cast<char32_t>(chars[p].codePoint);
+      cut.leftKeyLength = first - from;
+      cut.rightKeyLength = static_cast<std::uint32_t>(to - last);
     }
   }
 }
 
-// Lines are sorted through small records (a packed prefix of the sort key
-// and the line's index) and moved once at the end: comparing and moving
-// whole lines with their five strings costs several times more.
-void SortLines(std::vector<ConcordanceLine>& lines, ConcordanceSort sort) {
-  auto byPlace = [](const ConcordanceLine& a, const ConcordanceLine& b) {
-    return a.doc != b.doc ? a.doc < b.doc : a.position != b.position ? a.position < b.position : a.keyword < b.keyword;
-  };
+struct CutRef {
+  std::uint64_t prefix;  // the first three code points of the sort key, packed
+  std::uint64_t prefix2;  // the next three
+  std::uint32_t part;
+  std::uint32_t cut;
+};
+
+// Orders the lines through small records (a packed prefix of the sort key
+// and where the line stands); the full key is compared only on a tie.
+std::vector<CutRef> SortCuts(const std::vector<Cuts>& parts, ConcordanceSort sort) {
   const bool right = sort == ConcordanceSort::kRight;
-  auto full = [&](const ConcordanceLine& a, const ConcordanceLine& b) {
+  auto byPlace = [](const Cut& a, const Cut& b) {
+    return a.doc != b.doc           ? a.doc < b.doc
+           : a.position != b.position ? a.position < b.position
+                                      : a.keyword < b.keyword;
+  };
+  auto less = [&](const Cuts& pa, const Cut& a, const Cuts& pb, const Cut& b) {
     if (sort == ConcordanceSort::kPosition) return byPlace(a, b);
-    const std::u32string& a1 = right ? a.rightKey : a.leftKey;
-    const std::u32string& b1 = right ? b.rightKey : b.leftKey;
-    if (int c = a1.compare(b1)) return c < 0;
-    if (int c = a.hit.compare(b.hit)) return c < 0;
-    const std::u32string& a2 = right ? a.leftKey : a.rightKey;
-    const std::u32string& b2 = right ? b.leftKey : b.rightKey;
-    if (int c = a2.compare(b2)) return c < 0;
+    if (int c = (right ? pa.RightKey(a) : pa.LeftKey(a)).compare(right ? pb.RightKey(b) : pb.LeftKey(b)))
+      return c < 0;
+    if (int c = pa.Hit(a).compare(pb.Hit(b))) return c < 0;
+    if (int c = (right ? pa.LeftKey(a) : pa.RightKey(a)).compare(right ? pb.LeftKey(b) : pb.RightKey(b)))
+      return c < 0;
     return byPlace(a, b);
   };
-  // Three code points of 21 bits each; a shorter key sorts first, as in
-  // the full comparison (code points shifted up by one leave 0 for "none").
-  auto prefix = [&](const ConcordanceLine& line) -> std::uint64_t {
-    if (sort == ConcordanceSort::kPosition) return std::uint64_t{line.doc} << 32 | line.position;
-    const std::u32string& key = right ? line.rightKey : line.leftKey;
+  // Code points 3 * `third` to 3 * `third` + 2 of the key, 21 bits each; a
+  // shorter key sorts first, as in the full comparison (code points shifted
+  // up by one leave 0 for "none"). Common keywords share their first
+  // characters of context often: six of them settle most comparisons.
+  auto prefix = [&](const Cuts& p, const Cut& c, std::size_t third) -> std::uint64_t {
+    if (sort == ConcordanceSort::kPosition) return third == 0 ? std::uint64_t{c.doc} << 32 | c.position : 0;
+    const std::u32string_view key = right ? p.RightKey(c) : p.LeftKey(c);
     std::uint64_t packed = 0;
-    for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t i = 3 * third; i < 3 * third + 3; ++i)
       packed = packed << 21 | (i < key.size() ? (static_cast<std::uint64_t>(key[i]) + 1) & 0x1FFFFF : 0);
     return packed;
   };
-  struct Entry {
-    std::uint64_t prefix;
-    std::uint32_t line;
-  };
-  std::vector<Entry> order(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) order[i] = {prefix(lines[i]), static_cast<std::uint32_t>(i)};
-  std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
+  std::vector<CutRef> order;
+  std::size_t lines = 0;
+  for (const Cuts& p : parts) lines += p.cuts.size();
+  order.reserve(lines);
+  for (std::size_t p = 0; p < parts.size(); ++p)
+    for (std::size_t i = 0; i < parts[p].cuts.size(); ++i) {
+      const Cut& c = parts[p].cuts[i];
+      order.push_back({prefix(parts[p], c, 0), prefix(parts[p], c, 1), static_cast<std::uint32_t>(p),
+                       static_cast<std::uint32_t>(i)});
+    }
+  std::sort(order.begin(), order.end(), [&](const CutRef& a, const CutRef& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const ConcordanceLine& la = lines[a.line];
-    const ConcordanceLine& lb = lines[b.line];
-    if (full(la, lb)) return true;
-    if (full(lb, la)) return false;
-    return a.line < b.line;  // equal lines keep their order
+    if (a.prefix2 != b.prefix2) return a.prefix2 < b.prefix2;
+    const Cuts& pa = parts[a.part];
+    const Cuts& pb = parts[b.part];
+    const Cut& ca = pa.cuts[a.cut];
+    const Cut& cb = pb.cuts[b.cut];
+    if (less(pa, ca, pb, cb)) return true;
+    if (less(pb, cb, pa, ca)) return false;
+    return a.part != b.part ? a.part < b.part : a.cut < b.cut;  // equal lines keep their order
   });
-  std::vector<ConcordanceLine> sorted;
-  sorted.reserve(lines.size());
-  for (const Entry& e : order) sorted.push_back(std::move(lines[e.line]));
-  lines.swap(sorted);
+  return order;
 }
 
 }  // namespace
@@ -101,15 +165,27 @@ std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& 
                                               const ConcordanceOptions& options) {
   const std::vector<DocumentHits> hits = FindHitsInDocuments(index, query, variants, docs);
   constexpr std::size_t kParts = 2;
-  std::vector<std::vector<ConcordanceLine>> parts(kParts);
+  std::vector<Cuts> parts(kParts);
   ForEachPart(docs.size(), kParts, [&](std::size_t begin, std::size_t end, std::size_t part) {
+    // Growing the arenas line by line would copy them over and over.
+    std::size_t lines = 0;
+    for (std::size_t i = begin; i < end; ++i)
+      for (const KeywordHits& kh : hits[i].keywords) lines += kh.Count();
+    parts[part].cuts.reserve(lines);
+    parts[part].keys.reserve(lines * 2 * options.width);
+    parts[part].text.reserve(lines * (2 * std::size_t{options.width} + 8));
     SearchedTextReader reader;
-    for (std::size_t i = begin; i < end; ++i) AddLines(index, docs[i], hits[i], options.width, reader, parts[part]);
+    for (std::size_t i = begin; i < end; ++i) CutLines(index, docs[i], hits[i], options.width, reader, parts[part]);
   });
-  std::vector<ConcordanceLine> lines = std::move(parts[0]);
-  for (std::size_t p = 1; p < kParts; ++p)
-    lines.insert(lines.end(), std::make_move_iterator(parts[p].begin()), std::make_move_iterator(parts[p].end()));
-  SortLines(lines, options.sort);
+  std::vector<ConcordanceLine> lines;
+  const std::vector<CutRef> order = SortCuts(parts, options.sort);
+  lines.reserve(order.size());
+  for (const CutRef& ref : order) {
+    const Cuts& p = parts[ref.part];
+    const Cut& c = p.cuts[ref.cut];
+    lines.push_back({c.doc, c.position, c.keyword, std::u32string(p.Left(c)), std::u32string(p.Hit(c)),
+                     std::u32string(p.Right(c)), c.readable});
+  }
   return lines;
 }
 

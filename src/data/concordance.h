@@ -31,16 +31,15 @@ struct ConcordanceLine {
   std::uint32_t position = 0;  // index position of the hit's first character
   std::size_t keyword = 0;     // in Query::keywords
   std::u32string left, hit, right;
-  // The indexed characters of the context, nearest first on the left (for
-  // sorting; punctuation left out).
-  std::u32string leftKey, rightKey;
   // False when the document's page could not be read: the line has no text.
   bool readable = true;
 };
 
 // The lines of the hits of `query` in `docs` (ascending; the documents of
-// a search, perhaps narrowed to a range), sorted as asked. Pages are read
-// on two threads.
+// a search, perhaps narrowed to a range), sorted as asked: by the indexed
+// characters of the context (punctuation left out; the left context read
+// from the hit backwards), then the hit, then the other side's context,
+// then the place. Pages are read on two threads.
 std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& query, bool variants,
                                               std::span<const std::uint32_t> docs,
                                               const ConcordanceOptions& options);

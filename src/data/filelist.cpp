@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 
+#include "page/pagesections.h"
+
 namespace nadr {
 
 using format::LoadU32;
@@ -174,6 +176,13 @@ bool CFileList::ReadText(std::uint32_t doc, std::string& buffer) const {
   const unsigned char key = m_nScramble;
   std::transform(text, text + length, buffer.begin(),
                  [key](unsigned char b) { return static_cast<char>(b ^ key); });
+  return true;
+}
+
+bool CFileList::ReadPage(std::uint32_t doc, std::string& page, int& cellParity) const {
+  if (!ReadText(doc, page)) return false;
+  const PageNumberTag number = PageNumber(NameAt(doc));
+  cellParity = number.hasPage ? CellParityOf(number.value) : 0;
   return true;
 }
 

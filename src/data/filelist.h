@@ -66,6 +66,10 @@ class CFileList {
   bool GetTextLength(std::uint32_t doc, std::uint32_t& length) const;
   // Writes exactly the record's text, unscrambled.
   bool ReadText(std::uint32_t doc, std::string& buffer) const;
+  // The record's page and which of its cells is searched: the parity of
+  // the page number its name carries (0 when it carries none). False as
+  // ReadText.
+  bool ReadPage(std::uint32_t doc, std::string& page, int& cellParity) const;
 
   // The first document at or after `startDoc` whose name carries `page`.
   // When none does, `doc` is the last record examined (startDoc - 1 when

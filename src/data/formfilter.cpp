@@ -19,6 +19,13 @@ std::u16string FormOfHit(const Keyword& keyword, const KeywordHits& hits, std::s
   return WrittenForm(keyword, codePoints);
 }
 
+std::uint32_t CharsReached(const DocumentHits& hits) {
+  std::uint32_t reached = 0;
+  for (const KeywordHits& kh : hits.keywords)
+    for (std::uint32_t pos : kh.positions) reached = std::max(reached, pos == UINT32_MAX ? pos : pos + 1);
+  return reached;
+}
+
 DocumentHits FilterDocumentHits(const Query& query, const DocumentHits& hits, std::span<const IndexedChar> chars,
                                 const FormSet& excluded) {
   if (excluded.empty()) return hits;
@@ -50,7 +57,7 @@ std::vector<DocumentHits> FilterHitsInDocuments(const CIndex& index, const Query
   ForEachPart(docs.size(), 2, [&](std::size_t begin, std::size_t end, std::size_t) {
     SearchedTextReader reader;
     for (std::size_t i = begin; i < end; ++i) {
-      reader.Read(index, docs[i]);
+      reader.Read(index, docs[i], CharsReached(hits[i]));
       hits[i] = FilterDocumentHits(query, hits[i], reader.chars, excluded);
     }
   });
@@ -78,7 +85,7 @@ void TallyDocument(const CIndex& index, const Query& query, std::uint32_t doc, c
                    SearchedTextReader& reader, PartTally& tally) {
   // An unreadable page leaves no characters: its hits count under the
   // typed form, as CountWrittenForms counts them.
-  reader.Read(index, doc);
+  reader.Read(index, doc, CharsReached(hits));
   std::map<std::uint32_t, std::uint32_t> here;
   for (const KeywordHits& kh : hits.keywords)
     for (std::size_t h = 0; h < kh.Count(); ++h)

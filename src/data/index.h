@@ -179,13 +179,20 @@ class CIndex {
     if (c.failed) c.bytesLeft = 0;
   }
   [[gnu::always_inline]] std::uint32_t ReadPositionDelta(PostingCursor& c) const {
-    const std::uint32_t before = c.offset;
-    const std::uint32_t blocks = c.blocksVisited;
-    std::uint32_t value = ReadNumber(c);
-    std::uint32_t used = (c.blocksVisited - blocks) * format::kBlockSize + c.offset - before;
-    if (used > c.bytesLeft && c.fault == CursorFault::kNone) c.fault = CursorFault::kPositionsOverrun;
-    c.bytesLeft = used > c.bytesLeft || c.failed ? 0 : c.bytesLeft - used;
-    return value;
+    // The usual case in few instructions: a number inside the block and
+    // inside its entry.
+    if (!c.failed && c.offset + 3 <= format::kBlockSize) {
+      const unsigned char* p = At(c);
+      const std::uint32_t used = p[0] < 0x80 ? 1 : p[0] < 0xC0 ? 2 : 3;
+      if (used <= c.bytesLeft) {
+        c.offset += used;
+        c.bytesLeft -= used;
+        return used == 1 ? p[0]
+               : used == 2 ? std::uint32_t(p[0] - 0x80) << 8 | p[1]
+                           : std::uint32_t(p[0] - 0xC0) << 16 | std::uint32_t{p[1]} << 8 | p[2];
+      }
+    }
+    return ReadPositionDeltaAnyhow(c);
   }
   [[gnu::always_inline]] void SkipPositions(PostingCursor& c) const {
     if (c.failed) return;
@@ -202,6 +209,17 @@ class CIndex {
   Status Fail(Status status);
   const unsigned char* At(const PostingCursor& c) const {
     return m_pView + std::size_t{c.block} * format::kBlockSize + c.offset;
+  }
+  // ReadPositionDelta across a block's end, past its entry or on a failed
+  // cursor, with the fault recorded.
+  std::uint32_t ReadPositionDeltaAnyhow(PostingCursor& c) const {
+    const std::uint32_t before = c.offset;
+    const std::uint32_t blocks = c.blocksVisited;
+    std::uint32_t value = ReadNumber(c);
+    std::uint32_t used = (c.blocksVisited - blocks) * format::kBlockSize + c.offset - before;
+    if (used > c.bytesLeft && c.fault == CursorFault::kNone) c.fault = CursorFault::kPositionsOverrun;
+    c.bytesLeft = used > c.bytesLeft || c.failed ? 0 : c.bytesLeft - used;
+    return value;
   }
   bool MoveToNextBlock(PostingCursor& c) const {
     std::uint32_t next = NextBlock(c.block);

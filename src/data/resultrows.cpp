@@ -145,9 +145,18 @@ void SortByPage(std::vector<ResultRowRef>& rows) {
   std::vector<std::uint32_t> start(std::size_t{maxPage} + 2, 0);
   for (const ResultRowRef& row : rows) ++start[std::size_t{row.page} + 1];
   for (std::size_t p = 1; p < start.size(); ++p) start[p] += start[p - 1];
-  std::vector<ResultRowRef> sorted(rows.size());
-  for (const ResultRowRef& row : rows) sorted[start[row.page]++] = row;
-  rows.swap(sorted);
+  // Each row's place, then the rows moved there along the cycles of that
+  // permutation: a second array of rows would be ten times the memory, and
+  // fresh memory is what a large result costs most.
+  std::vector<std::uint32_t> place(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) place[i] = start[rows[i].page]++;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    while (place[i] != i) {
+      const std::uint32_t to = place[i];
+      std::swap(rows[i], rows[to]);
+      std::swap(place[i], place[to]);
+    }
+  }
 }
 
 ResultRowsTag ToSearchNodes(const ResultRowRefsTag& refs) {

@@ -305,8 +305,9 @@ class DocumentMatcher {
 };
 
 // Moves every reader to the first document that all of them may share, at
-// or after `n`. False when some list ends before it.
-bool AdvanceTo(const CIndex& index, KeywordPattern& pattern, std::uint32_t n) {
+// or after `n`. False when some list ends before it. Inline: the search
+// takes this step once per document of the lists it walks.
+[[gnu::always_inline]] inline bool AdvanceTo(const CIndex& index, KeywordPattern& pattern, std::uint32_t n) {
   for (KeywordReader& r : pattern.readers) {
     PostingCursor& c = r.cursor;
     while (c.doc < n) {

@@ -8,16 +8,14 @@
 
 namespace nadr {
 
-bool SearchedTextReader::Read(const CIndex& index, std::uint32_t doc) {
-  std::uint32_t end = 0, length = 0;
+bool SearchedTextReader::Read(const CIndex& index, std::uint32_t doc, std::uint32_t limit) {
   runs.clear();
   chars.clear();
   m_sections.clear();
-  if (!index.FileList().ReadRecord(doc, m_name, end, length) || !index.FileList().ReadText(doc, m_page))
-    return false;
-  const PageNumberTag number = CFileList::PageNumber(m_name);
-  SplitSearchedSection(m_page, number.hasPage ? CellParityOf(number.value) : 0, m_sections, runs);
-  ExtractIndexedRuns(runs, chars);
+  int cellParity = 0;
+  if (!index.FileList().ReadPage(doc, m_page, cellParity)) return false;
+  SplitSearchedSection(m_page, cellParity, m_sections, runs);
+  ExtractIndexedRuns(runs, chars, limit);
   return true;
 }
 

@@ -17,15 +17,14 @@ namespace nadr {
 // buffers from one to the next (a tool reads a hundred thousand pages).
 class SearchedTextReader {
  public:
-  // The runs of document `doc`'s searched section and their indexed
-  // characters. False (and both empty) when its page cannot be read.
-  bool Read(const CIndex& index, std::uint32_t doc);
+  // The runs of document `doc`'s searched section and their first `limit`
+  // indexed characters. False (and both empty) when its page cannot be read.
+  bool Read(const CIndex& index, std::uint32_t doc, std::uint32_t limit = UINT32_MAX);
 
   std::vector<FilterItem> runs;
   std::vector<IndexedChar> chars;
 
  private:
-  std::string m_name;
   std::string m_page;
   std::vector<HTMLNode> m_sections;
 };

@@ -19,7 +19,10 @@ struct FormTally {
 
 void CountDocument(const CIndex& index, const Query& query, std::uint32_t doc, const DocumentHits& hits,
                    SearchedTextReader& reader, std::map<FormKey, FormTally>& tally) {
-  const bool readable = reader.Read(index, doc);
+  std::uint32_t needed = 0;  // only the characters up to the last hit are looked at
+  for (const KeywordHits& kh : hits.keywords)
+    for (std::uint32_t pos : kh.positions) needed = std::max(needed, pos + 1);
+  const bool readable = reader.Read(index, doc, needed);
   const std::vector<IndexedChar>& chars = reader.chars;
   std::map<FormKey, std::uint64_t> here;
   std::vector<std::uint32_t> codePoints;

@@ -1,5 +1,6 @@
 #include "page/displaytext.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "data/codeconverter.h"
@@ -13,40 +14,44 @@ bool IsBreakTag(std::string_view tag) {
          tag.starts_with("<h4") || tag.starts_with("<H4");
 }
 
+// Appends the shown form of `text`, a stretch of one run.
+void AppendRunText(std::string_view text, std::u32string& out) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '<') {
+      const std::size_t close = text.find('>', i + 1);
+      const std::size_t stop = close == std::string_view::npos ? text.size() : close + 1;
+      if (IsBreakTag(text.substr(i, stop - i))) out += U'／';
+      i = stop;
+      continue;
+    }
+    std::uint32_t codePoint = 0;
+    std::size_t length = 0;
+    if (c == '&' && ReadCharacterReference(text, i, codePoint, length)) {
+      out += static_cast<char32_t>(codePoint);
+      i += length;
+      continue;
+    }
+    const Utf8Read r = NextUtf8(text, i);
+    // Line ends in the page source are not breaks a reader sees.
+    if (r.codePoint != '\n' && r.codePoint != '\r') out += static_cast<char32_t>(r.codePoint);
+    i += static_cast<std::size_t>(r.bytes);
+  }
+}
+
 }  // namespace
 
-DisplayText MakeDisplayText(const std::vector<FilterItem>& runs, const std::vector<IndexedChar>& chars) {
-  DisplayText shown;
-  shown.begin.resize(chars.size());
-  shown.end.resize(chars.size());
-  std::size_t next = 0;  // the next indexed character, in run and offset order
-  for (std::size_t r = 0; r < runs.size(); ++r) {
+void AppendShownText(const std::vector<FilterItem>& runs, TextPlace from, TextPlace to, std::u32string& out) {
+  for (std::size_t r = from.run; r < runs.size() && r <= to.run; ++r) {
     const std::string_view text = runs[r].text;
     const bool note = runs[r].kind == 1;
-    if (note) shown.text += U'〔';
-    std::size_t i = 0;
-    while (i < text.size()) {
-      if (next < chars.size() && chars[next].run == r && chars[next].offset == i) {
-        shown.begin[next] = static_cast<std::uint32_t>(shown.text.size());
-        shown.text += static_cast<char32_t>(chars[next].codePoint);
-        shown.end[next] = static_cast<std::uint32_t>(shown.text.size());
-        i += chars[next].length;
-        ++next;
-      } else if (text[i] == '<') {
-        const std::size_t close = text.find('>', i + 1);
-        const std::size_t stop = close == std::string_view::npos ? text.size() : close + 1;
-        if (IsBreakTag(text.substr(i, stop - i))) shown.text += U'／';
-        i = stop;
-      } else {
-        const Utf8Read c = NextUtf8(text, i);
-        // Line ends in the page source are not breaks a reader sees.
-        if (c.codePoint != '\n' && c.codePoint != '\r') shown.text += static_cast<char32_t>(c.codePoint);
-        i += static_cast<std::size_t>(c.bytes);
-      }
-    }
-    if (note) shown.text += U'〕';
+    const std::size_t begin = r == from.run ? std::min<std::size_t>(from.offset, text.size()) : 0;
+    const std::size_t end = r == to.run ? std::min<std::size_t>(to.offset, text.size()) : text.size();
+    if (note && r > from.run) out += U'〔';
+    if (begin < end) AppendRunText(text.substr(begin, end - begin), out);
+    if (note && r < to.run) out += U'〕';
   }
-  return shown;
 }
 
 }  // namespace nadr

@@ -6,10 +6,6 @@
 
 namespace nadr {
 
-namespace {
-
-// Reads "&#NNNN;" or "&#xHHHH;" at `pos`; false when the bytes there are not
-// a complete numeric reference.
 bool ReadCharacterReference(std::string_view text, std::size_t pos, std::uint32_t& codePoint,
                             std::size_t& length) {
   if (pos + 3 >= text.size() || text[pos + 1] != '#') return false;
@@ -34,10 +30,12 @@ bool ReadCharacterReference(std::string_view text, std::size_t pos, std::uint32_
   return true;
 }
 
+namespace {
+
 void IndexRun(std::string_view text, std::uint32_t run, bool inAnnotation, std::vector<IndexedChar>& out,
-              std::uint32_t& position) {
+              std::uint32_t& position, std::uint32_t limit) {
   std::size_t i = 0;
-  while (i < text.size()) {
+  while (i < text.size() && position < limit) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '<') {
       std::size_t close = text.find('>', i + 1);
@@ -66,11 +64,11 @@ void IndexRun(std::string_view text, std::uint32_t run, bool inAnnotation, std::
 
 }  // namespace
 
-void ExtractIndexedRuns(const std::vector<FilterItem>& runs, std::vector<IndexedChar>& out) {
+void ExtractIndexedRuns(const std::vector<FilterItem>& runs, std::vector<IndexedChar>& out, std::uint32_t limit) {
   out.clear();
   std::uint32_t position = 0;
-  for (std::size_t r = 0; r < runs.size(); ++r)
-    IndexRun(runs[r].text, static_cast<std::uint32_t>(r), runs[r].kind == 1, out, position);
+  for (std::size_t r = 0; r < runs.size() && position < limit; ++r)
+    IndexRun(runs[r].text, static_cast<std::uint32_t>(r), runs[r].kind == 1, out, position, limit);
 }
 
 void ExtractIndexedText(std::string_view page, int pageNumber, std::vector<IndexedChar>& out) {

@@ -23,9 +23,16 @@ struct IndexedChar {
   std::uint32_t length = 0;
 };
 
+// Reads "&#NNNN;" or "&#xHHHH;" at `pos` of `text`; false when the bytes
+// there are not a complete numeric reference.
+bool ReadCharacterReference(std::string_view text, std::size_t pos, std::uint32_t& codePoint, std::size_t& length);
+
 // Tags are skipped, &#NNNN; and &#xHHHH; stand for their code point,
 // everything else is UTF-8 text; characters without a slot take no position.
-void ExtractIndexedRuns(const std::vector<FilterItem>& runs, std::vector<IndexedChar>& out);
+// Stops after the first `limit` characters (a tool that looks at a few
+// places near the start of a cell need not read the rest).
+void ExtractIndexedRuns(const std::vector<FilterItem>& runs, std::vector<IndexedChar>& out,
+                        std::uint32_t limit = UINT32_MAX);
 
 // The indexed characters of the page's searched section (pagesections.h:
 // the first cell for an even page number, the second for an odd one).

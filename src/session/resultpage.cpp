@@ -13,13 +13,9 @@ int OpenResultPage(const CIndex& index, const Query& query, bool variants, Scope
                    std::vector<char>& out, PostingSkips* skips, std::vector<HitAnchorTag>* anchors,
                    const FormSet* excluded) {
   if (!query.ok()) return 0;
-  std::string name;
-  std::uint32_t textEnd = 0, textLength = 0;
   std::string page;
-  if (!index.FileList().ReadRecord(doc, name, textEnd, textLength) || !index.FileList().ReadText(doc, page))
-    return 0;
-  const PageNumberTag number = CFileList::PageNumber(name);
-  const int cellParity = number.hasPage ? CellParityOf(number.value) : 0;
+  int cellParity = 0;
+  if (!index.FileList().ReadPage(doc, page, cellParity)) return 0;
   const int pageScope = static_cast<int>(scope);
 
   DocumentHits hits = FindDocumentHits(index, query, variants, doc, skips);
@@ -28,7 +24,7 @@ int OpenResultPage(const CIndex& index, const Query& query, bool variants, Scope
     std::vector<FilterItem> runs;
     std::vector<IndexedChar> chars;
     SplitSearchedSection(page, cellParity, sections, runs);
-    ExtractIndexedRuns(runs, chars);
+    ExtractIndexedRuns(runs, chars, CharsReached(hits));
     hits = FilterDocumentHits(query, hits, chars, *excluded);
   }
   const int count =

@@ -1,6 +1,5 @@
 #include "render/renderfixture.h"
 
-#include "page/pagesections.h"
 #include "render/keywordmarker.h"
 
 #include <cstdio>
@@ -77,14 +76,7 @@ std::string AsString(const std::vector<char>& bytes) { return {bytes.begin(), by
 
 StoredDocTag ReadStoredDoc(const CFileList& list, int doc) {
   StoredDocTag stored;
-  std::string name;
-  std::uint32_t end = 0, length = 0;
-  if (doc < 0 || !list.ReadRecord(static_cast<std::uint32_t>(doc), name, end, length) ||
-      !list.ReadText(static_cast<std::uint32_t>(doc), stored.page))
-    return stored;
-  const PageNumberTag number = CFileList::PageNumber(name);
-  stored.parity = number.hasPage ? CellParityOf(number.value) : 0;
-  stored.ok = true;
+  stored.ok = doc >= 0 && list.ReadPage(static_cast<std::uint32_t>(doc), stored.page, stored.parity);
   return stored;
 }
 

@@ -7,6 +7,8 @@
 
 #include "data/filelist.h"
 #include "page/annotationsplitter.h"
+#include "page/displaytext.h"
+#include "page/indexedtext.h"
 #include "page/pagesections.h"
 
 namespace nadr {
@@ -141,6 +143,53 @@ TEST(AnnotationSplitter, ReassemblyGivesTheTextBack) {
     for (const FilterItem& r : runs)
       back += r.kind == 1 ? kOpen + r.text + "</font>" : r.text;
     EXPECT_EQ(back, text);
+  }
+}
+
+// The shown text of a whole cell, and of the stretch from its second
+// indexed character to its third (what a concordance cuts around a hit).
+TEST(ShownText, WholeCellAndAStretch) {
+  struct ShownCase {
+    const char* what;
+    std::string cell;
+    std::u32string whole;
+    std::u32string stretch;
+  };
+  const std::vector<ShownCase> cases = {
+      {"plain text", "甲乙丙丁", U"甲乙丙丁", U"乙丙"},
+      {"unindexed characters inside a stretch, not at its edges", "甲, 乙. 丙; 丁", U"甲, 乙. 丙; 丁", U"乙. 丙"},
+      {"breaks shown, other tags and line ends left out", "甲<br>乙<b>丙</b>\n<p>丁<h4>戊",
+       U"甲／乙丙／丁／戊", U"乙丙"},
+      {"references decoded", "甲&#x4E59;&#19993;丁", U"甲乙丙丁", U"乙丙"},
+      {"annotation brackets inside and at the cell's edges", "甲" + kOpen + "乙丙</font>丁",
+       U"甲〔乙丙〕丁", U"乙丙"},
+      {"a stretch across an annotation's end", "甲" + kOpen + "乙</font>丙", U"甲〔乙〕丙", U"乙〕丙"},
+      {"an annotation closing the cell", kOpen + "甲乙丙</font>", U"〔甲乙丙〕", U"乙丙"},
+  };
+  for (const ShownCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<FilterItem> runs;
+    SplitAnnotations(HTMLNode{c.cell, 2}, runs);
+    std::vector<IndexedChar> chars;
+    ExtractIndexedRuns(runs, chars);
+    ASSERT_GE(chars.size(), 3u);
+    std::u32string whole, stretch;
+    AppendShownText(runs, TextPlace::CellStart(), TextPlace::CellEnd(runs), whole);
+    AppendShownText(runs, TextPlace::Before(chars[1]), TextPlace::After(chars[2]), stretch);
+    EXPECT_EQ(whole, c.whole);
+    EXPECT_EQ(stretch, c.stretch);
+  }
+}
+
+TEST(IndexedText, StopsAfterTheCharactersAskedFor) {
+  std::vector<FilterItem> runs;
+  SplitAnnotations(HTMLNode{"甲，乙" + kOpen + "丙</font>丁", 2}, runs);
+  std::vector<IndexedChar> all, first;
+  ExtractIndexedRuns(runs, all);
+  for (std::uint32_t limit = 0; limit <= all.size() + 1; ++limit) {
+    ExtractIndexedRuns(runs, first, limit);
+    ASSERT_EQ(first.size(), std::min<std::size_t>(limit, all.size()));
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i].offset, all[i].offset);
   }
 }
 

@@ -68,8 +68,6 @@ TEST_P(ScholarTools, ConcordanceLinesCutTheirContextFromThePage) {
           for (std::uint32_t p = line.position, k = 0; p-- > 0 && k < 3; ++k) left += chars.at(p);
           const std::uint32_t last = line.position + static_cast<std::uint32_t>(OnlyIndexed(line.hit).size()) - 1;
           for (std::uint32_t p = last + 1; p <= last + 3 && chars.count(p); ++p) right += chars.at(p);
-          EXPECT_EQ(line.leftKey, left);
-          EXPECT_EQ(line.rightKey, right);
           // The shown context holds exactly those characters, punctuation aside.
           std::u32string shownLeft = OnlyIndexed(line.left);
           std::reverse(shownLeft.begin(), shownLeft.end());
@@ -78,8 +76,10 @@ TEST_P(ScholarTools, ConcordanceLinesCutTheirContextFromThePage) {
           EXPECT_EQ(chars.at(line.position), OnlyIndexed(line.hit).front());
         }
         auto key = [sort](const ConcordanceLine& l) {
-          return sort == ConcordanceSort::kRight  ? std::make_tuple(l.rightKey, 0u, 0u)
-                 : sort == ConcordanceSort::kLeft ? std::make_tuple(l.leftKey, 0u, 0u)
+          std::u32string leftKey = OnlyIndexed(l.left);  // nearest character first
+          std::reverse(leftKey.begin(), leftKey.end());
+          return sort == ConcordanceSort::kRight  ? std::make_tuple(OnlyIndexed(l.right), 0u, 0u)
+                 : sort == ConcordanceSort::kLeft ? std::make_tuple(leftKey, 0u, 0u)
                                                   : std::make_tuple(std::u32string(), l.doc, l.position);
         };
         EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end(),

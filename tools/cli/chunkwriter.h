@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,7 +24,8 @@ namespace nadr::cli {
 class ChunkWriter {
  public:
   // `json`: names come back as JSON string literals.
-  explicit ChunkWriter(bool json) : m_json(json), m_buffer(kChunk + 4096) {}
+  explicit ChunkWriter(bool json)
+      : m_json(json), m_buffer(kChunk + 4096), m_none(json ? JsonString("") : std::string()) {}
 
   // Room for `n` more bytes; a line calls this once, then Put and Number.
   void Reserve(std::size_t n) {
@@ -51,17 +53,21 @@ class ChunkWriter {
 
   // The node's name in UTF-8 (a JSON literal in JSON mode); "" for null.
   const std::string& Name(const ContentsNodeTag* node) {
-    // Lines sorted by page alternate between a few hundred volumes: a small
-    // cache by address answers most of them before the map.
-    Cached& cached = m_cache[(reinterpret_cast<std::uintptr_t>(node) >> 4) % kCacheSize];
-    if (cached.node == node && cached.name) return *cached.name;
-    auto it = m_names.find(node);
-    if (it == m_names.end()) {
-      std::string utf8 = node ? Utf16ToUtf8(node->name) : std::string();
-      it = m_names.emplace(node, m_json ? JsonString(utf8) : utf8).first;
+    if (!node) return m_none;
+    // Nodes read from the contents file have a slot of their own, so most
+    // names sit in a table by slot (a deque: a line holds references to
+    // three names while the table grows); the root and hand-made nodes,
+    // slot 0, are looked up by address.
+    if (node->slot <= 0) {
+      auto it = m_unslotted.find(node);
+      if (it == m_unslotted.end()) it = m_unslotted.emplace(node, Convert(*node)).first;
+      return it->second;
     }
-    cached = {node, &it->second};
-    return it->second;
+    const auto slot = static_cast<std::size_t>(node->slot);
+    if (slot >= m_names.size()) m_names.resize(slot + 1);
+    Named& named = m_names[slot];
+    if (named.node != node) named = {node, Convert(*node)};
+    return named.name;
   }
 
   // False when stdout could not be written.
@@ -76,18 +82,23 @@ class ChunkWriter {
 
  private:
   static constexpr std::size_t kChunk = 1 << 16;
-  static constexpr std::size_t kCacheSize = 1024;
-  struct Cached {
+  std::string Convert(const ContentsNodeTag& node) const {
+    const std::string utf8 = Utf16ToUtf8(node.name);
+    return m_json ? JsonString(utf8) : utf8;
+  }
+
+  struct Named {
     const ContentsNodeTag* node = nullptr;
-    const std::string* name = nullptr;
+    std::string name;
   };
 
   bool m_json;
   bool m_ok = true;
   std::vector<char> m_buffer;
   std::size_t m_length = 0;
-  std::unordered_map<const ContentsNodeTag*, std::string> m_names;  // node-based: addresses stay
-  std::vector<Cached> m_cache = std::vector<Cached>(kCacheSize);
+  std::deque<Named> m_names;  // by the node's slot
+  std::unordered_map<const ContentsNodeTag*, std::string> m_unslotted;
+  std::string m_none;          // the name of a missing node
 };
 
 }  // namespace nadr::cli
