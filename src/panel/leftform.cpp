@@ -6,6 +6,7 @@
 #include "panel/htmlctrl.h"
 #include "panel/searchhistorymenu.h"
 #include "panel/treehitcounts.h"
+#include "panel/writtenformsbox.h"
 #include "platform/appmessage.h"
 #include "platform/platform.h"
 #include "session/searchquery.h"
@@ -35,6 +36,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <array>
 
@@ -102,6 +104,8 @@ CLeftForm::CLeftForm(const QString& strDataFolder, QWidget* pParent)
 
 CLeftForm::~CLeftForm()
 {
+    // A forms job holds its own copies and index; it may end after the panel.
+    m_formsWatcher.disconnect(this);
     m_session.m_Index.Close();
     for (const QString& strPath : {m_strBrowsePage, m_strResultPage1, m_strResultPage2})
         if (!strPath.isEmpty())
@@ -170,6 +174,9 @@ void CLeftForm::CreateControls()
     palRed.setColor(QPalette::WindowText, QColor(255, 0, 0));
     m_stcRange->setPalette(palRed);
     m_stcSummary = MakeControl<QLabel>(this, IDC_SUMMARY);
+    m_pForms = new CWrittenFormsBox(this);
+    m_pForms->setObjectName(QStringLiteral("writtenForms"));
+    m_pForms->hide();
 
     m_lstResults = MakeControl<CSortListCtrl>(this, IDC_RESULT_LIST);
     m_lstResults->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -214,6 +221,12 @@ void CLeftForm::CreateControls()
     connect(m_lstResults, &CSortListCtrl::columnClicked, this, &CLeftForm::OnResultColumnClick);
     connect(m_btnPrev, &QPushButton::clicked, this, &CLeftForm::OnPrevResultPage);
     connect(m_btnNext, &QPushButton::clicked, this, &CLeftForm::OnNextResultPage);
+    connect(m_pForms, &CWrittenFormsBox::formToggled, this,
+            [this](quint64 nKeyword, const QString& strForm, bool bTicked) {
+                OnFormToggled(std::size_t(nKeyword), strForm, bTicked);
+            });
+    connect(&m_formsWatcher, &QFutureWatcher<CWrittenFormsJob::Result>::finished, this,
+            &CLeftForm::OnWrittenFormsCounted);
 
     UpdateData(false);
 }
@@ -347,6 +360,7 @@ void CLeftForm::LayoutControls()
     } else {
         for (QWidget* pControl : vecSearch)
             pControl->hide();
+        m_pForms->hide();
         ShowPager(false);
         m_edtHidden->hide();
         m_wndTree->setVisible(m_wndTab->currentIndex() == 0);
@@ -410,7 +424,17 @@ void CLeftForm::LayoutResultArea(int W, int H)
     } else {
         ShowPager(false);
     }
-    m_lstResults->setGeometry(5, 250, W - 10, H - 254 - E);
+    // The forms box takes the room under the summary while it has forms.
+    int nTop = 250;
+    if (m_pForms->HasForms()) {
+        const int nFormsHeight = m_pForms->HeightForWidth(W - 15);
+        m_pForms->setGeometry(5, nTop, W - 15, nFormsHeight);
+        m_pForms->show();
+        nTop += nFormsHeight + 3;
+    } else {
+        m_pForms->hide();
+    }
+    m_lstResults->setGeometry(5, nTop, W - 10, H - nTop - 4 - E);
     FitResultColumns(W - 10);
 }
 
@@ -875,6 +899,9 @@ void CLeftForm::CreateSearchTools()
 
 void CLeftForm::AfterSearch(CSearchQuery::Check check)
 {
+    m_pForms->Clear();
+    LayoutPagingBar();
+    CountWrittenForms();
     if (check == CSearchQuery::Check::Ok) {
         m_pTreeCounts->Show();
         m_pHistory->Add({m_session.m_strKeywords, m_nRangeItem, m_session.m_nScope, m_session.m_bVariants,
@@ -883,6 +910,42 @@ void CLeftForm::AfterSearch(CSearchQuery::Check check)
         m_pTreeCounts->Clear();
     }
     m_pConcordance->Invalidate();
+}
+
+void CLeftForm::CountWrittenForms()
+{
+    m_bFormsStale = true;
+    if (m_formsWatcher.isRunning())
+        return;  // OnWrittenFormsCounted starts the next
+    m_bFormsStale = false;
+    CWrittenFormsJob job = m_session.MakeWrittenFormsJob();
+    m_bCountingForms = !job.vecDocs.empty();
+    if (!m_bCountingForms)
+        return;
+    m_formsWatcher.setFuture(QtConcurrent::run([job = std::move(job)] { return job.Run(); }));
+}
+
+void CLeftForm::OnWrittenFormsCounted()
+{
+    m_bCountingForms = false;
+    // A result of an earlier search is dropped by the session.
+    if (m_session.TakeWrittenForms(m_formsWatcher.future().takeResult())) {
+        m_pForms->SetForms(m_session.WrittenForms());
+        LayoutPagingBar();
+    }
+    if (m_bFormsStale)
+        CountWrittenForms();
+}
+
+void CLeftForm::OnFormToggled(std::size_t nKeyword, const QString& strForm, bool bTicked)
+{
+    const CReaderSession::SearchOutcome outcome = m_session.SetFormTicked(nKeyword, strForm.toStdU16String(), bTicked);
+    if (!outcome.bRowsChanged)
+        return;
+    ShowSearchResult(outcome.strSummary);
+    m_pTreeCounts->Show();
+    m_pConcordance->Invalidate();
+    emit commandStateChanged();
 }
 
 void CLeftForm::ShowResultListMenu(const QPoint& pos)

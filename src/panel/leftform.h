@@ -13,6 +13,7 @@
 #include "session/readersession.h"
 #include "session/searchhistory.h"
 
+#include <QFutureWatcher>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +25,7 @@ class CBookView;
 class CConcordanceTab;
 class CSearchHistoryMenu;
 class CTreeHitCounts;
+class CWrittenFormsBox;
 class CHtmlCtrl;
 class CSortListCtrl;
 class CToolTipResourceButton;
@@ -137,6 +139,12 @@ public:
     // A concordance line clicked: opens its page with that hit marked and
     // scrolled to.
     void OpenConcordanceLine(std::uint32_t nDoc, std::size_t nKeyword, std::uint32_t nPosition);
+    // Whether the forms of a search are still being counted (until the box
+    // has them).
+    bool IsCountingWrittenForms() const { return m_bCountingForms; }
+    // A form in the forms box ticked or unticked: the last search again
+    // with the forms ticked.
+    void OnFormToggled(std::size_t nKeyword, const QString& strForm, bool bTicked);
     // A search from the keyword field's history: restores its options and
     // range and runs it.
     void RunHistoryEntry(const CSearchHistory::Entry& entry);
@@ -203,6 +211,9 @@ public:
     QGroupBox* m_grpRange = nullptr;
     QLabel* m_stcRange = nullptr;
     QLabel* m_stcSummary = nullptr;
+    // The written forms of the last search, under the summary (variants on,
+    // a keyword found in more than one form).
+    CWrittenFormsBox* m_pForms = nullptr;
     CSortListCtrl* m_lstResults = nullptr;
     CToolTipResourceButton* m_btnPrev = nullptr;
     CToolTipResourceButton* m_btnNext = nullptr;
@@ -251,6 +262,11 @@ private:
     void ShowSearchResult(const std::string& strSummary);
     void CreateSearchTools();
     void AfterSearch(CSearchQuery::Check check);
+    // Counts the forms of the last search on a worker thread; the box shows
+    // them when they come back. One job at a time: a search made while one
+    // runs is counted when it ends.
+    void CountWrittenForms();
+    void OnWrittenFormsCounted();
     void ShowResultListMenu(const QPoint& pos);
     void NavigateHistory(int nDelta);
     // Writes a marked page to the next result file and shows it at its
@@ -265,4 +281,7 @@ private:
     bool m_bInLayout = false;
     // The result list's press landed on the row already selected.
     bool m_bPressOnSelected = false;
+    QFutureWatcher<CWrittenFormsJob::Result> m_formsWatcher;
+    bool m_bCountingForms = false;
+    bool m_bFormsStale = false;
 };

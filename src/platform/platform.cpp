@@ -47,6 +47,17 @@ bool WriteProfileString(const QString& strSection, const QString& strEntry, cons
     return settings.status() == QSettings::NoError;
 }
 
+bool WriteProfileStrings(const QString& strSection, const QList<QPair<QString, QString>>& vecEntries)
+{
+    QSettings settings = OpenProfile();
+    settings.beginGroup(strSection);
+    for (const auto& [strEntry, strValue] : vecEntries)
+        settings.setValue(strEntry, strValue);
+    settings.endGroup();
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 QString ExecutableFolder()
 {
     return QCoreApplication::applicationDirPath();

@@ -3,7 +3,9 @@
 // Everything here is silent on failure unless the function returns a result:
 // the callers (help command, companion program, profile) never report errors.
 
+#include <QList>
 #include <QLoggingCategory>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -29,6 +31,9 @@ QString GetProfileString(const QString& strSection, const QString& strEntry,
 // Returns false when the profile could not be written; callers may ignore it.
 bool WriteProfileString(const QString& strSection, const QString& strEntry,
                         const QString& strValue);
+// Several entries of one section (entry, value) written in one go: the
+// profile file is written once, not once per entry.
+bool WriteProfileStrings(const QString& strSection, const QList<QPair<QString, QString>>& vecEntries);
 
 // The folder of the running executable, without a trailing "/".
 QString ExecutableFolder();

@@ -6,6 +6,7 @@
 // while it runs. No Qt.
 
 #include "data/concordance.h"
+#include "data/formfilter.h"
 #include "data/resultrows.h"
 #include "query/query.h"
 
@@ -37,6 +38,8 @@ public:
     std::vector<std::uint32_t> vecHits;
     int nRangeItem = 0;
     nadr::ConcordanceOptions options;
+    // Written forms the reader left out: their hits get no line.
+    nadr::FormSet excludedForms;
 
     struct Result {
         std::vector<ConcordanceRowTag> rows;
@@ -47,4 +50,10 @@ public:
     // Builds the lines of every hit in the rows' documents, sorted as the
     // options ask, each labelled with its row's place.
     Result Run() const;
+
+private:
+    // Removes the lines of hits in the forms left out; vecLineDocs are the
+    // lines' documents, ascending.
+    void DropExcludedLines(const nadr::CIndex& index, const std::vector<std::uint32_t>& vecLineDocs,
+                           std::vector<nadr::ConcordanceLine>& vecLines) const;
 };

@@ -4,6 +4,7 @@
 #include "data/search.h"
 #include "session/resultpage.h"
 
+#include <algorithm>
 #include <memory>
 
 CReaderSession::CReaderSession()
@@ -65,7 +66,7 @@ CReaderSession::RowPage CReaderSession::BuildRowPage(std::uint32_t nDoc,
 {
     RowPage page;
     page.nAnchors = nadr::OpenResultPage(m_Index, m_query, m_bVariants, static_cast<nadr::Scope>(m_nScope), nDoc,
-                                         page.vecBytes, &m_skips, pAnchors);
+                                         page.vecBytes, &m_skips, pAnchors, &m_excludedForms);
     return page;
 }
 
@@ -80,7 +81,16 @@ void CReaderSession::ClearResults()
     m_vecResults.clear();
     m_arrDocs.clear();
     m_arrHits.clear();
+    m_found = {};
+    m_vecRangeDocs.clear();
     m_pager.Reset(0);
+}
+
+void CReaderSession::ResetWrittenForms()
+{
+    m_formFilter = {};
+    m_vecForms.clear();
+    m_excludedForms.clear();
 }
 
 CReaderSession::SearchOutcome CReaderSession::Search(std::u16string_view typed, int nMatchMode, bool bVariants,
@@ -103,8 +113,16 @@ CReaderSession::SearchOutcome CReaderSession::Search(std::u16string_view typed, 
     case CSearchQuery::Check::Ok:
         m_vecResults = std::move(run.rows.rows);
         m_pager.Reset(m_vecResults.size());
+        m_found.docs = m_arrDocs;
+        m_found.hits = m_arrHits;
+        m_vecRangeDocs.clear();
+        m_vecRangeDocs.reserve(m_vecResults.size());
+        for (const nadr::SearchNodeTag& row : m_vecResults)
+            m_vecRangeDocs.push_back(row.doc);
         break;
     }
+    ++m_nSearch;
+    ResetWrittenForms();
     // The hits on screen belong to the last search: F3 must not bring back
     // a page of it.
     LeaveResultPage();
@@ -174,7 +192,95 @@ CConcordanceJob CReaderSession::MakeConcordanceJob(const nadr::ConcordanceOption
     }
     job.nRangeItem = m_nSearchRange;
     job.options = options;
+    job.excludedForms = m_excludedForms;
     return job;
+}
+
+// ---- written forms ----
+
+bool CReaderSession::QueryHasVariants() const
+{
+    for (const nadr::Keyword& keyword : m_query.keywords)
+        for (const nadr::QueryToken& token : keyword.tokens) {
+            int nSlot = 0;
+            if (token.kind == nadr::QueryToken::kChar && m_Index.Variants().FindVariantSlot(token.codePoint, nSlot))
+                return true;
+        }
+    return false;
+}
+
+CWrittenFormsJob CReaderSession::MakeWrittenFormsJob() const
+{
+    CWrittenFormsJob job;
+    job.nSearch = m_nSearch;
+    // A character outside every variant group is found only as itself (no
+    // two characters share a slot), so such a query has one form per
+    // keyword: 不 would have its 164 644 pages read for nothing.
+    if (!m_bVariants || m_found.docs.empty() || !QueryHasVariants())
+        return job;
+    job.strDataFolder = m_strDataFolder;
+    job.nScope = m_nScope;
+    job.query = m_query;
+    job.bVariants = m_bVariants;
+    job.vecDocs = m_found.docs;
+    job.vecRangeDocs = m_vecRangeDocs;
+    return job;
+}
+
+bool CReaderSession::TakeWrittenForms(CWrittenFormsJob::Result result)
+{
+    if (result.nSearch != m_nSearch || !result.strError.empty())
+        return false;
+    m_formFilter = std::move(result.table);
+    m_vecForms = std::move(result.forms);
+    return true;
+}
+
+std::vector<CReaderSession::FormRowTag> CReaderSession::WrittenForms() const
+{
+    std::vector<FormRowTag> forms;
+    forms.reserve(m_vecForms.size());
+    for (const nadr::WrittenFormTag& f : m_vecForms)
+        forms.push_back({f.keyword, f.form, f.hits, f.pages, f.typed, !m_excludedForms.count({f.keyword, f.form})});
+    return forms;
+}
+
+bool CReaderSession::HasFormChoice() const
+{
+    for (std::size_t i = 1; i < m_vecForms.size(); ++i)
+        if (m_vecForms[i].keyword == m_vecForms[i - 1].keyword)
+            return true;
+    return false;
+}
+
+CReaderSession::SearchOutcome CReaderSession::SetFormTicked(std::size_t nKeyword, const std::u16string& strForm,
+                                                           bool bTicked)
+{
+    SearchOutcome outcome;
+    const bool bListed = std::any_of(m_vecForms.begin(), m_vecForms.end(), [&](const nadr::WrittenFormTag& f) {
+        return f.keyword == nKeyword && f.form == strForm;
+    });
+    if (!bListed)
+        return outcome;
+    const nadr::FormKey key{nKeyword, strForm};
+    if (bTicked ? m_excludedForms.erase(key) == 0 : !m_excludedForms.insert(key).second)
+        return outcome;
+
+    nadr::SearchResult kept = m_formFilter.Apply(m_found, m_excludedForms);
+    nadr::ResultRowsTag rows = CSearchQuery::Rows(m_Contents, m_nSearchRange, kept);
+    // The rows keep the order the reader chose.
+    if (m_order.m_nColumn >= 0)
+        CResultOrder::Sort(rows.rows, m_order.m_nColumn, m_order.m_bDescending);
+    m_vecResults = std::move(rows.rows);
+    m_pager.Reset(m_vecResults.size());
+    m_arrDocs = std::move(kept.docs);
+    m_arrHits = std::move(kept.hits);
+    // The page on screen was marked with the forms as they were.
+    m_hits.m_nCurHit = 0;
+    LeaveResultPage();
+    outcome.bRowsChanged = true;
+    outcome.strSummary = CSearchQuery::Summary(m_vecResults.size(), rows.total);
+    return outcome;
 }
 
 const nadr::ContentsNodeTag* CReaderSession::NodeOfSlot(int nSlot) const

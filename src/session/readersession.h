@@ -28,6 +28,7 @@
 #include "session/resultorder.h"
 #include "session/resultpager.h"
 #include "session/searchquery.h"
+#include "session/writtenformsjob.h"
 
 #include <cstdint>
 #include <optional>
@@ -111,6 +112,40 @@ public:
     // The concordance of the last search over its rows (the range), to be
     // run on another thread: the job holds copies, not the session.
     CConcordanceJob MakeConcordanceJob(const nadr::ConcordanceOptions& options) const;
+    // Written forms (with variant characters, 國家 also finds 国家). A
+    // search made with variants on has its forms counted by a job run on
+    // another thread; the session takes the result when it comes back and
+    // lists the forms of its rows. Unticking a form leaves its hits out of
+    // the rows, the counts, the pages opened and the concordance, as if the
+    // search had been made without it; ticking it brings them back. The
+    // next search ticks every form again.
+    struct FormRowTag {
+        std::size_t nKeyword = 0;  // in m_query.keywords
+        std::u16string strForm;
+        std::uint64_t nHits = 0;   // in the rows of the range, every form ticked
+        std::uint32_t nPages = 0;
+        bool bTyped = false;       // the keyword as typed
+        bool bTicked = true;
+    };
+    // The job for the last search; nothing to do (no documents) when it
+    // was made without variants, found nothing, or has no character with
+    // variants.
+    CWrittenFormsJob MakeWrittenFormsJob() const;
+    // Takes a job's result; false (dropped) when another search came since
+    // the job was made or the job failed.
+    bool TakeWrittenForms(CWrittenFormsJob::Result result);
+    // The forms of the last search by keyword, most hits first; empty until
+    // they are counted.
+    std::vector<FormRowTag> WrittenForms() const;
+    // Whether some keyword was found in more than one form.
+    bool HasFormChoice() const;
+    // Ticks or unticks a form of the last search and applies the forms
+    // ticked to its rows; the list restarts at page 1. bRowsChanged is
+    // false (nothing changes) for a form that is not listed or already in
+    // that state.
+    SearchOutcome SetFormTicked(std::size_t nKeyword, const std::u16string& strForm, bool bTicked);
+    const nadr::FormSet& ExcludedForms() const { return m_excludedForms; }
+
     // Pages and hits of the last search under any contents node (the whole
     // work, before the range).
     nadr::HitDistribution Distribution() const { return nadr::HitDistribution(m_arrDocs, m_arrHits); }
@@ -178,7 +213,7 @@ public:
     // Scope of the open index and of the marking.
     int m_nScope = kWholeText;
     // Documents and hit counts of the last search, parallel, before the
-    // range was applied.
+    // range was applied, without the forms left out.
     std::vector<std::uint32_t> m_arrDocs;
     std::vector<std::uint32_t> m_arrHits;
     std::vector<nadr::SearchNodeTag> m_vecResults;
@@ -203,10 +238,24 @@ private:
     RowPage BuildRowPage(std::uint32_t nDoc, std::vector<nadr::HitAnchorTag>* pAnchors = nullptr) const;
 
     void ClearResults();
+    // A new search or a refusal: every form ticked, none counted.
+    void ResetWrittenForms();
+    // Whether a character of the last query belongs to a variant group.
+    bool QueryHasVariants() const;
     // The page on screen is no result page any more: no hits to step to.
     void LeaveResultPage();
 
     std::string m_strDataFolder;
+    // Counts the searches that replaced the rows: a forms job belongs to
+    // one of them.
+    std::uint64_t m_nSearch = 0;
+    // The last search as found, before forms were left out, and the
+    // documents of its rows.
+    nadr::SearchResult m_found;
+    std::vector<std::uint32_t> m_vecRangeDocs;
+    nadr::FormFilter m_formFilter;
+    std::vector<nadr::WrittenFormTag> m_vecForms;
+    nadr::FormSet m_excludedForms;
     // Where the result pages enter the posting lists; they belong to the
     // open index.
     mutable nadr::PostingSkips m_skips;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/formfilter.h"
 #include "data/index.h"
 #include "data/postingskips.h"
 #include "query/query.h"
@@ -24,8 +25,10 @@ namespace nadr {
 // opening pages of common characters fast.
 // `anchors` (optional) receives where each marked hit's first anchor is
 // (render/hitpage.h); it is left empty when the page is marked by text.
+// `excluded` (optional): written forms the reader left out; their hits are
+// not marked (formfilter.h).
 int OpenResultPage(const CIndex& index, const Query& query, bool variants, Scope scope, std::uint32_t doc,
                    std::vector<char>& out, PostingSkips* skips = nullptr,
-                   std::vector<HitAnchorTag>* anchors = nullptr);
+                   std::vector<HitAnchorTag>* anchors = nullptr, const FormSet* excluded = nullptr);
 
 }  // namespace nadr

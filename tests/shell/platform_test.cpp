@@ -21,6 +21,16 @@ TEST(Platform, ProfileStoresStringsBySectionAndEntry)
     EXPECT_EQ(platform::GetProfileString(QStringLiteral("Other"), QStringLiteral("Panes_7")), QString());
 }
 
+TEST(Platform, SeveralEntriesOfASectionAreWrittenTogether)
+{
+    ASSERT_TRUE(platform::WriteProfileString(QStringLiteral("History"), QStringLiteral("Search01"), QStringLiteral("old")));
+    EXPECT_TRUE(platform::WriteProfileStrings(QStringLiteral("History"), {{QStringLiteral("Search00"), QStringLiteral("a")},
+                                                                          {QStringLiteral("Search01"), QString()}}));
+    EXPECT_EQ(platform::GetProfileString(QStringLiteral("History"), QStringLiteral("Search00")), QStringLiteral("a"));
+    EXPECT_EQ(platform::GetProfileString(QStringLiteral("History"), QStringLiteral("Search01"), QStringLiteral("d")),
+              QString());
+}
+
 TEST(Platform, PrivateTempFolderIsOwnerOnlyAndRemovedWithItsFiles)
 {
     const QString strDir = platform::PrivateTempFolder();

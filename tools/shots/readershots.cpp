@@ -1,7 +1,8 @@
 // Takes the reader's review screenshots on a data set: result pages on an
 // odd and an even page (horizontal and vertical writing), a whole-work
 // search sorted by 書名 (list pages 1 and 2), the bookmark menu and the
-// go-to field. Runs the real main window under an X server (see
+// go-to field, the written forms of a search with one of them unticked.
+// Runs the real main window under an X server (see
 // tools/readershots.sh) and grabs the screen after each step.
 // Usage: readershots --data DIR --out DIR
 
@@ -9,11 +10,13 @@
 #include "panel/bookview.h"
 #include "panel/htmlctrl.h"
 #include "panel/leftform.h"
+#include "panel/writtenformsbox.h"
 #include "shell/book.h"
 #include "shell/mainfrm.h"
 #include "widgets/sortlistctrl.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -128,6 +131,17 @@ int main(int argc, char* argv[])
     frame.m_pBookmarkMenu->close();
     for (int i = int(frame.m_pBookmarkMenu->Bookmarks().Items().size()) - 1; i >= 0; --i)
         frame.m_pBookmarkMenu->Remove(i);
+
+    // The forms come from a worker thread.
+    Search(panel, QStringLiteral("国 万"));
+    QTest::qWaitFor([&] { return !panel.IsCountingWrittenForms(); }, 20000);
+    Shot("11-forms-国-万");
+    for (const CWrittenFormsBox::FormBox& box : panel.m_pForms->Boxes())
+        if (box.strForm == QStringLiteral("国")) {
+            box.pBox->click();
+            break;
+        }
+    Shot("12-forms-国-unticked");
     frame.close();
     return 0;
 }

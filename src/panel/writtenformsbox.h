@@ -1,0 +1,55 @@
+#pragma once
+// The written forms of the last search under the summary, each with its
+// hits and a check box ("國家 120", "国家 14"): unticking a form asks for
+// the search again without it, ticking it brings it back. Only keywords
+// found in more than one form are offered (there is nothing to choose
+// otherwise); each keyword's forms start a line of their own. The box
+// places its check boxes itself and tells the panel how tall it needs to
+// be; past kMaxLines lines it scrolls.
+
+#include "session/readersession.h"
+
+#include <QScrollArea>
+#include <QString>
+
+#include <vector>
+
+class QCheckBox;
+
+class CWrittenFormsBox : public QScrollArea {
+    Q_OBJECT
+public:
+    static constexpr int kMaxLines = 3;
+
+    explicit CWrittenFormsBox(QWidget* pParent = nullptr);
+
+    // Replaces the forms on show.
+    void SetForms(const std::vector<CReaderSession::FormRowTag>& vecForms);
+    void Clear() { SetForms({}); }
+    bool HasForms() const { return !m_vecBoxes.empty(); }
+    // The height the box needs at nWidth pixels; 0 without forms.
+    int HeightForWidth(int nWidth) const;
+
+    // The check boxes in the order shown, and what each stands for.
+    struct FormBox {
+        QCheckBox* pBox = nullptr;
+        std::size_t nKeyword = 0;
+        QString strForm;
+    };
+    const std::vector<FormBox>& Boxes() const { return m_vecBoxes; }
+
+signals:
+    void formToggled(quint64 nKeyword, const QString& strForm, bool bTicked);
+
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override;
+
+private:
+    // Where each check box goes at nWidth pixels, and the lines taken.
+    int Flow(int nWidth, std::vector<QRect>* pRects) const;
+    int LineHeight() const;
+    void PlaceBoxes();
+
+    QWidget* m_pInner = nullptr;
+    std::vector<FormBox> m_vecBoxes;
+};

@@ -1,0 +1,19 @@
+#include "session/writtenformsjob.h"
+
+#include "data/index.h"
+
+CWrittenFormsJob::Result CWrittenFormsJob::Run() const
+{
+    Result result;
+    result.nSearch = nSearch;
+    if (vecDocs.empty() || !query.ok())
+        return result;
+    nadr::CIndex index;
+    if (!index.Open(strDataFolder, "Index", nadr::IndexTypeOf(static_cast<nadr::Scope>(nScope)))) {
+        result.strError = index.LastError().message();
+        return result;
+    }
+    result.table = nadr::FormFilter::Count(index, query, bVariants, vecDocs);
+    result.forms = result.table.Forms(vecRangeDocs);
+    return result;
+}

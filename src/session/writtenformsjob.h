@@ -1,0 +1,38 @@
+#pragma once
+// The written forms of the session's last search as a job that runs away
+// from the caller's thread (reading every page found takes a while: 不 is
+// on 164 644 pages): it carries copies of what it reads and opens its own
+// index, like the concordance job. No Qt.
+
+#include "data/formfilter.h"
+#include "data/writtenforms.h"
+#include "query/query.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CWrittenFormsJob {
+public:
+    std::string strDataFolder;
+    int nScope = 0;
+    nadr::Query query;
+    bool bVariants = true;
+    // Every document of the search, ascending (the forms table covers the
+    // whole work, so that the counts in the contents tree can follow a
+    // form left out), and the documents of its rows (the range), whose
+    // forms the list shows.
+    std::vector<std::uint32_t> vecDocs;
+    std::vector<std::uint32_t> vecRangeDocs;
+    // Which search of the session the job counts for.
+    std::uint64_t nSearch = 0;
+
+    struct Result {
+        std::uint64_t nSearch = 0;
+        nadr::FormFilter table;
+        std::vector<nadr::WrittenFormTag> forms;  // of the range
+        // Empty on success; else why the index could not be opened.
+        std::string strError;
+    };
+    Result Run() const;
+};
