@@ -19,13 +19,6 @@ std::u16string FormOfHit(const Keyword& keyword, const KeywordHits& hits, std::s
   return WrittenForm(keyword, codePoints);
 }
 
-std::uint32_t CharsReached(const DocumentHits& hits) {
-  std::uint32_t reached = 0;
-  for (const KeywordHits& kh : hits.keywords)
-    for (std::uint32_t pos : kh.positions) reached = std::max(reached, pos == UINT32_MAX ? pos : pos + 1);
-  return reached;
-}
-
 DocumentHits FilterDocumentHits(const Query& query, const DocumentHits& hits, std::span<const IndexedChar> chars,
                                 const FormSet& excluded) {
   if (excluded.empty()) return hits;

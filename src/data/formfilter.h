@@ -36,11 +36,6 @@ using FormSet = std::set<FormKey>;
 std::u16string FormOfHit(const Keyword& keyword, const KeywordHits& hits, std::size_t hit,
                          std::span<const IndexedChar> chars);
 
-// How many of a document's indexed characters its hits reach into (the
-// last position read, plus one): the rest of the page need not be read to
-// tell their forms.
-std::uint32_t CharsReached(const DocumentHits& hits);
-
 // The hits of one document without those written in an excluded form;
 // keywords left with no hit are dropped. `chars` are the document's
 // indexed characters in the scope that `hits` were found in.

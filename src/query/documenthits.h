@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -31,5 +32,15 @@ struct KeywordHits {
 struct DocumentHits {
   std::vector<KeywordHits> keywords;  // only keywords with a hit, in query order
 };
+
+// How many of a document's indexed characters its hits reach into (the
+// last position, plus one): what marks or names the hits need not read
+// the rest of the page.
+inline std::uint32_t CharsReached(const DocumentHits& hits) {
+  std::uint32_t reached = 0;
+  for (const KeywordHits& kh : hits.keywords)
+    for (std::uint32_t pos : kh.positions) reached = std::max(reached, pos == UINT32_MAX ? pos : pos + 1);
+  return reached;
+}
 
 }  // namespace nadr

@@ -212,11 +212,8 @@ int MakeHitPage(std::string_view page, int cellParity, int scope, const Query& q
   const int searched = SplitSearchedSection(page, cellParity, sections, runs);
   // Marks are placed by the hits' characters only: the cell is read up to
   // the last of them.
-  std::uint32_t needed = 0;
-  for (const KeywordHits& kh : hits.keywords)
-    for (std::uint32_t pos : kh.positions) needed = std::max(needed, pos + 1);
   std::vector<IndexedChar> chars;
-  ExtractIndexedRuns(runs, chars, needed);
+  ExtractIndexedRuns(runs, chars, CharsReached(hits));
 
   // Every character must be where the search found it.
   for (const KeywordHits& kh : hits.keywords) {
