@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     std::sort(docs.begin(), docs.end());
     std::size_t lines = 0;
     const double kwic = MedianMs(repeat, [&] {
-      lines = nadr::BuildConcordance(index, query, true, docs, {width, nadr::ConcordanceSort::kRight}).size();
+      lines = nadr::BuildConcordance(index, query, true, docs, {width, nadr::ConcordanceSort::kRight, {}}).size();
     });
     std::uint64_t counted = 0;
     const double distribution = MedianMs(repeat, [&] {

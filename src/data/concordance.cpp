@@ -52,10 +52,14 @@ std::uint32_t CharactersNeeded(const DocumentHits& hits, std::uint32_t width) {
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(needed, UINT32_MAX));
 }
 
-// Appends the lines of one document.
-void CutLines(const CIndex& index, std::uint32_t doc, const DocumentHits& hits, std::uint32_t width,
-              SearchedTextReader& reader, Cuts& out) {
-  const bool readable = reader.Read(index, doc, CharactersNeeded(hits, width));
+// Appends the lines of one document: of its hits in the forms not left out.
+void CutLines(const CIndex& index, const Query& query, std::uint32_t doc, const DocumentHits& found,
+              const ConcordanceOptions& options, SearchedTextReader& reader, Cuts& out) {
+  const std::uint32_t width = options.width;
+  const bool readable = reader.Read(index, doc, CharactersNeeded(found, width));
+  DocumentHits kept;
+  if (!options.excluded.empty()) kept = FilterDocumentHits(query, found, reader.chars, options.excluded);
+  const DocumentHits& hits = options.excluded.empty() ? found : kept;
   const std::vector<FilterItem>& runs = reader.runs;
   const std::vector<IndexedChar>& chars = reader.chars;
   const std::size_t n = chars.size();  // all of the cell's, or more than the lines need
@@ -175,7 +179,7 @@ std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& 
     parts[part].keys.reserve(lines * 2 * options.width);
     parts[part].text.reserve(lines * (2 * std::size_t{options.width} + 8));
     SearchedTextReader reader;
-    for (std::size_t i = begin; i < end; ++i) CutLines(index, docs[i], hits[i], options.width, reader, parts[part]);
+    for (std::size_t i = begin; i < end; ++i) CutLines(index, query, docs[i], hits[i], options, reader, parts[part]);
   });
   std::vector<ConcordanceLine> lines;
   const std::vector<CutRef> order = SortCuts(parts, options.sort);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/formfilter.h"
 #include "data/index.h"
 #include "query/query.h"
 
@@ -24,6 +25,7 @@ enum class ConcordanceSort {
 struct ConcordanceOptions {
   std::uint32_t width = 10;  // indexed characters of context on each side
   ConcordanceSort sort = ConcordanceSort::kRight;
+  FormSet excluded;  // written forms left out (formfilter.h): their hits get no line
 };
 
 struct ConcordanceLine {

@@ -43,20 +43,6 @@ DocumentHits FilterDocumentHits(const Query& query, const DocumentHits& hits, st
   return kept;
 }
 
-std::vector<DocumentHits> FilterHitsInDocuments(const CIndex& index, const Query& query, bool variants,
-                                                std::span<const std::uint32_t> docs, const FormSet& excluded) {
-  std::vector<DocumentHits> hits = FindHitsInDocuments(index, query, variants, docs);
-  if (excluded.empty()) return hits;
-  ForEachPart(docs.size(), 2, [&](std::size_t begin, std::size_t end, std::size_t) {
-    SearchedTextReader reader;
-    for (std::size_t i = begin; i < end; ++i) {
-      reader.Read(index, docs[i], CharsReached(hits[i]));
-      hits[i] = FilterDocumentHits(query, hits[i], reader.chars, excluded);
-    }
-  });
-  return hits;
-}
-
 namespace {
 
 // What one thread tallies over its share of the documents: form ids of its

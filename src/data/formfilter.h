@@ -42,12 +42,6 @@ std::u16string FormOfHit(const Keyword& keyword, const KeywordHits& hits, std::s
 DocumentHits FilterDocumentHits(const Query& query, const DocumentHits& hits, std::span<const IndexedChar> chars,
                                 const FormSet& excluded);
 
-// The hits of `query` in each of `docs` (ascending), parallel to them, as
-// FindHitsInDocuments gives them but without the hits of the forms in
-// `excluded`; reads the pages on two threads.
-std::vector<DocumentHits> FilterHitsInDocuments(const CIndex& index, const Query& query, bool variants,
-                                                std::span<const std::uint32_t> docs, const FormSet& excluded);
-
 // The written forms of every hit of a search, tallied per document, so
 // that leaving forms out and putting them back needs no page read.
 class FormFilter {

@@ -4,26 +4,7 @@
 #include "session/searchquery.h"
 
 #include <algorithm>
-#include <tuple>
 #include <unordered_map>
-
-void CConcordanceJob::DropExcludedLines(const nadr::CIndex& index, const std::vector<std::uint32_t>& vecLineDocs,
-                                        std::vector<nadr::ConcordanceLine>& vecLines) const
-{
-    // A hit is known by its document, its keyword and where it starts.
-    using HitKey = std::tuple<std::uint32_t, std::size_t, std::uint32_t>;
-    std::vector<HitKey> vecKept;
-    const std::vector<nadr::DocumentHits> vecKeptHits =
-        nadr::FilterHitsInDocuments(index, query, bVariants, vecLineDocs, excludedForms);
-    for (std::size_t i = 0; i < vecLineDocs.size(); ++i)
-        for (const nadr::KeywordHits& kh : vecKeptHits[i].keywords)
-            for (std::size_t h = 0; h < kh.Count(); ++h)
-                vecKept.emplace_back(vecLineDocs[i], kh.keyword, kh.At(h, 0));
-    std::sort(vecKept.begin(), vecKept.end());
-    std::erase_if(vecLines, [&](const nadr::ConcordanceLine& line) {
-        return !std::binary_search(vecKept.begin(), vecKept.end(), HitKey{line.doc, line.keyword, line.position});
-    });
-}
 
 CConcordanceJob::Result CConcordanceJob::Run() const
 {
@@ -56,8 +37,6 @@ CConcordanceJob::Result CConcordanceJob::Run() const
 
     std::vector<nadr::ConcordanceLine> vecLines =
         nadr::BuildConcordance(index, query, bVariants, vecRangeDocs, options);
-    if (!excludedForms.empty())
-        DropExcludedLines(index, vecRangeDocs, vecLines);
     result.rows.reserve(vecLines.size());
     for (nadr::ConcordanceLine& line : vecLines) {
         ConcordanceRowTag row;

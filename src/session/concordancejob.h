@@ -6,7 +6,6 @@
 // while it runs. No Qt.
 
 #include "data/concordance.h"
-#include "data/formfilter.h"
 #include "data/resultrows.h"
 #include "query/query.h"
 
@@ -37,9 +36,8 @@ public:
     std::vector<std::uint32_t> vecDocs;
     std::vector<std::uint32_t> vecHits;
     int nRangeItem = 0;
+    // With the written forms the reader left out (their hits get no line).
     nadr::ConcordanceOptions options;
-    // Written forms the reader left out: their hits get no line.
-    nadr::FormSet excludedForms;
 
     struct Result {
         std::vector<ConcordanceRowTag> rows;
@@ -51,9 +49,4 @@ public:
     // options ask, each labelled with its row's place.
     Result Run() const;
 
-private:
-    // Removes the lines of hits in the forms left out; vecLineDocs are the
-    // lines' documents, ascending.
-    void DropExcludedLines(const nadr::CIndex& index, const std::vector<std::uint32_t>& vecLineDocs,
-                           std::vector<nadr::ConcordanceLine>& vecLines) const;
 };

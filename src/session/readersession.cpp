@@ -192,7 +192,7 @@ CConcordanceJob CReaderSession::MakeConcordanceJob(const nadr::ConcordanceOption
     }
     job.nRangeItem = m_nSearchRange;
     job.options = options;
-    job.excludedForms = m_excludedForms;
+    job.options.excluded = m_excludedForms;
     return job;
 }
 

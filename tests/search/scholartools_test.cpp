@@ -59,7 +59,7 @@ TEST_P(ScholarTools, ConcordanceLinesCutTheirContextFromThePage) {
       std::vector<std::uint32_t> docs = found.docs;
       std::sort(docs.begin(), docs.end());
       for (ConcordanceSort sort : {ConcordanceSort::kRight, ConcordanceSort::kLeft, ConcordanceSort::kPosition}) {
-        const std::vector<ConcordanceLine> lines = BuildConcordance(m_index, query, variants, docs, {3, sort});
+        const std::vector<ConcordanceLine> lines = BuildConcordance(m_index, query, variants, docs, {3, sort, {}});
         ASSERT_EQ(lines.size(), found.TotalHits());
         for (const ConcordanceLine& line : lines) {
           ASSERT_TRUE(line.readable);

@@ -97,7 +97,7 @@ TEST(ConcordanceJob, RangeZeroTakesTheWholeWork)
 {
     SessionFixture fx;
     fx.session.Search(u"明月", 0, true, kShangshu);
-    CConcordanceJob job = fx.session.MakeConcordanceJob({0, nadr::ConcordanceSort::kPosition});
+    CConcordanceJob job = fx.session.MakeConcordanceJob({0, nadr::ConcordanceSort::kPosition, {}});
     EXPECT_EQ(job.Run().rows.size(), 1u);
     job.nRangeItem = 0;
     std::vector<std::uint32_t> vecDocs;

@@ -64,7 +64,7 @@ struct SessionFixture {
     {
         std::vector<std::uint32_t> v;
         for (const ConcordanceRowTag& row :
-             session.MakeConcordanceJob({0, nadr::ConcordanceSort::kPosition}).Run().rows)
+             session.MakeConcordanceJob({0, nadr::ConcordanceSort::kPosition, {}}).Run().rows)
             v.push_back(row.line.doc);
         return v;
     }
