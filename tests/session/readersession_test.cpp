@@ -2,6 +2,7 @@
 // command with its refusals, the rows and their list pages, opening a row,
 // the scope, and the browsing and hit steps.
 
+#include "session/openedsession.h"
 #include "session/readersession.h"
 
 #include "data/codeconverter.h"
@@ -70,13 +71,8 @@ const std::string& DataFolder()
 }
 
 // A session over the data set, its contents read.
-struct SessionFixture {
-    CReaderSession session;
-    SessionFixture()
-    {
-        EXPECT_TRUE(session.Open(DataFolder())) << session.m_Index.LastError().message();
-        EXPECT_TRUE(session.ReadContents());
-    }
+struct SessionFixture : OpenedSession {
+    SessionFixture() : OpenedSession(DataFolder()) {}
     std::vector<std::uint32_t> Docs() const
     {
         std::vector<std::uint32_t> v;

@@ -3,6 +3,7 @@
 // at its hit, the hit counts per contents node, the search history and
 // the TSV/CSV export.
 
+#include "session/openedsession.h"
 #include "session/readersession.h"
 #include "session/searchhistory.h"
 #include "session/tableexport.h"
@@ -40,13 +41,8 @@ const std::string& DataFolder()
     return strFolder;
 }
 
-struct SessionFixture {
-    CReaderSession session;
-    SessionFixture()
-    {
-        EXPECT_TRUE(session.Open(DataFolder())) << session.m_Index.LastError().message();
-        EXPECT_TRUE(session.ReadContents());
-    }
+struct SessionFixture : OpenedSession {
+    SessionFixture() : OpenedSession(DataFolder()) {}
     CConcordanceJob::Result Concordance(nadr::ConcordanceSort sort = nadr::ConcordanceSort::kPosition)
     {
         nadr::ConcordanceOptions options;

@@ -3,6 +3,7 @@
 // page opened, the concordance, the counts per contents node) and ticking
 // it again, and what a new search or a stale job does to them.
 
+#include "session/openedsession.h"
 #include "session/readersession.h"
 
 #include "data/codeconverter.h"
@@ -37,13 +38,8 @@ const std::string& DataFolder()
     return strFolder;
 }
 
-struct SessionFixture {
-    CReaderSession session;
-    SessionFixture()
-    {
-        EXPECT_TRUE(session.Open(DataFolder())) << session.m_Index.LastError().message();
-        EXPECT_TRUE(session.ReadContents());
-    }
+struct SessionFixture : OpenedSession {
+    SessionFixture() : OpenedSession(DataFolder()) {}
     // Searches and takes the forms as the panel does once the job is back;
     // the summary.
     std::string Search(const char16_t* pszTyped, int nRange = kJingBu, int nMode = 0, bool bVariants = true)
