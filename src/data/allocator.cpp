@@ -21,10 +21,12 @@ namespace {
 // whole command (a fault per 2 MiB is next to nothing).
 void AdviseHugeHeap(std::size_t bytes) {
   constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  constexpr int kLibraryTopPad = 128 * 1024;  // the C library's own default, restored after
   mallopt(M_TOP_PAD, static_cast<int>(bytes));
   // A block too large for the free top of the heap makes it grow by the
   // block and the pad; freed, it stays, since the trim threshold is higher.
   void* block = std::malloc(kHuge);
+  mallopt(M_TOP_PAD, kLibraryTopPad);
   if (!block) return;
   const auto at = reinterpret_cast<std::uintptr_t>(block);
   const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
@@ -36,7 +38,6 @@ void AdviseHugeHeap(std::size_t bytes) {
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
   }
   std::free(block);
-  mallopt(M_TOP_PAD, 0);
 }
 #endif
 
