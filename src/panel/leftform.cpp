@@ -756,35 +756,16 @@ void CLeftForm::OnNextResultPage()
 
 void CLeftForm::OpenResultRow()
 {
-    const QString strFile = QString::fromStdString(
-        m_session.m_hits.NextResultFile(m_strResultPage1.toStdString(), m_strResultPage2.toStdString()));
     const QList<QTreeWidgetItem*> vecSelected = m_lstResults->selectedItems();
     if (vecSelected.isEmpty())
         return;
     const int nRow = m_lstResults->indexOfTopLevelItem(vecSelected.constFirst());
     const auto nDoc = static_cast<std::uint32_t>(m_lstResults->GetItemData(nRow));
-
-    QFile file(strFile);
-    if (strFile.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!WriteResultPage([&] { return m_session.OpenRow(nDoc); }))
         return;
-    const CReaderSession::RowPage page = m_session.OpenRow(nDoc);
-    const std::vector<char>& vecPage = page.vecBytes;
-    if (!vecPage.empty() && file.write(vecPage.data(), qint64(vecPage.size())) != qint64(vecPage.size())) {
-        file.close();
-        return;  // a partly written page is not shown
-    }
-    file.close();
-    if (m_pBookView)
-        m_pBookView->Navigate(strFile, QString::fromStdString(CHitState::AnchorFragment(0)));
-    m_session.m_hits.ResultPageShown(strFile.toStdString(), page.nAnchors);
     // The row's page is the page read now: the slider and the page box
     // follow it.
-    const CBrowseState& browse = m_session.m_browse;
-    if (const std::optional<CBrowseState::SliderRange> range = m_session.SliderRange(browse.m_nCurItem)) {
-        emit sliderRangeChanged(range->nMin, range->nMax);
-        emit sliderPosChanged(browse.m_nCurPage);
-    }
-    WritePageCounter();
+    ShowPagePosition();
     m_session.VisitRow(nDoc);
     emit commandStateChanged();
 }
@@ -960,22 +941,11 @@ void CLeftForm::ShowResultListMenu(const QPoint& pos)
 
 void CLeftForm::OpenConcordanceLine(std::uint32_t nDoc, std::size_t nKeyword, std::uint32_t nPosition)
 {
-    const QString strFile = QString::fromStdString(
-        m_session.m_hits.NextResultFile(m_strResultPage1.toStdString(), m_strResultPage2.toStdString()));
-    QFile file(strFile);
-    if (strFile.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const std::optional<CReaderSession::RowPage> page =
+        WriteResultPage([&] { return m_session.OpenRowAtHit(nDoc, nKeyword, nPosition); });
+    if (!page)
         return;
-    const CReaderSession::RowPage page = m_session.OpenRowAtHit(nDoc, nKeyword, nPosition);
-    const std::vector<char>& vecPage = page.vecBytes;
-    if (!vecPage.empty() && file.write(vecPage.data(), qint64(vecPage.size())) != qint64(vecPage.size())) {
-        file.close();
-        return;  // a partly written page is not shown
-    }
-    file.close();
-    if (m_pBookView)
-        m_pBookView->Navigate(strFile, QString::fromStdString(CHitState::AnchorFragment(page.nHitAnchor)));
-    m_session.m_hits.ResultPageShown(strFile.toStdString(), page.nAnchors);
-    m_session.m_hits.m_nCurHit = page.nHitAnchor;
+    m_session.m_hits.m_nCurHit = page->nHitAnchor;
     emit commandStateChanged();
 }
 

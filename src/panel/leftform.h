@@ -18,6 +18,8 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -269,9 +271,17 @@ private:
     void OnWrittenFormsCounted();
     void ShowResultListMenu(const QPoint& pos);
     void NavigateHistory(int nDelta);
-    // Writes a marked page to the next result file and shows it at its
-    // first anchor; false when the file cannot be written.
+    // Writes the page `build` makes to the result file not on screen and
+    // shows it at the hit it was asked for. The file is opened first, so
+    // nothing is built when it cannot be written; an empty page shows as an
+    // empty file. Nothing (and nothing shown) when the file cannot be
+    // written.
+    std::optional<CReaderSession::RowPage> WriteResultPage(const std::function<CReaderSession::RowPage()>& build);
+    // Writes a marked page already built the same way; false, and nothing
+    // shown, for an empty page or a file that cannot be written.
     bool ShowResultBytes(const CReaderSession::RowPage& page);
+    // The slider and the page box follow the page read.
+    void ShowPagePosition();
     // Shows the page read (browsing) with the slider and the page box.
     void ShowPageRead();
 

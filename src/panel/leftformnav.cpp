@@ -10,31 +10,44 @@
 #include <QFile>
 #include <QTreeWidgetItem>
 
-bool CLeftForm::ShowResultBytes(const CReaderSession::RowPage& page)
+std::optional<CReaderSession::RowPage> CLeftForm::WriteResultPage(const std::function<CReaderSession::RowPage()>& build)
 {
     const QString strFile = QString::fromStdString(
         m_session.m_hits.NextResultFile(m_strResultPage1.toStdString(), m_strResultPage2.toStdString()));
     QFile file(strFile);
-    if (strFile.isEmpty() || page.vecBytes.empty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    if (file.write(page.vecBytes.data(), qint64(page.vecBytes.size())) != qint64(page.vecBytes.size()))
-        return false;
+    if (strFile.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return std::nullopt;
+    CReaderSession::RowPage page = build();
+    const std::vector<char>& vecPage = page.vecBytes;
+    if (!vecPage.empty() && file.write(vecPage.data(), qint64(vecPage.size())) != qint64(vecPage.size()))
+        return std::nullopt;  // a partly written page is not shown
     file.close();
     if (m_pBookView)
-        m_pBookView->Navigate(strFile, QString::fromStdString(CHitState::AnchorFragment(0)));
+        m_pBookView->Navigate(strFile, QString::fromStdString(CHitState::AnchorFragment(page.nHitAnchor)));
     m_session.m_hits.ResultPageShown(strFile.toStdString(), page.nAnchors);
-    return true;
+    return page;
+}
+
+bool CLeftForm::ShowResultBytes(const CReaderSession::RowPage& page)
+{
+    return !page.vecBytes.empty() && WriteResultPage([&page] { return page; });
+}
+
+void CLeftForm::ShowPagePosition()
+{
+    const CBrowseState& browse = m_session.m_browse;
+    if (const std::optional<CBrowseState::SliderRange> range = m_session.SliderRange(browse.m_nCurItem)) {
+        emit sliderRangeChanged(range->nMin, range->nMax);
+        emit sliderPosChanged(browse.m_nCurPage);
+    }
+    WritePageCounter();
 }
 
 void CLeftForm::ShowPageRead()
 {
     const CBrowseState& browse = m_session.m_browse;
     ShowDocumentPage(browse.m_nCurItem, 0, browse.m_nCurPage);
-    if (const std::optional<CBrowseState::SliderRange> range = m_session.SliderRange(browse.m_nCurItem)) {
-        emit sliderRangeChanged(range->nMin, range->nMax);
-        emit sliderPosChanged(browse.m_nCurPage);
-    }
-    WritePageCounter();
+    ShowPagePosition();
 }
 
 void CLeftForm::NavigateHistory(int nDelta)
@@ -48,12 +61,7 @@ void CLeftForm::NavigateHistory(int nDelta)
         ShowPageRead();
     } else {
         ShowResultBytes(page);
-        const CBrowseState& browse = m_session.m_browse;
-        if (const std::optional<CBrowseState::SliderRange> range = m_session.SliderRange(browse.m_nCurItem)) {
-            emit sliderRangeChanged(range->nMin, range->nMax);
-            emit sliderPosChanged(browse.m_nCurPage);
-        }
-        WritePageCounter();
+        ShowPagePosition();
     }
     emit commandStateChanged();
 }
