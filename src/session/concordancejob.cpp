@@ -12,10 +12,8 @@ CConcordanceJob::Result CConcordanceJob::Run() const
     if (vecDocs.empty() || query.keywords.empty())
         return result;
     nadr::CIndex index;
-    if (!index.Open(strDataFolder, "Index", nadr::IndexTypeOf(static_cast<nadr::Scope>(nScope)))) {
-        result.strError = index.LastError().message();
+    if (!OpenIndex(index, result.strError))
         return result;
-    }
     nadr::ContentsTable contents;
     nadr::Status status;
     if (!nadr::ReadContentsFile(strDataFolder, contents, &status)) {

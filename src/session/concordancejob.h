@@ -8,6 +8,7 @@
 #include "data/concordance.h"
 #include "data/resultrows.h"
 #include "query/query.h"
+#include "session/searchjob.h"
 
 #include <cstdint>
 #include <string>
@@ -22,12 +23,8 @@ struct ConcordanceRowTag {
     std::uint32_t page = 0;
 };
 
-class CConcordanceJob {
+class CConcordanceJob : public CSearchJob {
 public:
-    std::string strDataFolder;
-    int nScope = 0;
-    nadr::Query query;
-    bool bVariants = true;
     // The search's documents and hits (parallel, before the range) and the
     // slot of its range record; 0 takes the whole work. The job reads the
     // contents file itself and labels the lines as the result rows are

@@ -178,13 +178,18 @@ CReaderSession::RowPage CReaderSession::OpenRowAtHit(std::uint32_t nDoc, std::si
     return page;
 }
 
-CConcordanceJob CReaderSession::MakeConcordanceJob(const nadr::ConcordanceOptions& options) const
+void CReaderSession::CarryLastSearch(CSearchJob& job) const
 {
-    CConcordanceJob job;
     job.strDataFolder = m_strDataFolder;
     job.nScope = m_nScope;
     job.query = m_query;
     job.bVariants = m_bVariants;
+}
+
+CConcordanceJob CReaderSession::MakeConcordanceJob(const nadr::ConcordanceOptions& options) const
+{
+    CConcordanceJob job;
+    CarryLastSearch(job);
     // Without rows (a refused query) the job has nothing to do.
     if (!m_vecResults.empty()) {
         job.vecDocs = m_arrDocs;
@@ -218,10 +223,7 @@ CWrittenFormsJob CReaderSession::MakeWrittenFormsJob() const
     // keyword: 不 would have its 164 644 pages read for nothing.
     if (!m_bVariants || m_found.docs.empty() || !QueryHasVariants())
         return job;
-    job.strDataFolder = m_strDataFolder;
-    job.nScope = m_nScope;
-    job.query = m_query;
-    job.bVariants = m_bVariants;
+    CarryLastSearch(job);
     job.vecDocs = m_found.docs;
     job.vecRangeDocs = m_vecRangeDocs;
     return job;

@@ -238,6 +238,9 @@ private:
     RowPage BuildRowPage(std::uint32_t nDoc, std::vector<nadr::HitAnchorTag>* pAnchors = nullptr) const;
 
     void ClearResults();
+    // Gives a job the data folder, scope, query and variant setting of the
+    // last search.
+    void CarryLastSearch(CSearchJob& job) const;
     // A new search or a refusal: every form ticked, none counted.
     void ResetWrittenForms();
     // Whether a character of the last query belongs to a variant group.

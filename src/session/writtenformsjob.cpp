@@ -9,10 +9,8 @@ CWrittenFormsJob::Result CWrittenFormsJob::Run() const
     if (vecDocs.empty() || !query.ok())
         return result;
     nadr::CIndex index;
-    if (!index.Open(strDataFolder, "Index", nadr::IndexTypeOf(static_cast<nadr::Scope>(nScope)))) {
-        result.strError = index.LastError().message();
+    if (!OpenIndex(index, result.strError))
         return result;
-    }
     result.table = nadr::FormFilter::Count(index, query, bVariants, vecDocs);
     result.forms = result.table.Forms(vecRangeDocs);
     return result;

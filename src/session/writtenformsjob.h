@@ -7,17 +7,14 @@
 #include "data/formfilter.h"
 #include "data/writtenforms.h"
 #include "query/query.h"
+#include "session/searchjob.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class CWrittenFormsJob {
+class CWrittenFormsJob : public CSearchJob {
 public:
-    std::string strDataFolder;
-    int nScope = 0;
-    nadr::Query query;
-    bool bVariants = true;
     // Every document of the search, ascending (the forms table covers the
     // whole work, so that the counts in the contents tree can follow a
     // form left out), and the documents of its rows (the range), whose
