@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "data/codeconverter.h"
 
@@ -12,6 +13,19 @@ namespace {
 bool IsBreakTag(std::string_view tag) {
   return tag.starts_with("<br") || tag.starts_with("<BR") || tag.starts_with("<p") || tag.starts_with("<P") ||
          tag.starts_with("<h4") || tag.starts_with("<H4");
+}
+
+// The escapes a page writer puts into text ("&amp;KR1239;" stands for the
+// code "&KR1239;"): the character and the escape's length, or 0.
+std::size_t NamedReference(std::string_view text, std::size_t pos, char32_t& shown) {
+  static constexpr std::pair<std::string_view, char32_t> kNames[] = {
+      {"&amp;", U'&'}, {"&lt;", U'<'}, {"&gt;", U'>'}, {"&quot;", U'"'}};
+  for (const auto& [name, c] : kNames)
+    if (text.substr(pos).starts_with(name)) {
+      shown = c;
+      return name.size();
+    }
+  return 0;
 }
 
 // Appends the shown form of `text`, a stretch of one run.
@@ -31,6 +45,12 @@ void AppendRunText(std::string_view text, std::u32string& out) {
     if (c == '&' && ReadCharacterReference(text, i, codePoint, length)) {
       out += static_cast<char32_t>(codePoint);
       i += length;
+      continue;
+    }
+    char32_t named = 0;
+    if (const std::size_t n = c == '&' ? NamedReference(text, i, named) : 0) {
+      out += named;
+      i += n;
       continue;
     }
     const Utf8Read r = NextUtf8(text, i);

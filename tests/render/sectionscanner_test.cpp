@@ -161,6 +161,8 @@ TEST(ShownText, WholeCellAndAStretch) {
       {"breaks shown, other tags and line ends left out", "甲<br>乙<b>丙</b>\n<p>丁<h4>戊",
        U"甲／乙丙／丁／戊", U"乙丙"},
       {"references decoded", "甲&#x4E59;&#19993;丁", U"甲乙丙丁", U"乙丙"},
+      // A code of a missing character, escaped once in the page, shows as the source writes it.
+      {"escapes decoded once", "甲&amp;KR1239;&lt;乙&gt;&amp;amp;丙丁", U"甲&KR1239;<乙>&amp;丙丁", U"乙>&amp;丙"},
       {"annotation brackets inside and at the cell's edges", "甲" + kOpen + "乙丙</font>丁",
        U"甲〔乙丙〕丁", U"乙丙"},
       {"a stretch across an annotation's end", "甲" + kOpen + "乙</font>丙", U"甲〔乙〕丙", U"乙〕丙"},
