@@ -22,9 +22,13 @@ struct ImportSummary {
   std::size_t volumes = 0;
   std::size_t pages = 0;
   std::size_t characters = 0;  // characters of text, markup and line ends not counted
-  std::size_t missingCharacters = 0;            // codes such as &KR0001; written as they stand
+  std::size_t missingCharacters = 0;            // codes such as &KR0001;
   std::set<std::string> missingCharacterCodes;  // the distinct codes
+  std::size_t missingAsUnicode = 0;             // of them: written as the table's Unicode character
+  std::size_t missingAsImage = 0;               //   shown by the table's image
+  std::size_t glyphDescriptions = 0;            // "[口*(隹/乃)]": one missing character each
   std::vector<std::string> warnings;            // "file:line: what; what was done"
+  std::vector<std::string> refused;             // with --keep-going: "file: why", the file left out
 };
 
 }  // namespace nadr::import

@@ -5,7 +5,9 @@
 #include <map>
 
 #include "import/kanripocatalog.h"
+#include "import/kanripogaiji.h"
 #include "import/kanripojuan.h"
+#include "import/pagecell.h"
 #include "import/sourcetext.h"
 
 namespace fs = std::filesystem;
@@ -77,10 +79,18 @@ class KanripoImporter {
   KanripoImporter(const KanripoOptions& options, ImportSummary& summary) : m_options(options), m_summary(summary) {}
 
   Status Run(const ImportProgress& progress) {
+    if (m_options.pageChars == 0 || m_options.pageChars > kMaxPageCharacters)
+      return Status::Usage("page size of " + std::to_string(m_options.pageChars) + " characters; give 1 to " +
+                           std::to_string(kMaxPageCharacters));
     if (!m_options.catalogDir.empty())
       if (Status s = ReadKanripoCatalog(m_options.catalogDir, m_catalog); !s.ok()) return s;
+    if (!m_options.gaijiDir.empty())
+      if (Status s = m_gaiji.Load(m_options.gaijiDir); !s.ok()) return s;
     for (const std::string& source : m_options.sources)
-      if (Status s = Collect(source); !s.ok()) return s;
+      if (Status s = Collect(source); !s.ok()) {
+        if (!m_options.keepGoing) return s;
+        m_summary.refused.push_back(s.message());
+      }
     if (m_texts.empty()) return Status::Corrupt("no juan file with text in the selection; nothing to import");
     std::vector<ImportNode> tree = Tree();
     m_summary.texts = m_texts.size();
@@ -90,7 +100,12 @@ class KanripoImporter {
           SourceText text;
           if (Status s = text.Load(volume.source); !s.ok()) return s;
           // path: categories, book, volume; the book shows as "title id".
-          ParseKanripoJuan(text, m_bookTitles.at(volume.source), path.back(), pages, m_summary);
+          JuanOptions juan;
+          juan.title = m_bookTitles.at(volume.source);
+          juan.volume = path.back();
+          juan.pageChars = m_options.pageChars;
+          juan.gaiji = m_gaiji.Size() > 0 ? &m_gaiji : nullptr;
+          ParseKanripoJuan(text, juan, pages, m_summary);
           return Status();
         },
         m_summary, progress);
@@ -114,7 +129,11 @@ class KanripoImporter {
         continue;
       }
       SourceText juanText;
-      if (Status s = juanText.Load(file.string()); !s.ok()) return s;
+      if (Status s = juanText.Load(file.string()); !s.ok()) {
+        if (!m_options.keepGoing) return s;
+        m_summary.refused.push_back(s.message());
+        continue;
+      }
       if (!HasKanripoText(juanText)) {
         m_summary.warnings.push_back(file.string() + ":1: no text besides header lines; the juan is left out");
         continue;
@@ -182,6 +201,7 @@ class KanripoImporter {
   const KanripoOptions& m_options;
   ImportSummary& m_summary;
   KanripoCatalog m_catalog;
+  KanripoGaiji m_gaiji;
   std::map<std::string, Text> m_texts;
   std::map<std::string, std::string> m_bookTitles;  // by juan file
 };

@@ -3,7 +3,7 @@
 namespace nadr::import {
 
 void NoteMarkers::Match(const SourceText& source, const std::vector<SourceLine>& lines,
-                        std::vector<std::string>& warnings) {
+                        std::vector<std::string>& warnings, const Opaque& opaque) {
   using Place = std::pair<std::size_t, std::size_t>;
   m_roles.clear();
   std::vector<Place> open;
@@ -11,7 +11,9 @@ void NoteMarkers::Match(const SourceText& source, const std::vector<SourceLine>&
   for (std::size_t l = 0; l < lines.size(); ++l) {
     const std::string_view text = lines[l].text;
     for (std::size_t i = 0; i < text.size();) {
-      if (!open.empty() && text.substr(i).starts_with(m_close)) {
+      if (const std::size_t skip = opaque ? opaque(text, i) : 0) {
+        i += skip;
+      } else if (!open.empty() && text.substr(i).starts_with(m_close)) {
         pairs.push_back({open.back(), {l, i}});
         open.pop_back();
         i += m_close.size();
@@ -34,14 +36,19 @@ void NoteMarkers::Match(const SourceText& source, const std::vector<SourceLine>&
   for (const auto& [start, end] : pairs) {
     auto after = m_roles.upper_bound(start);
     while (after != m_roles.end() && after->first < end) after = m_roles.erase(after);
-    m_roles[start] = Role::kOpen;
-    m_roles[end] = Role::kClose;
+    m_roles[start] = {Role::kOpen, end.first};
+    m_roles[end] = {Role::kClose, start.first};
   }
 }
 
 NoteMarkers::Role NoteMarkers::At(std::size_t line, std::size_t column) const {
   auto it = m_roles.find({line, column});
-  return it == m_roles.end() ? Role::kText : it->second;
+  return it == m_roles.end() ? Role::kText : it->second.role;
+}
+
+std::size_t NoteMarkers::PartnerLine(std::size_t line, std::size_t column) const {
+  auto it = m_roles.find({line, column});
+  return it == m_roles.end() ? line : it->second.partnerLine;
 }
 
 }  // namespace nadr::import

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -21,20 +22,31 @@ class NoteMarkers {
   // With equal markers ("|" … "|") every second one closes.
   NoteMarkers(std::string open, std::string close) : m_open(std::move(open)), m_close(std::move(close)) {}
 
+  // The length of a stretch at byte `pos` of a line whose markers are
+  // not markers (a glyph description "[口*(隹/乃)]"), or 0.
+  using Opaque = std::function<std::size_t(std::string_view line, std::size_t pos)>;
+
   // Pairs the markers of `lines` (lines[i] is line index i for At). Adds a
   // warning naming the place of every marker left unpaired.
-  void Match(const SourceText& source, const std::vector<SourceLine>& lines, std::vector<std::string>& warnings);
+  void Match(const SourceText& source, const std::vector<SourceLine>& lines, std::vector<std::string>& warnings,
+             const Opaque& opaque = {});
 
   // What the marker at byte `column` of line index `line` does; kText for
   // an unpaired or nested marker and for any place that holds none.
   Role At(std::size_t line, std::size_t column) const;
+  // The line index of the marker paired with the one at (line, column).
+  std::size_t PartnerLine(std::size_t line, std::size_t column) const;
 
   const std::string& Open() const { return m_open; }
   const std::string& Close() const { return m_close; }
 
  private:
   std::string m_open, m_close;
-  std::map<std::pair<std::size_t, std::size_t>, Role> m_roles;
+  struct Marker {
+    Role role;
+    std::size_t partnerLine;
+  };
+  std::map<std::pair<std::size_t, std::size_t>, Marker> m_roles;
 };
 
 }  // namespace nadr::import

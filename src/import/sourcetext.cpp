@@ -63,8 +63,10 @@ Status SourceText::Parse(std::string bytes, const std::string& path) {
     if (length == 0) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(c));
-      return Status::Corrupt(Where(line) + ": not UTF-8 (byte " + hex + " at column " +
-                             std::to_string(i - lineStart + 1) + "); convert the file to UTF-8");
+      // The column counts characters, as an editor shows it.
+      const std::size_t column = CountCodePoints(text.substr(lineStart, i - lineStart)) + 1;
+      return Status::Corrupt(Where(line) + ": not UTF-8 (byte " + hex + " at column " + std::to_string(column) +
+                             "); convert the file to UTF-8");
     }
     i += length;
   }

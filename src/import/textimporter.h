@@ -12,12 +12,9 @@
 #include "data/error.h"
 #include "import/corpuswriter.h"
 #include "import/importtree.h"
+#include "import/pagecell.h"
 
 namespace nadr::import {
-
-// No page grows past this many characters, line end or not: a page of one
-// endless line would pass what the index holds for one page.
-inline constexpr std::size_t kMaxPageCharacters = 20000;
 
 struct TextImportOptions {
   std::string sourceDir;

@@ -57,7 +57,8 @@ TEST(ImportCliTest, KanripoFromCloneToSearch) {
                                       repos.Path("data")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("imported 2 texts: 4 volumes, 5 pages"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("1 codes for characters that Unicode lacks (1 distinct) kept as they stand, not indexed: &KR0001;"),
+  EXPECT_NE(r.out.find("1 codes for characters that Unicode lacks (1 distinct): 0 written as the code table's Unicode "
+                       "character, 1 as a missing character (0 shown by the table's image, 1 as 〓): &KR0001;"),
             std::string::npos)
       << r.out;
   for (const char* warning : {"KR1a9001_002.txt:1: no \"#+PROPERTY: JUAN\" line; the volume is named \"卷二\"",
@@ -87,7 +88,8 @@ TEST(ImportCliTest, KanripoFromCloneToSearch) {
       {"乾下", "main", "\"pages\":0,\"hits\":0"},
       {"利貞", "notes", "\"pages\":0,\"hits\":0"},  // the note is cut by the page break
       {"𧰼曰", "main", "\"pages\":1,\"hits\":1"},
-      {"坤乾", "whole", "\"pages\":1,\"hits\":1"},  // the code takes no position
+      {"坤乾", "whole", "\"pages\":0,\"hits\":0"},  // the missing character stands between
+      {"坤?乾", "whole", "\"pages\":1,\"hits\":1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.query) + " " + c.scope);
@@ -97,6 +99,36 @@ TEST(ImportCliTest, KanripoFromCloneToSearch) {
     EXPECT_NE(s.out.find(c.expected), std::string::npos) << s.out;
   }
   EXPECT_EQ(RunCommand({NADR_CLI_PATH, "--data", repos.Path("data"), "check", "-q"}).status, 0);
+}
+
+TEST(ImportCliTest, KeepGoingImportsWhatItCanAndListsTheRest) {
+  KanripoRepos repos;
+  // A bad byte after two characters of juan 001, and a source that is not there.
+  test::WriteText(repos.Path("KR1a9001/KR1a9001_001.txt"),
+                  Juan("KR1a9001", "#+PROPERTY: JUAN 卷一\r\n", "<pb:KR1a9001_WYG_001-1a>¶\r\n乾元\xFF¶\r\n"));
+  test::WriteText(repos.Path("KR-Gaiji/charlist.org.txt"), "KR0001\t00000001\t將\t将\t[[file:images/KR0001.png]]\n");
+  const std::vector<std::string> args = {NADR_CLI_PATH, "import", "kanripo", repos.Path("KR1a9001"),
+                                         repos.Path("nowhere"), repos.Path("clones"), "--out", repos.Path("corpus"),
+                                         "--gaiji", repos.Path("KR-Gaiji")};
+
+  test::CommandResult stop = RunCommand(args);
+  EXPECT_EQ(stop.status, 1);
+  EXPECT_NE(stop.err.find("KR1a9001_001.txt:6: not UTF-8 (byte 0xFF at column 3)"), std::string::npos) << stop.err;
+  EXPECT_TRUE(test::TreeOf(repos.Path("corpus")).empty());  // nothing written
+
+  std::vector<std::string> keepGoing = args;
+  keepGoing.push_back("--keep-going");
+  test::CommandResult r = RunCommand(keepGoing);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* refusal : {"refused: ", "KR1a9001_001.txt:6: not UTF-8 (byte 0xFF at column 3)", "nowhere: not a folder"})
+    EXPECT_NE(r.err.find(refusal), std::string::npos) << refusal << "\n" << r.err;
+  EXPECT_NE(r.out.find("imported 2 texts: 3 volumes"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("2 sources or files refused"), std::string::npos) << r.out;
+  // The table gives &KR0001; a Unicode character: written as it.
+  EXPECT_NE(r.out.find("1 written as the code table's Unicode character"), std::string::npos) << r.out;
+  const std::string page = test::ReadText(repos.Path("corpus/0001_經部/0001_易說 KR1a9001/0002_卷二/0001.htm"));
+  EXPECT_NE(page.find("坤<span class=\"nadr-gaiji-mapped\" title=\"&amp;KR0001; (将)\">將</span>乾元"), std::string::npos)
+      << page;
 }
 
 TEST(ImportCliTest, WithoutCatalogTheSectionIsTheCategory) {

@@ -4,24 +4,45 @@
 #include "page/indexedtext.h"
 #include "import/kanripocatalog.h"
 #include "import/kanripojuan.h"
+#include "import/pagecell.h"
 #include "import/sourcetext.h"
 #include "importtestutil.h"
+#include "support/corpusfixture.h"
 
 namespace nadr::import {
 namespace {
 
 constexpr const char* kNote = "<font size=-1 color=\"#993366\">";
 
+std::string Paren(const std::string& marker) { return "<span class=\"nadr-paren\">" + marker + "</span>"; }
+// A note of one column as the page holds it; empty markers where the note
+// goes on from or to another page.
+std::string Note(const std::string& text, const std::string& open = "(", const std::string& close = ")") {
+  return kNote + (open.empty() ? "" : Paren(open)) + text + (close.empty() ? "" : Paren(close)) + "</font>";
+}
+// A note of two small columns.
+std::string Note2(const std::string& first, const std::string& second) {
+  return kNote + std::string("<span class=\"nadr-note2\">") + Paren("(") + "<span class=\"nadr-line\">" + first +
+         "</span><span class=\"nadr-col\">/</span><span class=\"nadr-line\">" + second + "</span>" + Paren(")") +
+         "</span></font>";
+}
+
 struct Parsed {
   std::vector<std::string> pages;
   ImportSummary summary;
 };
 
-Parsed Parse(const std::string& bytes) {
+Parsed Parse(const std::string& bytes, std::size_t pageChars = kDefaultKanripoPageChars,
+             const KanripoGaiji* gaiji = nullptr) {
   SourceText text;
   EXPECT_TRUE(text.Parse(bytes, "KR9z0001_001.txt").ok());
   Parsed p;
-  ParseKanripoJuan(text, "易傳", "卷一", p.pages, p.summary);
+  JuanOptions options;
+  options.title = "易傳";
+  options.volume = "卷一";
+  options.pageChars = pageChars;
+  options.gaiji = gaiji;
+  ParseKanripoJuan(text, options, p.pages, p.summary);
   return p;
 }
 
@@ -46,17 +67,17 @@ TEST(KanripoJuanTest, PagesLinesAndNotes) {
        "<pb:KR9z0001_WYG_001-1a>¶\n一二¶\n　三¶\n", {"一二<br>　三"}},
       {"a page break in the middle of a line",
        "<pb:KR9z0001_WYG_001-1a>¶\n一二<pb:KR9z0001_WYG_001-1b>三¶\n四¶\n", {"一二", "三<br>四"}},
-      {"the two columns of a note", "<pb:KR9z0001_WYG_001-1a>¶\n䷀(乾下/乾上)¶\n",
-       {"䷀" + n + "乾下<br>乾上</font>"}},
+      {"the two columns of a note stand in one line with the text around",
+       "<pb:KR9z0001_WYG_001-1a>¶\n䷀(乾下/乾上)元¶\n亨¶\n", {"䷀" + Note2("乾下", "乾上") + "元<br>亨"}},
+      {"a note without \"/\" is one run", "<pb:KR9z0001_WYG_001-1a>¶\n一(注)二¶\n", {"一" + Note("注") + "二"}},
+      {"a \"/\" outside a note is text", "<pb:KR9z0001_WYG_001-1a>¶\n一/二¶\n", {"一/二"}},
       {"a note across a page break is closed and opened again",
        "<pb:KR9z0001_WYG_001-1a>¶\n一(注¶\n<pb:KR9z0001_WYG_001-1b>¶\n文)二¶\n",
-       {"一" + n + "注</font>", n + "文</font>二"}},
+       {"一" + Note("注", "(", ""), Note("文", "", ")") + "二"}},
       {"a note never closed stays text", "<pb:KR9z0001_WYG_001-1a>¶\n一(二¶\n", {"一(二"}},
       {"a note inside a note is part of its text", "<pb:KR9z0001_WYG_001-1a>¶\n一(二(三)四)五¶\n",
-       {"一" + n + "二(三)四</font>五"}},
+       {"一" + Note("二(三)四") + "五"}},
       {"characters outside the basic plane", "<pb:KR9z0001_WYG_001-1a>¶\n𧰼曰生𩔖¶\n", {"𧰼曰生𩔖"}},
-      {"codes for characters Unicode lacks stay visible", "<pb:KR9z0001_WYG_001-1a>¶\n一&KR0001;二¶\n",
-       {"一&amp;KR0001;二"}},
       {"comments are left out, headings bold, markup escaped",
        "<pb:KR9z0001_WYG_001-1a>¶\n# dating: 5000\n** 篇一\n\n一<二>¶\n", {"<b>篇一</b><p>一&lt;二&gt;"}},
       {"other tags of the format are left out, and make no page",
@@ -79,9 +100,11 @@ TEST(KanripoJuanTest, PagesLinesAndNotes) {
 
 TEST(KanripoJuanTest, TheIndexSeesNotesAsAnnotationsOnEitherCell) {
   // Page 1 puts the text in the second cell, page 2 in the first.
-  Parsed p = Parse(kHeader + "<pb:KR9z0001_WYG_001-1a>¶\n一(二)¶\n<pb:KR9z0001_WYG_001-1b>¶\n(三/四)五¶\n");
+  // Glyph descriptions and missing characters take one position each.
+  Parsed p = Parse(kHeader + "<pb:KR9z0001_WYG_001-1a>¶\n一(二)¶\n<pb:KR9z0001_WYG_001-1b>¶\n(三/四)五[口*(隹/乃)]&KR0001;¶\n");
   ASSERT_EQ(p.pages.size(), 2u);
-  const std::string expected[] = {"0 一 main, 1 二 note", "0 三 note, 1 四 note, 2 五 main"};
+  const std::string expected[] = {"0 一 main, 1 二 note",
+                                  "0 三 note, 1 四 note, 2 五 main, 3 \uF8FE main, 4 \uE001 main"};
   for (int page = 1; page <= 2; ++page) {
     std::vector<IndexedChar> chars;
     ExtractIndexedText(p.pages[static_cast<std::size_t>(page - 1)], page, chars);
@@ -134,7 +157,13 @@ TEST(KanripoJuanTest, BadInputWarnsWithFileAndLine) {
       {"closing without opening", "<pb:KR9z0001_WYG_001-1a>¶\n一)¶\n", 1, "KR9z0001_001.txt:6: \")\" closes no note"},
       {"page break that does not parse", "<pb:KR9z0001_WYG_001-1a>¶\n一¶\n<pb:nonsense>二¶\n", 2,
        "KR9z0001_001.txt:7: page break \"<pb:nonsense>\" does not parse"},
-      {"page break without >", "<pb:KR9z0001_WYG_001-1a>¶\n一<pb:KR9z¶\n", 1, "KR9z0001_001.txt:6: page break"},
+      {"page break without > that does not parse", "<pb:KR9z0001_WYG_001-1a>¶\n一<pb:KR9z_¶\n", 1,
+       "KR9z0001_001.txt:6: page break \"<pb:KR9z_¶\" has no \">\"; kept as text"},
+      {"page break without > is still a break", "<pb:KR9z0001_WYG_001-1a>¶\n一¶\n<pb:KR9z0001_WYG_001-1b¶\n二¶\n", 2,
+       "KR9z0001_001.txt:7: page break \"<pb:KR9z0001_WYG_001-1b\" has no \">\"; read as a break"},
+      {"a page break inside a note names both lines",
+       "<pb:KR9z0001_WYG_001-1a>¶\n一(注¶\n<pb:KR9z0001_WYG_001-1b>¶\n文)二¶\n", 2,
+       "KR9z0001_001.txt:7: page break inside the note opened on line 6 and closed on line 8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,6 +178,106 @@ TEST(KanripoJuanTest, CodesForMissingCharactersAreCounted) {
   Parsed p = Parse(kHeader + "<pb:KR9z0001_WYG_001-1a>¶\n&KR0001;一&KR0002;&KR0001;¶\n&amp x;\n");
   EXPECT_EQ(p.summary.missingCharacters, 3u);
   EXPECT_EQ(p.summary.missingCharacterCodes, (std::set<std::string>{"&KR0001;", "&KR0002;"}));
+}
+
+TEST(KanripoJuanTest, LongStretchesAreCutAtLineEndsUnderTheLastBreak) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::vector<std::string> titles;  // page labels
+    std::size_t warnings;
+  };
+  const Case cases[] = {
+      // Six characters a page: a line of four passes it only with the next.
+      {"a juan without breaks", "一二三四¶\n五六七八¶\n九十¶\n", {"易傳 卷一", "易傳 卷一 +1"}, 1},
+      {"after a break, under its label",
+       "<pb:KR9z0001_WYG_001-3a>¶\n一二三四¶\n五六七八¶\n九十百千¶\n<pb:KR9z0001_WYG_001-3b>¶\n一¶\n",
+       {"易傳 卷一 3a", "易傳 卷一 3a+1", "易傳 卷一 3b"}, 1},
+      {"a page that ends where the stretch ends gets no empty follower",
+       "<pb:KR9z0001_WYG_001-3a>¶\n一二三四¶\n五六七八¶\n<pb:KR9z0001_WYG_001-3b>¶\n一¶\n",
+       {"易傳 卷一 3a", "易傳 卷一 3b"}, 1},
+      {"a page of six is not cut", "<pb:KR9z0001_WYG_001-3a>¶\n一二三¶\n四五六¶\n", {"易傳 卷一 3a"}, 0},
+      {"LASTPB labels the text before the first break",
+       "序¶\n<pb:KR9z0001_WYG_001-3b>¶\n一¶\n", {"易傳 卷一 3a", "易傳 卷一 3b"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string header = std::string(c.name).starts_with("LASTPB")
+                                   ? kHeader + "#+PROPERTY: LASTPB <pb:KR9z0001_WYG_001-3a> ¶¶\n"
+                                   : kHeader;
+    Parsed p = Parse(header + c.body, 6);
+    std::vector<std::string> titles;
+    for (const std::string& page : p.pages) {
+      const std::size_t start = page.find("<title>") + 7;
+      titles.push_back(page.substr(start, page.find("</title>") - start));
+    }
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(p.summary.warnings.size(), c.warnings);
+    if (c.warnings) {
+      EXPECT_NE(p.summary.warnings[0].find("more than 6 characters without a page break"), std::string::npos);
+    }
+  }
+  // A line longer than any page may be is cut inside.
+  std::string line;
+  for (std::size_t i = 0; i < kMaxPageCharacters + 3; ++i) line += "一";
+  Parsed p = Parse(kHeader + line, kMaxPageCharacters);
+  ASSERT_EQ(p.pages.size(), 2u);
+  EXPECT_EQ(p.summary.characters, kMaxPageCharacters + 3);
+}
+
+TEST(KanripoJuanTest, MissingCharactersStandBetweenTheirNeighbours) {
+  test::CorpusFixture fixture;
+  const std::filesystem::path dir = fixture.root();
+  test::WriteText(dir / "charlist.org.txt",
+                  "#+STARTUP: inlineimages\n"
+                  "KR0005\t00027142\t將\t将\t[[file:images/KR0005.png]]\n"
+                  "KR0007\t00022701\t𫠦\t所\t[[file:images/KR0007.png]]\n"  // past the slots of the index
+                  "KR0990\t00000177\t\t\t[[file:images/KR0990.png]]\n"
+                  "KR0359\t00000980\t㴱?\t深?\t[[file:images/KR0359.png]]\n"  // a guess; no image file
+                  "KR0666\t00000001\t\t\t[[file:../secret.png]]\n");
+  test::WriteText(dir / "images/KR0990.png", "PNG");
+  test::WriteText(dir / "secret.png", "SECRET");
+  KanripoGaiji table;
+  ASSERT_TRUE(table.Load(dir.string()).ok());
+
+  const auto standIn = [](const std::string& tip, const std::string& shown, const std::string& style,
+                          const std::string& text) {
+    return "<span class=\"nadr-gaiji\" title=\"" + tip + "\" data-shown=\"" + shown + "\"" + style + ">" + text +
+           "</span>";
+  };
+  struct Case {
+    std::string code;
+    bool withTable;
+    std::string html;
+  };
+  const Case cases[] = {
+      {"KR0005", true, "<span class=\"nadr-gaiji-mapped\" title=\"&amp;KR0005; (将)\">將</span>"},
+      {"KR0007", true, standIn("&amp;KR0007; (所)", "𫠦", "", "\uE007&amp;KR0007;")},
+      {"KR0990", true, standIn("&amp;KR0990;", "", " style=\"--g:url(data:image/png;base64,UE5H)\"", "\uE3DE&amp;KR0990;")},
+      {"KR0359", true, standIn("&amp;KR0359; 㴱? (深?)", "〓", "", "\uE167&amp;KR0359;")},
+      {"KR0666", true, standIn("&amp;KR0666;", "〓", "", "\uE29A&amp;KR0666;")},
+      {"KR0990", false, standIn("&amp;KR0990;", "〓", "", "\uE3DE&amp;KR0990;")},
+      {"XY12", false, standIn("&amp;XY12;", "〓", "", "\uF8FF&amp;XY12;")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code + (c.withTable ? " with the table" : " without"));
+    Parsed p = Parse(kHeader + "<pb:KR9z0001_WYG_001-1a>¶\n葬&" + c.code + ";棺¶\n", kDefaultKanripoPageChars,
+                     c.withTable ? &table : nullptr);
+    ASSERT_EQ(p.pages.size(), 1u);
+    EXPECT_EQ(test::SearchedCell(p.pages[0], 1), "葬" + c.html + "棺");
+    std::vector<IndexedChar> chars;
+    ExtractIndexedText(p.pages[0], 1, chars);
+    ASSERT_EQ(chars.size(), 3u);  // one position between its neighbours
+    EXPECT_EQ(chars[2].position, 2u);
+  }
+
+  // A glyph description is one missing character, its "(" and "/" no note.
+  Parsed p = Parse(kHeader + "<pb:KR9z0001_WYG_001-1a>¶\n一[口*(隹/乃)]二(注)[甲]¶\n");
+  EXPECT_EQ(test::SearchedCell(p.pages[0], 1),
+            "一<span class=\"nadr-gaiji nadr-desc\" title=\"[口*(隹/乃)]\" data-shown=\"[口*(隹/乃)]\">\uF8FE</span>二" +
+                Note("注") + "[甲]");
+  EXPECT_EQ(p.summary.glyphDescriptions, 1u);
+  EXPECT_TRUE(p.summary.warnings.empty());
 }
 
 TEST(KanripoJuanTest, HeaderAndVolumeNames) {
@@ -200,6 +329,7 @@ TEST(SourceTextTest, LinesAndEncoding) {
       {"an overlong form", "\xC0\xAF", {}, "t.txt:1: not UTF-8"},
       {"an encoded surrogate", "a\xED\xA0\x80", {}, "t.txt:1: not UTF-8 (byte 0xED at column 2)"},
       {"a sequence cut short at the end", "\xE4\xB8", {}, "t.txt:1: not UTF-8"},
+      {"the column counts characters, not bytes", "一二\xFF", {}, "t.txt:1: not UTF-8 (byte 0xFF at column 3)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -53,12 +53,22 @@ void PrintWarnings(const import::ImportSummary& summary) {
     PrintError("warning: " + std::to_string(summary.warnings.size() - kWarningsShown) + " more warnings");
 }
 
+void PrintRefused(const import::ImportSummary& summary) {
+  for (const std::string& refusal : summary.refused) PrintError("refused: " + refusal);
+}
+
 void PrintSummary(const import::ImportSummary& summary, const std::string& out) {
   std::cout << "imported " << summary.texts << " texts: " << summary.volumes << " volumes, " << summary.pages
             << " pages, " << summary.characters << " characters into " << out << '\n';
+  if (!summary.refused.empty())
+    std::cout << summary.refused.size() << " sources or files refused and left out (listed above)\n";
   if (summary.missingCharacters > 0) {
+    const std::size_t standIns = summary.missingCharacters - summary.missingAsUnicode;
     std::cout << summary.missingCharacters << " codes for characters that Unicode lacks ("
-              << summary.missingCharacterCodes.size() << " distinct) kept as they stand, not indexed:";
+              << summary.missingCharacterCodes.size() << " distinct): " << summary.missingAsUnicode
+              << " written as the code table's Unicode character, " << standIns
+              << " as a missing character (" << summary.missingAsImage << " shown by the table's image, "
+              << standIns - summary.missingAsImage << " as 〓):";
     std::size_t shown = 0;
     for (const std::string& code : summary.missingCharacterCodes) {
       if (shown++ == kCodesShown) {
@@ -69,6 +79,8 @@ void PrintSummary(const import::ImportSummary& summary, const std::string& out) 
     }
     std::cout << '\n';
   }
+  if (summary.glyphDescriptions > 0)
+    std::cout << summary.glyphDescriptions << " glyph descriptions such as [口*(隹/乃)], each one missing character\n";
   if (!summary.warnings.empty()) std::cout << summary.warnings.size() << " warnings\n";
 }
 
@@ -86,6 +98,7 @@ void AddBuildOptions(CLI::App* sub, BuildAfter& build) {
 int Finish(const Status& status, const import::ImportSummary& summary, const std::string& corpus,
            const BuildAfter& build, const Context& ctx) {
   PrintWarnings(summary);
+  PrintRefused(summary);
   if (!status.ok()) {
     PrintError(status.message());
     PrintError("nothing was written to " + corpus);
@@ -125,6 +138,14 @@ Command RegisterImport(CLI::App& app, Context& ctx) {
       ->required();
   kanripo->add_option("--out", kanripoOptions->outDir, "corpus tree to write")->required();
   kanripo->add_option("--catalog", kanripoOptions->catalogDir, "a clone of KR-Catalog, for section and class names");
+  kanripo->add_option("--gaiji", kanripoOptions->gaijiDir,
+                      "a clone of KR-Gaiji: codes such as &KR0001; become the table's character or image");
+  kanripo->add_option("--page-chars", kanripoOptions->pageChars,
+                      "cut a stretch of more than N characters without a page break at the next line end "
+                      "(default 2000)")
+      ->check(CLI::Range(std::size_t{1}, import::kMaxPageCharacters));
+  kanripo->add_flag("--keep-going", kanripoOptions->keepGoing,
+                    "leave out sources and files that cannot be imported, list them, and import the rest");
   AddBuildOptions(kanripo, *kanripoBuild);
 
   auto textOptions = std::make_shared<import::TextImportOptions>();
