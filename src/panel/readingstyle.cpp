@@ -67,7 +67,22 @@ QString CReadingStyle::StyleSheet() const
         "td { height: auto !important; }"
         "td.nadr-margin { width: 1% !important; min-width: 2em; white-space: nowrap; padding: 0.4em 0.6em !important;"
         " font-size: 15px; color: #6A5A3A; }"
-        "td.nadr-text { width: auto !important; text-align: start !important; padding: 0.8em 1.4em !important; }");
+        "td.nadr-text { width: auto !important; text-align: start !important; padding: 0.8em 1.4em !important; }"
+        // An imported note of two small columns: its lines stacked inside
+        // the main line (side by side, the first on the right, in vertical
+        // writing), the text flowing on after it. The source's markers stay
+        // in the page for copying and are not shown.
+        ".nadr-paren, .nadr-col { font-size: 0; }"
+        ".nadr-note2 { display: inline-flex; flex-direction: column; vertical-align: middle; line-height: 1.2;"
+        " margin: 0 0.15em; }"
+        ".nadr-note2 > .nadr-line { display: block; }"
+        // A character that Unicode lacks: its stand-in and code hidden, the
+        // table's image, the character, a glyph description or 〓 shown.
+        ".nadr-gaiji { font-size: 0; }"
+        ".nadr-gaiji::before { content: attr(data-shown); font-size: 18px; }"
+        "font[size] .nadr-gaiji::before { font-size: 13px; }"
+        ".nadr-gaiji[style]::before { content: ''; display: inline-block; width: 1em; height: 1em;"
+        " vertical-align: -0.12em; background: var(--g) center / contain no-repeat; }");
     if (m_bVertical)
         css += QStringLiteral(
             "html { writing-mode: vertical-rl; }"
