@@ -147,7 +147,7 @@ class TextTreeImporter {
         [this](const ImportNode& volume, const std::vector<std::string>& path, std::vector<std::string>& pages) {
           SourceText text;
           if (Status s = text.Load(volume.source); !s.ok()) return s;
-          VolumeParser(m_options, text, path[path.size() - 2], path.back(), pages, m_summary).Run();
+          ParseTextVolume(m_options, text, path[path.size() - 2], path.back(), pages, m_summary);
           return Status();
         },
         m_summary, progress);
@@ -227,6 +227,11 @@ std::string ShownName(const std::string& fileName) {
   std::size_t i = 0;
   while (i < fileName.size() && fileName[i] >= '0' && fileName[i] <= '9') ++i;
   return i > 0 && i < fileName.size() && fileName[i] == '_' ? fileName.substr(i + 1) : fileName;
+}
+
+void ParseTextVolume(const TextImportOptions& options, const SourceText& text, const std::string& book,
+                     const std::string& volume, std::vector<std::string>& pages, ImportSummary& summary) {
+  VolumeParser(options, text, book, volume, pages, summary).Run();
 }
 
 Status ImportTextTree(const TextImportOptions& options, ImportSummary& summary, const ImportProgress& progress) {

@@ -8,11 +8,13 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "data/error.h"
 #include "import/corpuswriter.h"
 #include "import/importtree.h"
 #include "import/pagecell.h"
+#include "import/sourcetext.h"
 
 namespace nadr::import {
 
@@ -29,6 +31,11 @@ struct TextImportOptions {
 // text are left out with a warning; unpaired note markers stay as text
 // with a warning.
 Status ImportTextTree(const TextImportOptions& options, ImportSummary& summary, const ImportProgress& progress = {});
+
+// The pages of one text file as ImportTextTree writes them for volume
+// `volume` of book `book`.
+void ParseTextVolume(const TextImportOptions& options, const SourceText& text, const std::string& book,
+                     const std::string& volume, std::vector<std::string>& pages, ImportSummary& summary);
 
 // How a tree of categories and books shows a folder: without the sort
 // prefix of ASCII digits and "_" ("01_史部" shows as "史部").
