@@ -17,7 +17,7 @@ inline constexpr int kExitData = 1;
 inline constexpr int kExitUsage = 2;
 
 struct Context {
-  std::string dataDir;  // --data, default the executable's folder
+  std::string dataDir;  // --data, default DefaultDataFolder()
   int xorOverride = -1; // --xor, -1 detects the constant
 };
 
