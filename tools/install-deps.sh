@@ -6,7 +6,8 @@ packages=(
   libgtest-dev libgmock-dev libcli11-dev libsqlite3-dev sqlite3
   python3 opencc
   qt6-base-dev qt6-webengine-dev qt6-translations-l10n
-  fonts-noto-cjk xvfb xauth imagemagick
+  fonts-noto-cjk fonts-hanazono unicode-data libbz2-dev xvfb xauth imagemagick
+  file help2man desktop-file-utils
 )
 # npm fetches the sample corpus; a machine with Node.js from elsewhere
 # already has it, and Debian's npm package would conflict with that.

@@ -7,6 +7,7 @@
 //   prev_page.png         128 x 32   "<" button strip: normal, pressed, hover, disabled (184)
 //   next_page.png         128 x 32   ">" button strip (185)
 //   book.png / book16.png            frame icon, large and small (icon groups 128, 143)
+//   hicolor/NxN/apps/nadr.png        the same icon in the desktop's icon theme sizes
 //   book_closed.png       20 x 20    contents tree, an item (bitmap 160)
 //   book_open.png         20 x 20    contents tree, the selected item (bitmap 159)
 //   splash/frame_NN.png              frames of the splash animation (made into main.gif by make.sh)
@@ -499,6 +500,11 @@ int main(int argc, char** argv)
     ok = Save(DrawPageButtonStrip(true), out.filePath(QStringLiteral("next_page.png"))) && ok;
     ok = Save(DrawIcon(48), out.filePath(QStringLiteral("book.png"))) && ok;
     ok = Save(DrawIcon(16), out.filePath(QStringLiteral("book16.png"))) && ok;
+    for (int nSize : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString strDir = QStringLiteral("hicolor/%1x%1/apps").arg(nSize);
+        out.mkpath(strDir);
+        ok = Save(DrawIcon(nSize), out.filePath(strDir + QStringLiteral("/nadr.png"))) && ok;
+    }
     ok = Save(DrawTreeBook(false), out.filePath(QStringLiteral("book_closed.png"))) && ok;
     ok = Save(DrawTreeBook(true), out.filePath(QStringLiteral("book_open.png"))) && ok;
     constexpr int kFrames = 24;

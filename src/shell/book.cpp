@@ -3,11 +3,14 @@
 #include "platform/platform.h"
 #include "shell/aboutdlg.h"
 #include "shell/bookdoc.h"
+#include "shell/datafolder.h"
 #include "shell/mainfrm.h"
 #include "widgets/resource.h"
 #include "shell/splash.h"
+#include "version/version.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -23,6 +26,10 @@ CBookApp::CBookApp(int& argc, char** argv) : QApplication(argc, argv)
     setOrganizationName(QString::fromLatin1(platform::kProfileOrganization));
     setApplicationName(QString::fromUtf8(kAppTitle));
     setApplicationDisplayName(QString::fromUtf8(kAppTitle));
+    setApplicationVersion(QString::fromLatin1(nadr::kVersion));
+    // Ties the windows to the desktop entry (its icon and name in the
+    // task bar on Wayland).
+    setDesktopFileName(QStringLiteral("nadr"));
     LoadQtTranslations();
 }
 
@@ -44,6 +51,7 @@ void CBookApp::LoadQtTranslations()
 CBookApp::~CBookApp()
 {
     delete m_pMainFrame.data();
+    delete m_pNoDataWnd.data();
     platform::RemovePrivateTempFolder();
 }
 
@@ -74,14 +82,20 @@ CBookApp::CommandLineInfo CBookApp::ParseCommandLine(const QStringList& vecArgs)
         info.strError = parser.errorText();
         return info;
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    const QStringList vecPositional = parser.positionalArguments();
+    if (vecPositional.size() > 1 || (vecPositional.size() == 1 && parser.isSet(optData))) {
         info.bOk = false;
-        info.strError = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst());
+        info.strError = QStringLiteral("unexpected argument '%1'").arg(vecPositional.constLast());
         return info;
     }
     // A search given on the command line wants its result at once.
     info.bShowSplash = !parser.isSet(optEmbedding) && !parser.isSet(optAutomation) && !parser.isSet(optSearch);
     info.strDataFolder = parser.value(optData);
+    if (vecPositional.size() == 1) {
+        // A file dropped on the launcher stands for the data set it is in.
+        const QFileInfo fileInfo(vecPositional.constFirst());
+        info.strDataFolder = fileInfo.isFile() ? fileInfo.absolutePath() : vecPositional.constFirst();
+    }
     info.bHasSearch = parser.isSet(optSearch);
     info.strSearch = parser.value(optSearch);
     info.bQuitAfterShow = parser.isSet(optQuit);
@@ -90,19 +104,49 @@ CBookApp::CommandLineInfo CBookApp::ParseCommandLine(const QStringList& vecArgs)
 
 QString CBookApp::DataFolder() const
 {
-    return m_cmdInfo.strDataFolder.isEmpty() ? platform::ExecutableFolder() : m_cmdInfo.strDataFolder;
+    return m_cmdInfo.strDataFolder.isEmpty() ? DefaultDataFolder() : m_cmdInfo.strDataFolder;
 }
 
 bool CBookApp::InitInstance()
 {
     m_cmdInfo = ParseCommandLine(arguments());
     if (!m_cmdInfo.bOk) {
-        std::fprintf(stderr, "nadr: %s\nusage: nadr [--data DIR] [--search QUERY] [--embedding]\n",
+        std::fprintf(stderr,
+                     "nadr: %s\nusage: nadr [--data DIR | DIR] [--search QUERY] [--embedding]\n"
+                     "       nadr --version\n",
                      qPrintable(m_cmdInfo.strError));
         return false;
     }
+    // A folder named on the command line opens as today, with the usual
+    // message when it holds no data set; only the default folder, empty
+    // after a fresh install, gets the page that says how to make one.
+    if (m_cmdInfo.strDataFolder.isEmpty() && !IsDataSetFolder(DataFolder())) {
+        ShowNoDataPage();
+        return true;
+    }
     CSplashWnd::EnableSplash(m_cmdInfo.bShowSplash);
+    return OpenMainFrame();
+}
 
+void CBookApp::ShowNoDataPage()
+{
+    m_pNoDataWnd = new CNoDataWnd(DataFolder());
+    m_pNoDataWnd->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_pNoDataWnd, &CNoDataWnd::dataFolderChosen, this, [this](const QString& strFolder) {
+        SetDataFolder(strFolder);
+        CSplashWnd::EnableSplash(false);
+        if (m_pNoDataWnd)
+            m_pNoDataWnd->hide();
+        if (OpenMainFrame() && m_pNoDataWnd)
+            m_pNoDataWnd->close();
+        else if (m_pNoDataWnd)
+            m_pNoDataWnd->show();
+    });
+    m_pNoDataWnd->show();
+}
+
+bool CBookApp::OpenMainFrame()
+{
     m_pDoc = std::make_unique<CBookDoc>();
     m_pDoc->OnNewDocument();
     m_pMainFrame = new CMainFrame(m_pDoc.get());
@@ -145,6 +189,7 @@ bool CBookApp::InitInstance()
 int CBookApp::ExitInstance(int nExitCode)
 {
     delete m_pMainFrame.data();
+    delete m_pNoDataWnd.data();
     platform::RemovePrivateTempFolder();
     return nExitCode;
 }

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "shell/book.h"
 #include "shell/bookdoc.h"
+#include "shell/datafolder.h"
 #include "widgets/resource.h"
 #include "shell/splash.h"
 
@@ -107,7 +108,7 @@ QString CMainFrame::CompanionProgram()
 QString CMainFrame::HelpFile()
 {
     return platform::GetProfileString(QStringLiteral("Settings"), QStringLiteral("HelpFile"),
-                                      platform::ExecutableFolder() + QStringLiteral("/help.html"));
+                                      SharedFile(QStringLiteral("help.html")));
 }
 
 void CMainFrame::StartCompanion()

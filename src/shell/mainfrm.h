@@ -70,7 +70,7 @@ public:
     static QString CompanionProgram();
 
     // The help page opened by the help command: the profile entry
-    // Settings/HelpFile, by default "help.html" beside the executable.
+    // Settings/HelpFile, by default SharedFile("help.html").
     static QString HelpFile();
 
     ST_SplitterWnd m_wndSplitter{0};

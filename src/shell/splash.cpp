@@ -1,6 +1,6 @@
 #include "shell/splash.h"
 
-#include "platform/platform.h"
+#include "shell/datafolder.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -27,7 +27,7 @@ void CSplashWnd::EnableSplash(bool bEnable)
 
 QString CSplashWnd::MovieFile()
 {
-    return s_strMovieFile.isEmpty() ? platform::ExecutableFolder() + QStringLiteral("/main.gif") : s_strMovieFile;
+    return s_strMovieFile.isEmpty() ? SharedFile(QStringLiteral("main.gif")) : s_strMovieFile;
 }
 
 void CSplashWnd::ShowSplash(QWidget* pParent)

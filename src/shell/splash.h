@@ -1,5 +1,5 @@
 #pragma once
-// The start-up animation: "main.gif" from the executable's folder, played
+// The start-up animation: "main.gif" (SharedFile: beside the executable or installed), played
 // over the whole screen until a key or mouse button is pressed anywhere in
 // the application (the press is swallowed) or the timeout passes. No file,
 // or a start with --embedding, means no splash. It is shown at most once.
@@ -29,7 +29,7 @@ public:
     // The splash on screen, or null.
     static CSplashWnd* Current() { return s_pSplash; }
 
-    // Defaults: main.gif beside the executable, 50 seconds. Tests shorten
+    // Defaults: SharedFile("main.gif"), 50 seconds. Tests shorten
     // the timeout and name their own movie.
     static void SetMovieFile(const QString& strPath) { s_strMovieFile = strPath; }
     static QString MovieFile();

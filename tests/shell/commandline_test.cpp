@@ -22,7 +22,9 @@ TEST(CommandLine, OptionsAndErrors)
         {{"--data", "d", "--search", "*?", "--embedding"}, true, false, true, "d", "*?"},
         {{"--search"}, false, true, false, "", ""},
         {{"--bogus"}, false, true, false, "", ""},
-        {{"stray"}, false, true, false, "", ""},
+        {{"/srv/set"}, true, true, false, "/srv/set", ""},  // a lone folder, as the desktop entry passes it
+        {{"a", "b"}, false, true, false, "", ""},
+        {{"--data", "a", "b"}, false, true, false, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vecArgs.join(QLatin1Char(' ')).toStdString());

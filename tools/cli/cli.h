@@ -17,7 +17,7 @@ inline constexpr int kExitData = 1;
 inline constexpr int kExitUsage = 2;
 
 struct Context {
-  std::string dataDir;  // --data, default the executable's folder
+  std::string dataDir;  // --data, default DefaultDataFolder()
   int xorOverride = -1; // --xor, -1 detects the constant
 };
 
@@ -37,6 +37,9 @@ Command RegisterSearch(CLI::App& app, Context& ctx);
 Command RegisterPage(CLI::App& app, Context& ctx);
 Command RegisterKwic(CLI::App& app, Context& ctx);
 Command RegisterImport(CLI::App& app, Context& ctx);
+// Needs --data registered on `app` first.
+Command RegisterChar(CLI::App& app, Context& ctx);
+Command RegisterChars(CLI::App& app, Context& ctx);
 
 // Opens index `type` of the data set; on failure prints
 // "nadr-cli: <what>" to stderr and returns false.

@@ -6,6 +6,8 @@
 
 #include "data/allocator.h"
 #include "cli.h"
+#include "datafolder.h"
+#include "version/version.h"
 
 namespace nadr::cli {
 
@@ -45,15 +47,6 @@ std::string JsonString(std::string_view utf8) {
   return out + "\"";
 }
 
-namespace {
-
-std::string ExecutableFolder() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string(".") : exe.parent_path().string();
-}
-
-}  // namespace
 }  // namespace nadr::cli
 
 int main(int argc, char** argv) {
@@ -62,15 +55,18 @@ int main(int argc, char** argv) {
   CLI::App app{"nadr-cli: build, check, browse and search a nadr data set"};
   app.require_subcommand(1);
   Context ctx;
-  ctx.dataDir = ExecutableFolder();
-  app.add_option("--data", ctx.dataDir, "data set folder (default: the executable's folder)");
+  app.set_version_flag("--version", std::string("nadr-cli ") + nadr::kVersion);
+  ctx.dataDir = DefaultDataFolder();
+  app.add_option("--data", ctx.dataDir,
+                 "data set folder (default: the executable's folder when it holds one, else "
+                 "~/.local/share/nadr/data)");
   app.add_option("--xor", ctx.xorOverride, "scramble constant (default: detected)")
       ->check(CLI::Range(0, 255));
 
   std::vector<Command> commands{RegisterContents(app, ctx), RegisterText(app, ctx),
                                 RegisterBuild(app, ctx),    RegisterCheck(app, ctx),
                                 RegisterSearch(app, ctx),   RegisterPage(app, ctx),   RegisterKwic(app, ctx),
-                                RegisterImport(app, ctx)};
+                                RegisterImport(app, ctx),   RegisterChar(app, ctx),   RegisterChars(app, ctx)};
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
