@@ -37,6 +37,7 @@ Command RegisterSearch(CLI::App& app, Context& ctx);
 Command RegisterPage(CLI::App& app, Context& ctx);
 Command RegisterKwic(CLI::App& app, Context& ctx);
 Command RegisterImport(CLI::App& app, Context& ctx);
+Command RegisterSimilar(CLI::App& app, Context& ctx);
 
 // Opens index `type` of the data set; on failure prints
 // "nadr-cli: <what>" to stderr and returns false.
