@@ -7,8 +7,11 @@ namespace nadr {
 namespace {
 
 // Every pair is looked up while the lists read stay under this many blocks
-// (of 4 KiB); past it, only until kMinPairs pairs have been.
-constexpr std::uint64_t kBlockBudget = 40000;
+// (of 4 KiB; 48 MiB, a quarter of the whole-text postings of a work of
+// 390 000 pages); past it, only until kMinPairs pairs have been. Rare pairs
+// come first, so a budget cut leaves out the pairs of the commonest
+// characters, which find least.
+constexpr std::uint64_t kBlockBudget = 12000;
 constexpr std::size_t kMinPairs = 12;
 
 // Pairs a passage of `n` characters looks up at most: a short passage all
