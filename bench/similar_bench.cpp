@@ -75,7 +75,10 @@ std::vector<std::uint32_t> Edited(const std::vector<WindowChar>& source, std::si
   for (std::size_t k = 0; k < edits && passage.size() > kMinPassageLength; ++k) {
     const auto at = static_cast<std::size_t>(Uniform(rng, 0, static_cast<int>(passage.size()) - 1));
     const auto other = [&] { return source[static_cast<std::size_t>(Uniform(rng, 0, static_cast<int>(source.size()) - 1))].c.codePoint + 1; };
-    switch (Uniform(rng, 0, 3)) {
+    int kind = Uniform(rng, 0, 3);
+    // A passage of the longest length searched takes no added character.
+    if (kind == 1 && passage.size() >= kMaxPassageLength) kind = 0;
+    switch (kind) {
       case 0: passage[at] = other(); break;
       case 1: passage.insert(passage.begin() + static_cast<std::ptrdiff_t>(at), other()); break;
       case 2: passage.erase(passage.begin() + static_cast<std::ptrdiff_t>(at)); break;
@@ -207,7 +210,10 @@ int main(int argc, char** argv) {
       if (source.empty()) break;
       const std::vector<std::uint32_t> passage = Edited(source, edits, index.Variants(), rng);
       SimilarResult result;
-      FindSimilarPassages(index, passage, options, result);
+      if (Status s = FindSimilarPassages(index, passage, options, result); !s.ok()) {
+        std::fprintf(stderr, "similar_bench: %s\n", s.message().c_str());
+        return 1;
+      }
       ++total;
       const Found found = FoundAtRankOne(result, source);
       exact += found.exact;
