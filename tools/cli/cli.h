@@ -40,6 +40,7 @@ Command RegisterImport(CLI::App& app, Context& ctx);
 // Needs --data registered on `app` first.
 Command RegisterChar(CLI::App& app, Context& ctx);
 Command RegisterChars(CLI::App& app, Context& ctx);
+Command RegisterSimilar(CLI::App& app, Context& ctx);
 
 // Opens index `type` of the data set; on failure prints
 // "nadr-cli: <what>" to stderr and returns false.

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
   std::vector<Command> commands{RegisterContents(app, ctx), RegisterText(app, ctx),
                                 RegisterBuild(app, ctx),    RegisterCheck(app, ctx),
                                 RegisterSearch(app, ctx),   RegisterPage(app, ctx),   RegisterKwic(app, ctx),
-                                RegisterImport(app, ctx),   RegisterChar(app, ctx),   RegisterChars(app, ctx)};
+                                RegisterImport(app, ctx),   RegisterChar(app, ctx),   RegisterChars(app, ctx),
+                                RegisterSimilar(app, ctx)};
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
