@@ -37,6 +37,11 @@ Command RegisterSearch(CLI::App& app, Context& ctx);
 Command RegisterPage(CLI::App& app, Context& ctx);
 Command RegisterKwic(CLI::App& app, Context& ctx);
 Command RegisterImport(CLI::App& app, Context& ctx);
+Command RegisterCollocates(CLI::App& app, Context& ctx);
+Command RegisterClusters(CLI::App& app, Context& ctx);
+Command RegisterFreq(CLI::App& app, Context& ctx);
+Command RegisterKeyness(CLI::App& app, Context& ctx);
+Command RegisterPlot(CLI::App& app, Context& ctx);
 
 // Opens index `type` of the data set; on failure prints
 // "nadr-cli: <what>" to stderr and returns false.

@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
   std::vector<Command> commands{RegisterContents(app, ctx), RegisterText(app, ctx),
                                 RegisterBuild(app, ctx),    RegisterCheck(app, ctx),
                                 RegisterSearch(app, ctx),   RegisterPage(app, ctx),   RegisterKwic(app, ctx),
-                                RegisterImport(app, ctx)};
+                                RegisterImport(app, ctx),
+                                RegisterCollocates(app, ctx), RegisterClusters(app, ctx), RegisterFreq(app, ctx),
+                                RegisterKeyness(app, ctx),    RegisterPlot(app, ctx)};
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
