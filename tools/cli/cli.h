@@ -41,6 +41,11 @@ Command RegisterImport(CLI::App& app, Context& ctx);
 Command RegisterChar(CLI::App& app, Context& ctx);
 Command RegisterChars(CLI::App& app, Context& ctx);
 Command RegisterSimilar(CLI::App& app, Context& ctx);
+Command RegisterCollocates(CLI::App& app, Context& ctx);
+Command RegisterClusters(CLI::App& app, Context& ctx);
+Command RegisterFreq(CLI::App& app, Context& ctx);
+Command RegisterKeyness(CLI::App& app, Context& ctx);
+Command RegisterPlot(CLI::App& app, Context& ctx);
 
 // Opens index `type` of the data set; on failure prints
 // "nadr-cli: <what>" to stderr and returns false.

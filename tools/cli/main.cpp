@@ -67,7 +67,9 @@ int main(int argc, char** argv) {
                                 RegisterBuild(app, ctx),    RegisterCheck(app, ctx),
                                 RegisterSearch(app, ctx),   RegisterPage(app, ctx),   RegisterKwic(app, ctx),
                                 RegisterImport(app, ctx),   RegisterChar(app, ctx),   RegisterChars(app, ctx),
-                                RegisterSimilar(app, ctx)};
+                                RegisterSimilar(app, ctx),
+                                RegisterCollocates(app, ctx), RegisterClusters(app, ctx), RegisterFreq(app, ctx),
+                                RegisterKeyness(app, ctx),    RegisterPlot(app, ctx)};
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,0 +1,67 @@
+#include "stats/frequencylist.h"
+
+#include <algorithm>
+
+#include "stats/gramtable.h"
+#include "stats/scopetext.h"
+
+namespace nadr {
+
+void SortFrequencyRows(std::vector<FrequencyRow>& rows, std::size_t top) {
+  auto before = [](const FrequencyRow& a, const FrequencyRow& b) {
+    if (a.freq != b.freq) return a.freq > b.freq;
+    if (a.pages != b.pages) return a.pages > b.pages;
+    return a.keys < b.keys;
+  };
+  if (top > 0 && top < rows.size()) {
+    std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(top), rows.end(), before);
+    rows.resize(top);
+  } else {
+    std::sort(rows.begin(), rows.end(), before);
+  }
+}
+
+Status CountFrequencies(const CIndex& index, CharKeys& keys, DocRange range, std::uint32_t n, std::size_t top,
+                        const StatsControl& control, FrequencyList& out) {
+  out = {};
+  if (n < 1 || n > kMaxStringLength)
+    return Status::Usage("strings of " + std::to_string(n) + " characters: the length must be 1 to " +
+                         std::to_string(kMaxStringLength));
+  GramPacker packer(n);
+  GramTable table;
+  std::vector<std::uint32_t> chars;
+  bool packed = true;
+  const bool done = ForEachDocText(index, keys, range, nullptr, control,
+                                   [&](std::uint32_t doc, std::span<const std::uint32_t> text) {
+                                     FilledKeys(text, chars);
+                                     for (std::size_t i = 0; packed && i + n <= chars.size(); ++i) {
+                                       std::uint64_t gram = 0;
+                                       packed = packer.Pack(chars.data() + i, gram);
+                                       if (packed) table.Add(gram, doc);
+                                       ++out.total;
+                                     }
+                                   });
+  if (!done) return CancelledStatus();
+  if (!packed)
+    return Status::Limit("strings of four characters: the range holds more than 65535 distinct characters");
+  // Keep the rows that `top` keeps before spelling them out: a whole
+  // work's two-character list has millions.
+  std::vector<std::pair<std::uint64_t, const GramTable::Entry*>> entries;
+  entries.reserve(table.size());
+  table.ForEach([&](std::uint64_t gram, const GramTable::Entry& e) { entries.emplace_back(gram, &e); });
+  out.distinct = entries.size();
+  auto before = [&](const auto& a, const auto& b) {
+    if (a.second->freq != b.second->freq) return a.second->freq > b.second->freq;
+    if (a.second->pages != b.second->pages) return a.second->pages > b.second->pages;
+    // Below four characters the packed order is the order of the keys.
+    return n < 4 ? a.first < b.first : packer.Unpack(a.first) < packer.Unpack(b.first);
+  };
+  std::size_t keep = top > 0 ? std::min(top, entries.size()) : entries.size();
+  std::partial_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(keep), entries.end(), before);
+  out.rows.reserve(keep);
+  for (std::size_t i = 0; i < keep; ++i)
+    out.rows.push_back({packer.Unpack(entries[i].first), entries[i].second->freq, entries[i].second->pages});
+  return {};
+}
+
+}  // namespace nadr

@@ -1,0 +1,123 @@
+#include "stats/scopetext.h"
+
+#include <algorithm>
+
+namespace nadr {
+
+namespace {
+
+// A list being read slice by slice: the entry already read stays pending
+// while its document lies beyond the slice.
+struct ListWalk {
+  std::uint32_t slot = 0;
+  PostingCursor cursor;
+  bool pending = false;
+  bool done = false;
+};
+
+struct Occurrence {
+  std::uint32_t doc;  // from the slice's first document
+  std::uint32_t position;
+  std::uint32_t slot;
+};
+
+// About this many bytes of stored pages make one slice: the characters of
+// a slice can be no more than its pages' bytes.
+constexpr std::uint64_t kSliceBytes = 8u << 20;
+
+std::vector<ListWalk> StartLists(const CIndex& index) {
+  std::vector<ListWalk> lists;
+  for (std::uint32_t s = index.NextSlotWithPostings(0); s < format::kVariantSlotBase;
+       s = index.NextSlotWithPostings(s + 1))
+    lists.push_back({s, index.StartCursor(s), false, false});
+  return lists;
+}
+
+// Reads the entries of `list` whose documents lie below `sliceEnd`; keeps
+// those of documents from `sliceStart` on that `wanted` accepts.
+template <class Wanted>
+void ReadSlice(const CIndex& index, ListWalk& list, std::uint32_t sliceStart, std::uint32_t sliceEnd,
+               const std::vector<std::uint32_t>& limits, const Wanted& wanted, std::vector<Occurrence>& out) {
+  PostingCursor& c = list.cursor;
+  while (!list.done) {
+    if (!list.pending) {
+      if (c.failed || (c.started && CIndex::AtLastDoc(c))) {
+        list.done = true;
+        break;
+      }
+      index.ReadDocEntry(c);
+      if (c.failed) {
+        list.done = true;
+        break;
+      }
+      list.pending = true;
+    }
+    if (c.doc >= sliceEnd) break;
+    list.pending = false;
+    if (c.doc < sliceStart || !wanted(c.doc)) {
+      index.SkipPositions(c);
+      continue;
+    }
+    const std::uint32_t local = c.doc - sliceStart;
+    std::uint32_t position = 0;
+    bool first = true;
+    while (c.bytesLeft > 0 && !c.failed) {
+      position += index.ReadPositionDelta(c);
+      // Positions ascend; a later delta of 0 or one past the page's length
+      // is damage that the checker reports.
+      if (position >= limits[local] || (!first && position == out.back().position)) continue;
+      out.push_back({local, position, list.slot});
+      first = false;
+    }
+  }
+}
+
+}  // namespace
+
+bool ForEachDocText(const CIndex& index, CharKeys& keys, DocRange range, const std::vector<bool>* only,
+                    const StatsControl& control, const DocTextVisitor& visit) {
+  std::vector<ListWalk> lists = StartLists(index);
+  std::vector<Occurrence> found;
+  std::vector<std::uint32_t> limits, text;
+  std::vector<std::size_t> starts;
+  std::uint32_t sliceStart = range.first;
+  while (sliceStart < range.end()) {
+    if (control.Cancelled()) return false;
+    control.Report(double(sliceStart - range.first) / range.count);
+    // The slice: documents up to about kSliceBytes of stored page.
+    limits.clear();
+    std::uint64_t bytes = 0;
+    std::uint32_t sliceEnd = sliceStart;
+    while (sliceEnd < range.end() && (sliceEnd == sliceStart || bytes < kSliceBytes)) {
+      std::uint32_t length = 0;
+      if (!index.GetTextLength(sliceEnd, length)) length = 0;
+      limits.push_back(length);
+      bytes += length;
+      ++sliceEnd;
+    }
+    found.clear();
+    auto wanted = [&](std::uint32_t doc) { return !only || (*only)[doc - range.first]; };
+    for (ListWalk& list : lists) ReadSlice(index, list, sliceStart, sliceEnd, limits, wanted, found);
+
+    // Each document's characters laid out by position in one buffer.
+    const std::size_t docs = sliceEnd - sliceStart;
+    std::vector<std::uint32_t> size(docs, 0);
+    for (const Occurrence& o : found) size[o.doc] = std::max(size[o.doc], o.position + 1);
+    starts.assign(docs + 1, 0);
+    for (std::size_t d = 0; d < docs; ++d) starts[d + 1] = starts[d] + size[d];
+    text.assign(starts[docs], CharKeys::kNone);
+    for (const Occurrence& o : found) {
+      text[starts[o.doc] + o.position] = keys.Of(o.slot);
+      keys.CountWritten(o.slot);
+    }
+    for (std::size_t d = 0; d < docs; ++d)
+      if (size[d] > 0)
+        visit(sliceStart + static_cast<std::uint32_t>(d),
+              std::span<const std::uint32_t>(text.data() + starts[d], size[d]));
+    sliceStart = sliceEnd;
+  }
+  control.Report(1.0);
+  return !control.Cancelled();
+}
+
+}  // namespace nadr
