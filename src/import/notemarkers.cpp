@@ -3,7 +3,7 @@
 namespace nadr::import {
 
 void NoteMarkers::Match(const SourceText& source, const std::vector<SourceLine>& lines,
-                        std::vector<std::string>& warnings, const Opaque& opaque) {
+                        std::vector<std::string>& warnings, Opaque opaque) {
   using Place = std::pair<std::size_t, std::size_t>;
   m_roles.clear();
   std::vector<Place> open;

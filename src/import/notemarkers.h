@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <string_view>
 #include <map>
 #include <string>
 #include <utility>
@@ -24,12 +24,13 @@ class NoteMarkers {
 
   // The length of a stretch at byte `pos` of a line whose markers are
   // not markers (a glyph description "[口*(隹/乃)]"), or 0.
-  using Opaque = std::function<std::size_t(std::string_view line, std::size_t pos)>;
+  // A plain function: Match asks it at every byte of the text.
+  using Opaque = std::size_t (*)(std::string_view line, std::size_t pos);
 
   // Pairs the markers of `lines` (lines[i] is line index i for At). Adds a
   // warning naming the place of every marker left unpaired.
   void Match(const SourceText& source, const std::vector<SourceLine>& lines, std::vector<std::string>& warnings,
-             const Opaque& opaque = {});
+             Opaque opaque = nullptr);
 
   // What the marker at byte `column` of line index `line` does; kText for
   // an unpaired or nested marker and for any place that holds none.

@@ -82,14 +82,16 @@ void PageCell::WriteNote(std::string_view closing) {
   m_html += kAnnotationOpen;
   if (m_noteColumns.size() < 2) {
     marker(m_noteOpenMarker);
-    m_html += m_noteColumns.empty() ? std::string() : m_noteColumns.front();
+    if (!m_noteColumns.empty()) m_html += m_noteColumns.front();
     marker(closing);
   } else {
     m_html += "<span class=\"nadr-note2\">";
     marker(m_noteOpenMarker);
     for (std::size_t c = 0; c < m_noteColumns.size(); ++c) {
       if (c > 0) m_html += "<span class=\"nadr-col\">/</span>";
-      m_html += "<span class=\"nadr-line\">" + m_noteColumns[c] + "</span>";
+      m_html += "<span class=\"nadr-line\">";
+      m_html += m_noteColumns[c];
+      m_html += "</span>";
     }
     marker(closing);
     m_html += "</span>";
