@@ -51,9 +51,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
+# CPack puts the summary on the Description line and this text under it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- A desktop reader (nadr) and a command-line tool (nadr-cli) for a large
+  "A desktop reader (nadr) and a command-line tool (nadr-cli) for a large
  classical Chinese corpus divided into categories, books, volumes and pages.
  Keywords with wildcards and variant characters, hits marked on the page,
  browsing by contents, concordances. nadr-cli builds data sets from corpus
