@@ -26,20 +26,14 @@ CDispersionView::CDispersionView(QWidget* pParent) : QWidget(pParent)
 void CDispersionView::SetPlot(nadr::Dispersion plot)
 {
     m_plot = std::move(plot);
-    updateGeometry();
+    resize(sizeHint());
     update();
 }
 
 QSize CDispersionView::sizeHint() const
 {
     const nadr::DispersionLayout layout(m_plot);
-    return QSize(int(nadr::DispersionLayout::kWidth / 2), int(layout.Height() / 2));
-}
-
-double CDispersionView::Scale() const
-{
-    // The picture is drawn to the width of the widget.
-    return std::max(0.1, double(width()) / nadr::DispersionLayout::kWidth);
+    return QSize(int(nadr::DispersionLayout::kWidth), int(layout.Height()));
 }
 
 QImage CDispersionView::Render() const
@@ -59,7 +53,6 @@ void CDispersionView::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(Scale(), Scale());
     Draw(painter);
 }
 
@@ -156,12 +149,13 @@ void CDispersionView::mousePressEvent(QMouseEvent* pEvent)
     const nadr::DispersionLayout layout(m_plot);
     std::size_t nKeyword = 0;
     double along = 0;
-    const QPointF at = pEvent->position() / Scale();
+    // The picture is drawn at its own size; the scroll area shows what fits.
+    const QPointF at = pEvent->position();
     if (!layout.Hit(at.x(), at.y(), nKeyword, along))
         return;
     // The nearest mark within a few pixels; a click in an empty stretch
     // opens nothing.
     const nadr::DispersionMark* pMark = m_plot.Nearest(nKeyword, along);
-    if (pMark && std::abs(pMark->x - along) * layout.PlotWidth() * Scale() <= 4)
+    if (pMark && std::abs(pMark->x - along) * layout.PlotWidth() <= 4)
         emit markActivated(pMark->doc, nKeyword, pMark->position);
 }

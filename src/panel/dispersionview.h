@@ -32,7 +32,6 @@ protected:
 
 private:
     void Draw(QPainter& painter) const;
-    double Scale() const;
 
     nadr::Dispersion m_plot;
 };

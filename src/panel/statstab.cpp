@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -80,7 +81,8 @@ CStatsTab::CStatsTab(CReaderSession& session, QWidget* pParent)
     m_pPlot = new CDispersionView(this);
     m_pPlotArea = new QScrollArea(this);
     m_pPlotArea->setWidget(m_pPlot);
-    m_pPlotArea->setWidgetResizable(true);
+    // The plot keeps the size of its picture; the area scrolls.
+    m_pPlotArea->setWidgetResizable(false);
     m_pStack = new QStackedWidget(this);
     m_pStack->addWidget(m_pView);
     m_pStack->addWidget(m_pPlotArea);
@@ -103,27 +105,34 @@ CStatsTab::CStatsTab(CReaderSession& session, QWidget* pParent)
     });
     m_pExport->setMenu(pExportMenu);
 
-    auto* pOptions = new QHBoxLayout;
-    pOptions->setContentsMargins(0, 0, 0, 0);
-    pOptions->addWidget(m_pKind);
-    for (auto [strLabel, pSpin] : {std::pair{QStringLiteral("左"), m_pLeft}, std::pair{QStringLiteral("右"), m_pRight},
-                                   std::pair{QStringLiteral("字数"), m_pLength}, std::pair{QStringLiteral("最小"), m_pMin}}) {
-        auto* pLabel = new QLabel(strLabel, this);
-        pLabel->setBuddy(pSpin);
-        pOptions->addWidget(pLabel);
-        pOptions->addWidget(pSpin);
+    // The panel is narrow: the choice, the numbers and the buttons each take a row.
+    auto* pNumbers = new QGridLayout;
+    pNumbers->setContentsMargins(0, 0, 0, 0);
+    const std::pair<QString, QSpinBox*> numbers[] = {{QStringLiteral("左"), m_pLeft},
+                                                     {QStringLiteral("右"), m_pRight},
+                                                     {QStringLiteral("字数"), m_pLength},
+                                                     {QStringLiteral("最小"), m_pMin}};
+    for (int i = 0; i < 4; ++i) {
+        auto* pLabel = new QLabel(numbers[i].first, this);
+        pLabel->setBuddy(numbers[i].second);
+        pNumbers->addWidget(pLabel, i / 2, (i % 2) * 2);
+        pNumbers->addWidget(numbers[i].second, i / 2, (i % 2) * 2 + 1);
     }
-    pOptions->addStretch(1);
+    pNumbers->setColumnStretch(1, 1);
+    pNumbers->setColumnStretch(3, 1);
     auto* pBar = new QHBoxLayout;
     pBar->setContentsMargins(0, 0, 0, 0);
     pBar->addWidget(m_pStart);
     pBar->addWidget(m_pCancel);
-    pBar->addWidget(m_pStatus, 1);
+    pBar->addStretch(1);
     pBar->addWidget(m_pExport);
+    m_pStatus->setWordWrap(true);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(4, 4, 4, 4);
-    pLayout->addLayout(pOptions);
+    pLayout->addWidget(m_pKind);
+    pLayout->addLayout(pNumbers);
     pLayout->addLayout(pBar);
+    pLayout->addWidget(m_pStatus);
     pLayout->addWidget(m_pProgress);
     pLayout->addWidget(m_pStack, 1);
 
@@ -246,7 +255,7 @@ void CStatsTab::ShowTable(CStatsJob::Result& result)
     const std::string strSummary = result.strSummary;
     m_pModel->SetRows(result);
     m_pView->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
-    m_pView->resizeColumnToContents(0);
+    m_pView->resizeColumnsToContents();
     QString strStatus = QStringLiteral("%1 行").arg(nAll);
     if (nAll > nShown)
         strStatus += QStringLiteral("（上位 %1 行を表示）").arg(nShown);
