@@ -68,8 +68,9 @@ Status BuildDispersion(const CIndex& index, const ContentsNodeTag& node, DocRang
                        const StatsControl& control, Dispersion& out) {
   out = {};
   out.range = range;
-  // The root of the contents has no name; the reader calls it 全書.
-  out.rangeName = node.name.empty() ? u"全書" : node.name;
+  // The root of the contents stands for the whole work, which the reader
+  // calls 全書.
+  out.rangeName = node.parent == nullptr ? u"全書" : node.name;
   for (const Keyword& k : query.keywords) out.keywords.push_back(k.text);
   out.marks.resize(out.keywords.size());
   const std::vector<std::uint32_t> chars = CountDocChars(index, range, control);
