@@ -108,6 +108,9 @@ std::vector<SimilarPassage> BestApart(std::vector<std::optional<SimilarPassage>>
       all.push_back(std::move(*a));
   std::sort(all.begin(), all.end(), [](const SimilarPassage& x, const SimilarPassage& y) {
     if (x.alignmentScore != y.alignmentScore) return x.alignmentScore > y.alignmentScore;
+    // Of two places that score alike, the one with fewer differences (an
+    // exact copy before one that agrees through variants).
+    if (x.Differences() != y.Differences()) return x.Differences() < y.Differences();
     return PlaceKey(x.doc, x.start) < PlaceKey(y.doc, y.start);
   });
   std::vector<SimilarPassage> kept;

@@ -79,7 +79,7 @@ struct SimilarPassage {
 };
 
 struct SimilarResult {
-  std::vector<SimilarPassage> passages;  // best first; equal scores by place
+  std::vector<SimilarPassage> passages;  // best first; equal scores by fewer differences, then place
   std::size_t candidates = 0;            // places aligned
   bool cancelled = false;
 };
