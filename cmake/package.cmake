@@ -51,14 +51,15 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
-# CPack puts the summary on the Description line and this text under it.
+# CPack puts the summary on the Description line and this text under it,
+# indenting every line by one space itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "A desktop reader (nadr) and a command-line tool (nadr-cli) for a large
- classical Chinese corpus divided into categories, books, volumes and pages.
- Keywords with wildcards and variant characters, hits marked on the page,
- browsing by contents, concordances. nadr-cli builds data sets from corpus
- trees, plain-text files and Kanseki Repository texts, checks and searches
- them.")
+classical Chinese corpus divided into categories, books, volumes and pages.
+Keywords with wildcards and variant characters, hits marked on the page,
+browsing by contents, concordances. nadr-cli builds data sets from corpus
+trees, plain-text files and Kanseki Repository texts, checks and searches
+them.")
 # The shared libraries come from dpkg-shlibdeps; what is loaded by other means
 # is named here: the web engine's helper process, the window-system plugins,
 # the fonts of the page and the character database.
