@@ -3,6 +3,7 @@
 #include "panel/bookview.h"
 #include "panel/concordancetab.h"
 #include "panel/similartab.h"
+#include "panel/statstab.h"
 #include "panel/exportmenu.h"
 #include "panel/htmlctrl.h"
 #include "panel/searchhistorymenu.h"
@@ -850,6 +851,11 @@ void CLeftForm::CreateSearchTools()
             [this](std::uint32_t nDoc, quint64 nKeyword, std::uint32_t nPosition) {
                 OpenConcordanceLine(nDoc, std::size_t(nKeyword), nPosition);
             });
+    auto* pStats = new CStatsTab(m_session);
+    m_wndTab->setTabToolTip(m_wndTab->addTab(pStats, QStringLiteral("統計")), QStringLiteral("統計"));
+    connect(pStats, &CStatsTab::hitActivated, this, [this](std::uint32_t nDoc, quint64 nKeyword, std::uint32_t nPosition) {
+        OpenConcordanceLine(nDoc, std::size_t(nKeyword), nPosition);
+    });
 
     // Similar passages: searched with the scope, variants and range on show.
     m_pSimilar = new CSimilarTab([this] {

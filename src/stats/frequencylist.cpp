@@ -7,6 +7,36 @@
 
 namespace nadr {
 
+namespace {
+
+// Single characters by key in plain arrays: a hash probe per character
+// would cost more than the walk.
+Status CountCharacters(const CIndex& index, CharKeys& keys, DocRange range, std::size_t top,
+                       const StatsControl& control, FrequencyList& out) {
+  std::vector<std::uint64_t> freq(CharKeys::kCount, 0);
+  std::vector<std::uint32_t> pages(CharKeys::kCount, 0), lastDoc(CharKeys::kCount, 0);
+  const bool done = ForEachDocText(index, keys, range, nullptr, control,
+                                   [&](std::uint32_t doc, std::span<const std::uint32_t> text) {
+                                     for (std::uint32_t k : text) {
+                                       if (k == CharKeys::kNone) continue;
+                                       ++freq[k];
+                                       ++out.total;
+                                       if (lastDoc[k] != doc + 1) {
+                                         ++pages[k];
+                                         lastDoc[k] = doc + 1;
+                                       }
+                                     }
+                                   });
+  if (!done) return CancelledStatus();
+  for (std::uint32_t k = 0; k < CharKeys::kCount; ++k)
+    if (freq[k]) out.rows.push_back({std::u32string(1, static_cast<char32_t>(k)), freq[k], pages[k]});
+  out.distinct = out.rows.size();
+  SortFrequencyRows(out.rows, top);
+  return {};
+}
+
+}  // namespace
+
 void SortFrequencyRows(std::vector<FrequencyRow>& rows, std::size_t top) {
   auto before = [](const FrequencyRow& a, const FrequencyRow& b) {
     if (a.freq != b.freq) return a.freq > b.freq;
@@ -27,6 +57,7 @@ Status CountFrequencies(const CIndex& index, CharKeys& keys, DocRange range, std
   if (n < 1 || n > kMaxStringLength)
     return Status::Usage("strings of " + std::to_string(n) + " characters: the length must be 1 to " +
                          std::to_string(kMaxStringLength));
+  if (n == 1) return CountCharacters(index, keys, range, top, control, out);
   GramPacker packer(n);
   GramTable table;
   std::vector<std::uint32_t> chars;
