@@ -70,7 +70,13 @@ AtomicOutput::~AtomicOutput() {
 
 std::string AtomicOutput::StagingFolderFor(const std::string& outDir, long pid) {
   fs::path out = Normal(outDir);
-  return (out.parent_path() / ("." + out.filename().string() + std::string(kNewTag) + std::to_string(pid))).string();
+  // Appended piece by piece: the chained operator+ made GCC's -O3 warn of
+  // overlapping copies (-Wrestrict) that cannot happen.
+  std::string name = ".";
+  name += out.filename().string();
+  name += kNewTag;
+  name += std::to_string(pid);
+  return (out.parent_path() / name).string();
 }
 
 Status AtomicOutput::Begin() {

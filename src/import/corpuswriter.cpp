@@ -74,7 +74,7 @@ std::string FolderDisplayName(const std::string& name, ImportSummary& summary) {
 }
 
 std::string Prefixed(std::size_t ordinal, const std::string& name) {
-  char prefix[16];
+  char prefix[32];  // room for any size_t: no truncation to warn of
   std::snprintf(prefix, sizeof prefix, "%04zu_", ordinal);
   return prefix + name;
 }

@@ -1,5 +1,7 @@
 #include "panel/bookview.h"
 
+#include "panel/pagesetupdlg.h"
+
 #include "platform/appmessage.h"
 
 #include <QAction>
@@ -9,6 +11,7 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QFileDialog>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -16,6 +19,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWheelEvent>
 
 namespace {
@@ -29,7 +33,13 @@ CBookView::CBookView(QWidget* pParent) : QWebEngineView(pParent)
     connect(this, &QWebEngineView::urlChanged, this, &CBookView::locationChanged);
     connect(this, &QWebEngineView::printFinished, this, [this](bool) { m_bPrinting = false; });
     // The engine may reset the zoom when a page loads.
-    connect(this, &QWebEngineView::loadFinished, this, [this] { setZoomFactor(m_style.Zoom()); });
+    connect(this, &QWebEngineView::loadFinished, this, [this] {
+        setZoomFactor(m_style.Zoom());
+        ScrollToHit();
+    });
+    // A step from hit to hit changes only the fragment: no new document,
+    // so the style script does not run again.
+    connect(this, &QWebEngineView::urlChanged, this, [this] { ScrollToHit(); });
     m_style.Load();
     m_style.Apply(page());
     setZoomFactor(m_style.Zoom());
@@ -52,6 +62,22 @@ void CBookView::Navigate(const QString& strPath, const QString& strFragment)
     m_urlLocation = url;
     load(url);
     emit locationChanged();
+}
+
+void CBookView::ScrollToHit()
+{
+    // The engine scrolls to the fragment before the reading style and the
+    // zoom have moved the text; in vertical writing that leaves the hit off
+    // screen. Scrolling once more after both puts it in the middle.
+    const QString strFragment = url().fragment();
+    if (strFragment.isEmpty() || strFragment.contains(QLatin1Char('\'')))
+        return;
+    page()->runJavaScript(QStringLiteral("(function () {"
+                                         "  var a = document.getElementsByName('%1')[0];"
+                                         "  if (a) a.scrollIntoView({block: 'center', inline: 'center'});"
+                                         "})();")
+                              .arg(strFragment),
+                          QWebEngineScript::ApplicationWorld);
 }
 
 QString CBookView::GetLocationURL() const
@@ -138,11 +164,22 @@ void CBookView::OnPrint()
     if (m_bPrinting)
         return;
     if (QPrinterInfo::defaultPrinter().isNull()) {
-        AppMessageBox(window(), NoPrinterMessage());
+        // No printer: the page can still go to a PDF file.
+        const QString strFile = QFileDialog::getSaveFileName(window(), QStringLiteral("PDF ファイルに印刷"), QString(),
+                                                             QStringLiteral("PDF (*.pdf)"), nullptr,
+                                                             QFileDialog::DontUseNativeDialog);
+        if (!strFile.isEmpty())
+            PrintToPdf(strFile.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? strFile
+                                                                                       : strFile + QStringLiteral(".pdf"));
         return;
     }
     m_printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
     StartPrint(&m_printer);
+}
+
+void CBookView::PrintToPdf(const QString& strFile)
+{
+    page()->printToPdf(strFile, m_printer.pageLayout());
 }
 
 void CBookView::OnFilePrint()
@@ -160,6 +197,13 @@ void CBookView::OnFilePrint()
 
 void CBookView::OnPageSetup()
 {
+    // The platform's page setup works only on a printer it drives.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        CPageSetupDlg dialog(m_printer.pageLayout(), this);
+        if (dialog.exec() == QDialog::Accepted)
+            m_printer.setPageLayout(dialog.Layout());
+        return;
+    }
     QPageSetupDialog dialog(&m_printer, this);
     dialog.exec();
 }

@@ -46,15 +46,22 @@ public:
     // Browser commands on the shown page; results are not looked at.
     void OnEditCopy();
     void OnEditSelectAll();
-    // Prints on the default printer without a dialog; nothing without a
-    // printer or while a print is running.
+    // Prints on the default printer without a dialog; without a printer it
+    // asks for a PDF file to print into. Nothing while a print is running.
     void OnPrint();
-    // Page setup of the view's printer (a modal dialog).
+    // Prints the shown page into the PDF file strFile with the page setup
+    // of the view's printer; pdfPrintingFinished tells how it went.
+    void PrintToPdf(const QString& strFile);
+    // Page setup of the view's printer (a modal dialog): the platform's
+    // with a printer installed, the reader's own for PDF files otherwise.
     void OnPageSetup();
     // Print preview of the shown page (a modal dialog).
     void OnPrintPreview();
     // Ctrl+P while this pane is active: the print dialog, then printing.
     void OnFilePrint();
+    // Brings the anchor of the URL's fragment (the hit shown) to the middle
+    // of the view.
+    void ScrollToHit();
     // The text shown when there is no printer to print on.
     static QString NoPrinterMessage();
 

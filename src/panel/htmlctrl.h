@@ -1,8 +1,7 @@
 #pragma once
-// The keyword field of the search panel: a one-line text field dressed as
-// the keyword page "input.htm" was (a CJK font with fallbacks for rare
-// characters, 14 px, 27 px high), black on white. Its text is the
-// value of the page's one input element.
+// The keyword field of the search panel: a one-line text field in a CJK
+// font with fallbacks for rare characters, 14 px, 27 px high, black on
+// white, so that any character of the corpus can be typed and read.
 
 #include <QLineEdit>
 

@@ -30,7 +30,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -139,8 +138,6 @@ void CLeftForm::CreateControls()
     m_wndKeyword = new CHtmlCtrl;
     m_btnSearch = MakeControl<QPushButton>(this, IDC_SEARCH);
     m_btnSearch->setAutoDefault(false);
-    m_edtHidden = MakeControl<QPlainTextEdit>(this, IDC_HIDDEN_EDIT);
-    m_edtHidden->hide();
     m_wndLine = MakeControl<QFrame>(this, IDC_LINE);
     m_wndLine->setFrameShape(QFrame::HLine);
     m_wndLine->setFrameShadow(QFrame::Sunken);
@@ -182,6 +179,9 @@ void CLeftForm::CreateControls()
 
     m_lstResults = MakeControl<CSortListCtrl>(this, IDC_RESULT_LIST);
     m_lstResults->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Shift and Ctrl pick several rows, for copying; the row opened is the
+    // one clicked (the current item).
+    m_lstResults->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     m_btnPrev = MakeControl<CToolTipResourceButton>(this, IDC_PREV_RESULT_PAGE);
     m_btnPrev->setText(QStringLiteral("<"));
@@ -230,7 +230,7 @@ void CLeftForm::CreateControls()
     connect(&m_formsWatcher, &QFutureWatcher<CWrittenFormsJob::Result>::finished, this,
             &CLeftForm::OnWrittenFormsCounted);
 
-    UpdateData(false);
+    ShowOptions();
 }
 
 void CLeftForm::OnInitialUpdate()
@@ -238,7 +238,7 @@ void CLeftForm::OnInitialUpdate()
     if (m_bInitialized)
         return;
     m_bInitialized = true;
-    UpdateData(false);
+    ShowOptions();
 
     if (m_wndKeyword->CreateInPlaceOf(IDC_KEYWORD, this))
         m_wndKeyword->LoadKeywordPage();
@@ -258,11 +258,9 @@ void CLeftForm::OnInitialUpdate()
         m_lstResults->headerItem()->setTextAlignment(i, Qt::AlignLeft | Qt::AlignVCenter);
 
     ReadContents();
-    // The range label tells which range a search covers: record 1 until
-    // another item is chosen.
-    if (m_nRangeItem > 0 && std::size_t(m_nRangeItem) < m_vecTreeItems.size() && m_vecTreeItems[std::size_t(m_nRangeItem)])
-        m_strRange = RangePath(m_vecTreeItems[std::size_t(m_nRangeItem)]);
-    m_stcRange->setText(m_strRange);
+    // The range label tells which range a search covers: the whole work
+    // (the tree's first item) until another item is chosen.
+    ShowRange();
     m_wndTab->setCurrentIndex(0);
 
     m_btnPrev->LoadStateBitmap(IDB_PREV_PAGE);
@@ -279,19 +277,11 @@ void CLeftForm::OnInitialUpdate()
     LayoutControls();
 }
 
-void CLeftForm::UpdateData(bool bSaveAndValidate)
+void CLeftForm::ShowOptions()
 {
-    if (bSaveAndValidate) {
-        m_nMatchMode = m_radOr->isChecked() ? 1 : 0;
-        for (int i = 0; i < 3; ++i)
-            if (m_radScope[i]->isChecked())
-                m_nScopeButton = i;
-        m_bVariants = m_chkVariants->isChecked();
-    } else {
-        (m_nMatchMode == 1 ? m_radOr : m_radAnd)->setChecked(true);
-        m_radScope[m_nScopeButton >= 0 && m_nScopeButton < 3 ? m_nScopeButton : 0]->setChecked(true);
-        m_chkVariants->setChecked(m_bVariants);
-    }
+    (m_session.m_nMatchMode == 1 ? m_radOr : m_radAnd)->setChecked(true);
+    m_radScope[std::clamp(m_session.m_nScope, 0, 2)]->setChecked(true);
+    m_chkVariants->setChecked(m_session.m_bVariants);
 }
 
 // ---- layout ----
@@ -337,7 +327,6 @@ void CLeftForm::LayoutControls()
                                   m_chkVariants};
     if (m_wndTab->currentIndex() == 1) {
         m_wndTree->hide();
-        m_edtHidden->hide();
         for (QWidget* pControl : vecSearch)
             pControl->show();
         m_stcKeyword->setText(QStringLiteral("キーワードを入力して下さい。"));
@@ -352,9 +341,11 @@ void CLeftForm::LayoutControls()
         m_radAnd->setGeometry(10, 115, 50, 20);
         m_radOr->setGeometry(W - 70, 115, 50, 20);
         m_grpScope->setGeometry(5, 145, W - 10, 40);
-        m_radScope[0]->setGeometry(10, 160, 60, 20);
-        m_radScope[1]->setGeometry(97, 160, 60, 20);
-        m_radScope[2]->setGeometry(189, 160, 60, 20);
+        // A third of the frame each, so that a narrow panel keeps all
+        // three inside it.
+        const int nScopeWidth = (W - 20) / 3;
+        for (int i = 0; i < 3; ++i)
+            m_radScope[i]->setGeometry(10 + i * nScopeWidth, 160, std::min(60, nScopeWidth - 2), 20);
         m_grpRange->setGeometry(5, 190, W - 10, 40);
         m_stcRange->setGeometry(10, 205, W - 30, 20);
         m_stcSummary->setGeometry(5, 235, W - 15, 15);
@@ -364,16 +355,9 @@ void CLeftForm::LayoutControls()
             pControl->hide();
         m_pForms->hide();
         ShowPager(false);
-        m_edtHidden->hide();
         m_wndTree->setVisible(m_wndTab->currentIndex() == 0);
         m_wndTree->setGeometry(5, 26, W - 10, H - 30);
     }
-
-    // The main window keeps the application's title whatever a page sets.
-    QWidget* pWindow = window();
-    const QString strTitle = QString::fromUtf8(kAppTitle);
-    if (pWindow && pWindow != this && pWindow->windowTitle() != strTitle)
-        pWindow->setWindowTitle(strTitle);
     m_bInLayout = false;
 }
 
@@ -469,6 +453,8 @@ bool CLeftForm::eventFilter(QObject* pWatched, QEvent* pEvent)
         if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter) {
             if (m_session.m_pager.EnterCommitsPageBox(pWatched == m_edtPage))
                 CommitPageEdit();
+            else if (pWatched == m_lstResults)
+                OpenResultRow();  // the row chosen, as a double click would
             else
                 OnSearch();
         }
@@ -551,7 +537,7 @@ void CLeftForm::ReadContents()
 void CLeftForm::SelectWholeWork()
 {
     if (m_pWholeWorkItem)
-        m_wndTree->setCurrentItem(m_pWholeWorkItem);  // sets the range through OnContentsSelChanged
+        m_wndTree->setCurrentItem(m_pWholeWorkItem);  // chooses the range through OnContentsSelChanged
 }
 
 QString CLeftForm::RangePath(QTreeWidgetItem* pItem) const
@@ -562,46 +548,37 @@ QString CLeftForm::RangePath(QTreeWidgetItem* pItem) const
     return strPath;
 }
 
+QString CLeftForm::RangeName(int nSlot) const
+{
+    if (nSlot == CSearchQuery::kWholeWork)
+        return QString::fromUtf8(kWholeWorkName);
+    if (nSlot > 0 && std::size_t(nSlot) < m_vecTreeItems.size() && m_vecTreeItems[std::size_t(nSlot)])
+        return RangePath(m_vecTreeItems[std::size_t(nSlot)]);
+    return QString();
+}
+
+void CLeftForm::ShowRange()
+{
+    m_strRange = RangeName(m_session.Range());
+    m_stcRange->setText(m_strRange);
+}
+
 void CLeftForm::OnContentsSelChanged()
 {
+    if (m_bFollowingInTree)
+        return;
     const QList<QTreeWidgetItem*> vecSelected = m_wndTree->selectedItems();
     if (vecSelected.isEmpty())
         return;
     QTreeWidgetItem* pItem = vecSelected.constFirst();
     const int s = pItem->data(0, kSlotRole).toInt();
-    m_nRangeItem = s;
-    m_strRange = RangePath(pItem);
-    m_stcRange->setText(m_strRange);
-    if (pItem->childCount() == 0 && m_session.SelectVolume(s)) {
-        ShowDocumentPage(s, 1, 1);
-        SetSliderToVolume(s);
-        WritePageCounter();
-        m_session.VisitBrowsed();
-    }
+    const CReaderSession::SearchOutcome outcome = m_session.ChooseRange(s);
+    ShowRange();
+    if (outcome.bRowsChanged)
+        ApplySearch(outcome, true);
+    if (pItem->childCount() == 0)
+        ApplyPage(m_session.SelectVolume(s));
     emit commandStateChanged();
-}
-
-void CLeftForm::ShowDocumentPage(int nSlot, int nUseFirstPage, int nPage)
-{
-    QFile file(m_strBrowsePage);
-    if (m_strBrowsePage.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    const std::optional<std::string> text = m_session.DocumentPage(nSlot, nUseFirstPage, nPage);
-    if (!text)
-        return;  // the file stays empty and the view keeps its page
-    file.write(text->data(), qint64(text->size()));
-    file.close();
-    if (m_pBookView)
-        m_pBookView->Navigate(m_strBrowsePage);
-}
-
-void CLeftForm::SetSliderToVolume(int nSlot)
-{
-    const std::optional<CBrowseState::SliderRange> range = m_session.SliderRange(nSlot);
-    if (!range)
-        return;
-    emit sliderRangeChanged(range->nMin, range->nMax);
-    emit sliderPosChanged(range->nMin);
 }
 
 QString CLeftForm::PageCounterText() const
@@ -618,29 +595,15 @@ void CLeftForm::WritePageCounter()
 
 void CLeftForm::StepPage(int nDelta)
 {
-    m_session.StepPage(nDelta);
-    const CBrowseState& browse = m_session.m_browse;
-    ShowDocumentPage(browse.m_nCurItem, 0, browse.m_nCurPage);
-    emit sliderPosChanged(browse.m_nCurPage);
-    WritePageCounter();
-    m_session.VisitBrowsed();
-    emit commandStateChanged();
+    ApplyPage(m_session.StepPage(nDelta));
 }
 
 bool CLeftForm::StepVolume(int nDelta)
 {
-    const int s = m_session.StepVolume(nDelta);
-    if (s == 0)
+    const CReaderSession::PageView page = m_session.StepVolume(nDelta);
+    if (page.nSlot == 0)
         return false;
-    ShowDocumentPage(s, 1, 1);
-    SetSliderToVolume(s);
-    // The tree follows with the volume's own item, also across books and
-    // categories; selecting it shows the page and sets the range.
-    if (std::size_t(s) < m_vecTreeItems.size() && m_vecTreeItems[std::size_t(s)])
-        m_wndTree->setCurrentItem(m_vecTreeItems[std::size_t(s)]);
-    WritePageCounter();
-    m_session.VisitBrowsed();
-    emit commandStateChanged();
+    ApplyPage(page);
     return true;
 }
 
@@ -655,12 +618,7 @@ void CLeftForm::StepHit(int nDelta)
 
 void CLeftForm::OnSliderEnd(int nPos)
 {
-    if (!m_session.GoToPage(nPos))
-        return;
-    ShowDocumentPage(m_session.m_browse.m_nCurItem, 0, nPos);
-    WritePageCounter();
-    m_session.VisitBrowsed();
-    emit commandStateChanged();
+    ApplyPage(m_session.GoToPage(nPos));
 }
 
 // ---- result list ----
@@ -697,16 +655,10 @@ void CLeftForm::OnResultColumnClick(int nCol)
 
 bool CLeftForm::GoToTypedPage(const QString& strTyped)
 {
-    if (!m_session.GoToTypedPage(strTyped.toStdU16String())) {
+    if (!ApplyPage(m_session.GoToTypedPage(strTyped.toStdU16String()))) {
         WritePageCounter();  // the box shows the page read again
         return false;
     }
-    const CBrowseState& browse = m_session.m_browse;
-    ShowDocumentPage(browse.m_nCurItem, 0, browse.m_nCurPage);
-    emit sliderPosChanged(browse.m_nCurPage);
-    WritePageCounter();
-    m_session.VisitBrowsed();
-    emit commandStateChanged();
     return true;
 }
 
@@ -758,18 +710,12 @@ void CLeftForm::OnNextResultPage()
 
 void CLeftForm::OpenResultRow()
 {
-    const QList<QTreeWidgetItem*> vecSelected = m_lstResults->selectedItems();
-    if (vecSelected.isEmpty())
+    QTreeWidgetItem* pItem = m_lstResults->currentItem();
+    if (!pItem || !pItem->isSelected())
         return;
-    const int nRow = m_lstResults->indexOfTopLevelItem(vecSelected.constFirst());
+    const int nRow = m_lstResults->indexOfTopLevelItem(pItem);
     const auto nDoc = static_cast<std::uint32_t>(m_lstResults->GetItemData(nRow));
-    if (!WriteResultPage([&] { return m_session.OpenRow(nDoc); }))
-        return;
-    // The row's page is the page read now: the slider and the page box
-    // follow it.
-    ShowPagePosition();
-    m_session.VisitRow(nDoc);
-    emit commandStateChanged();
+    ApplyPage(m_session.OpenRow(nDoc));
 }
 
 // ---- search ----
@@ -786,19 +732,22 @@ void CLeftForm::ShowSearchResult(const std::string& strSummary)
 void CLeftForm::OnSearch()
 {
     NADR_TRACE("Start search\n");
-    UpdateData(true);
-
-    NADR_TRACE("the keyWords is :%s\n", qPrintable(FromUtf16(m_session.m_strKeywords)));
-    QString strTyped = m_edtHidden->toPlainText();
-    if (m_wndKeyword->HasDocument())
-        strTyped = m_wndKeyword->InputValue();
+    const QString strTyped = m_wndKeyword->HasDocument() ? m_wndKeyword->InputValue() : QString();
     NADR_TRACE("the keyWords is :%s\n", qPrintable(strTyped));
+    ApplySearch(m_session.Search(strTyped.toStdU16String(), m_radOr->isChecked() ? 1 : 0, m_chkVariants->isChecked()),
+                true);
+}
 
-    const CReaderSession::SearchOutcome outcome =
-        m_session.Search(strTyped.toStdU16String(), m_nMatchMode, m_bVariants, m_nRangeItem);
+void CLeftForm::ApplySearch(const CReaderSession::SearchOutcome& outcome, bool bRemember)
+{
     if (outcome.bRowsChanged) {
+        // A search lists the rows in page order: the header shows no order.
+        if (m_session.m_order.m_nColumn < 0)
+            m_lstResults->header()->setSortIndicatorShown(false);
+        // The forms box takes its room before the list is filled.
+        AfterSearch(outcome.check, bRemember);
         ShowSearchResult(outcome.strSummary);
-        AfterSearch(outcome.check);
+        ApplyPage(outcome.page);
     }
     switch (outcome.check) {
     case CSearchQuery::Check::NoRange:
@@ -810,11 +759,12 @@ void CLeftForm::OnSearch()
     case CSearchQuery::Check::Refused:
         AppMessageBox(MessageParent(), FromUtf8(CSearchQuery::kRefusedMessage));
         break;
+    case CSearchQuery::Check::NoCharacter:
+        AppMessageBox(MessageParent(), FromUtf8(CSearchQuery::kNoCharacterMessage));
+        break;
     case CSearchQuery::Check::Ok:
         break;
     }
-    UpdateData(false);
-    m_edtHidden->clear();
     emit commandStateChanged();
 }
 
@@ -871,26 +821,10 @@ void CLeftForm::CreateSearchTools()
             [this](quint32, const QString& strCitation) { GoToCitation(strCitation); });
 
     m_pTreeCounts = new CTreeHitCounts(*m_wndTree, m_session, this);
-    connect(m_pTreeCounts, &CTreeHitCounts::countedItemClicked, this, [this](int nSlot) {
-        // The click has made the item the range already; the last search
-        // runs again over it.
-        if (nSlot != m_nRangeItem || m_session.m_strKeywords.empty())
-            return;
-        m_wndKeyword->setText(QString::fromStdU16String(m_session.m_strKeywords));
-        m_bVariants = m_session.m_bVariants;
-        m_nMatchMode = m_session.m_nMatchMode;
-        UpdateData(false);
-        OnSearch();
-    });
+    // A counted item clicked is chosen as the range like any other: the
+    // session narrows the rows to it (OnContentsSelChanged).
 
-    m_pHistory = new CSearchHistoryMenu(
-        *m_wndKeyword,
-        [this](int nSlot) {
-            return std::size_t(nSlot) < m_vecTreeItems.size() && m_vecTreeItems[std::size_t(nSlot)]
-                       ? m_vecTreeItems[std::size_t(nSlot)]->text(0)
-                       : QString::number(nSlot);
-        },
-        this);
+    m_pHistory = new CSearchHistoryMenu(*m_wndKeyword, [this](int nSlot) { return RangeName(nSlot); }, this);
     m_pHistory->Load();
     connect(m_pHistory, &CSearchHistoryMenu::entryChosen, this, &CLeftForm::RunHistoryEntry);
 
@@ -898,18 +832,21 @@ void CLeftForm::CreateSearchTools()
     connect(m_lstResults, &QWidget::customContextMenuRequested, this, &CLeftForm::ShowResultListMenu);
 }
 
-void CLeftForm::AfterSearch(CSearchQuery::Check check)
+void CLeftForm::AfterSearch(CSearchQuery::Check check, bool bRemember)
 {
+    ShowOptions();
     m_pForms->Clear();
-    LayoutPagingBar();
     CountWrittenForms();
-    if (check == CSearchQuery::Check::Ok) {
-        m_pTreeCounts->Show();
-        m_pHistory->Add({m_session.m_strKeywords, m_nRangeItem, m_session.m_nScope, m_session.m_bVariants,
+    if (m_bCountingForms)
+        m_pForms->ExpectForms();
+    LayoutPagingBar();
+    if (check == CSearchQuery::Check::Ok && bRemember)
+        m_pHistory->Add({m_session.m_strKeywords, m_session.Range(), m_session.m_nScope, m_session.m_bVariants,
                          m_session.m_nMatchMode});
-    } else {
+    if (check == CSearchQuery::Check::Ok)
+        m_pTreeCounts->Show();
+    else
         m_pTreeCounts->Clear();
-    }
     m_pConcordance->Invalidate();
 }
 
@@ -946,6 +883,7 @@ void CLeftForm::OnFormToggled(std::size_t nKeyword, const QString& strForm, bool
     ShowSearchResult(outcome.strSummary);
     m_pTreeCounts->Show();
     m_pConcordance->Invalidate();
+    ApplyPage(outcome.page);
     emit commandStateChanged();
 }
 
@@ -961,27 +899,16 @@ void CLeftForm::ShowResultListMenu(const QPoint& pos)
 
 void CLeftForm::OpenConcordanceLine(std::uint32_t nDoc, std::size_t nKeyword, std::uint32_t nPosition)
 {
-    const std::optional<CReaderSession::RowPage> page =
-        WriteResultPage([&] { return m_session.OpenRowAtHit(nDoc, nKeyword, nPosition); });
-    if (!page)
-        return;
-    m_session.m_hits.m_nCurHit = page->nHitAnchor;
-    emit commandStateChanged();
+    ApplyPage(m_session.OpenRowAtHit(nDoc, nKeyword, nPosition));
 }
 
 void CLeftForm::RunHistoryEntry(const CSearchHistory::Entry& entry)
 {
-    m_nMatchMode = entry.nMatchMode;
-    m_bVariants = entry.bVariants;
-    m_nScopeButton = entry.nScope;
-    UpdateData(false);
-    if (m_session.m_nScope != entry.nScope)
-        OnScopeChanged(kScopeButtons[std::size_t(std::clamp(entry.nScope, 0, 2))].nId);
-    if (std::size_t(entry.nRangeItem) < m_vecTreeItems.size() && m_vecTreeItems[std::size_t(entry.nRangeItem)]) {
-        m_nRangeItem = std::uint16_t(entry.nRangeItem);
-        m_strRange = RangePath(m_vecTreeItems[std::size_t(entry.nRangeItem)]);
-        m_stcRange->setText(m_strRange);
-    }
     m_wndKeyword->setText(QString::fromStdU16String(entry.strKeywords));
-    OnSearch();
+    const CReaderSession::SearchOutcome outcome = m_session.RunHistoryEntry(entry);
+    if (!m_session.m_Index.IsOpen())
+        ReportIndexFailure();
+    ShowOptions();
+    ShowRange();
+    ApplySearch(outcome, true);
 }

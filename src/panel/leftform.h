@@ -39,7 +39,6 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -51,7 +50,6 @@ class CLeftForm : public QWidget {
 public:
     // Control ids (also the controls' object names).
     enum : int {
-        IDC_HIDDEN_EDIT = 1001,
         IDC_KEYWORD_LABEL = 1004,
         IDC_RESULT_LIST = 1007,
         IDC_CONTENTS = 1009,
@@ -93,13 +91,10 @@ public:
     // Places every control for the current tab and size.
     void LayoutControls();
 
-    // Contents tree.
+    // Contents tree. Choosing an item (the reader's click or key) makes it
+    // the search range; a volume also shows its first page.
     void ReadContents();
     void OnContentsSelChanged();
-    // Writes page nPage of the record in nSlot (its first page when
-    // nUseFirstPage is 1) to the browse page file and shows it. Nothing is
-    // shown when no document carries that page.
-    void ShowDocumentPage(int nSlot, int nUseFirstPage, int nPage);
 
     // Result list.
     void FillResultPage();
@@ -121,10 +116,10 @@ public:
     void SelectWholeWork();
 
     // Back and forward through the pages shown (leftformnav.cpp).
-    bool CanGoBack() const { return m_session.m_history.CanBack(); }
-    bool CanGoForward() const { return m_session.m_history.CanForward(); }
-    void GoBack() { NavigateHistory(-1); }
-    void GoForward() { NavigateHistory(1); }
+    bool CanGoBack() const { return m_session.CanGoBack(); }
+    bool CanGoForward() const { return m_session.CanGoForward(); }
+    void GoBack();
+    void GoForward();
     // Go to: shows the page a typed citation names; false, with nothing
     // changed, when it names none (the caller shows the message).
     bool GoToCitation(const QString& strTyped);
@@ -137,7 +132,7 @@ public:
     // The selected rows of the result list as tab-separated text lines.
     QString SelectedRowsText() const;
 
-    // The search command (button 1011, Enter).
+    // The search command (the 検索 button, Enter outside the list).
     void OnSearch();
     // A concordance line clicked: opens its page with that hit marked and
     // scrolled to.
@@ -151,7 +146,8 @@ public:
     // A search from the keyword field's history: restores its options and
     // range and runs it.
     void RunHistoryEntry(const CSearchHistory::Entry& entry);
-    // Scope radio 1042, 1043 or 1044 clicked: reopens the index.
+    // A scope radio (IDC_WHOLE_TEXT, IDC_MAIN_TEXT, IDC_ANNOTATIONS)
+    // clicked: reopens the index.
     void OnScopeChanged(int nButtonId);
     // Starts with `strQuery` in the keyword field on the search tab,
     // searches with the options as they are and opens the first row.
@@ -175,24 +171,18 @@ public:
     // "%d/%d": the document count and the page browsed.
     QString PageCounterText() const;
 
-    // Data exchange of the radio groups and the check box: true reads the
-    // controls into the members, false writes the members to the controls.
-    void UpdateData(bool bSaveAndValidate);
-
-    // The options as the controls show them (radio groups 1019 and 1042,
-    // check box 1061), exchanged by UpdateData; a search reads them.
-    int m_nMatchMode = 0;
-    int m_nScopeButton = 0;
-    bool m_bVariants = true;
+    // The controls show the options of the last search (and/or, variants)
+    // and the scope of the session; the session holds them, a search reads
+    // the controls.
+    void ShowOptions();
     // The page files: browsing writes the first, result rows the other two
     // in turn.
     QString m_strBrowsePage;
     QString m_strResultPage1;
     QString m_strResultPage2;
-    // The search range: the slot of the contents record chosen
-    // (CSearchQuery::kWholeWork for "全書"), and its path.
+    // The search range's path as the range label shows it (the session
+    // holds the range).
     static constexpr const char* kWholeWorkName = "全書";
-    int m_nRangeItem = 1;
     QString m_strRange;
     // The index, the contents, the rows, the paging, the hits and the
     // browsing.
@@ -203,7 +193,6 @@ public:
     QLabel* m_stcKeyword = nullptr;
     CHtmlCtrl* m_wndKeyword = nullptr;
     QPushButton* m_btnSearch = nullptr;
-    QPlainTextEdit* m_edtHidden = nullptr;
     QFrame* m_wndLine = nullptr;
     QCheckBox* m_chkVariants = nullptr;
     QGroupBox* m_grpMode = nullptr;
@@ -256,36 +245,37 @@ private:
     // Shows "データを開けませんでした。"; the index stays closed.
     void ReportIndexFailure();
     QWidget* MessageParent();
-    void SetSliderToVolume(int nSlot);
     void WritePageCounter();
     QString RangePath(QTreeWidgetItem* pItem) const;
+    // The range label and the history's name of a range slot.
+    QString RangeName(int nSlot) const;
+    void ShowRange();
     void LayoutSearchTab(int W, int H);
     void LayoutResultArea(int W, int H);
     void ShowPager(bool bShow);
     void FitResultColumns(int nListWidth);
     void ShowSearchResult(const std::string& strSummary);
     void CreateSearchTools();
-    void AfterSearch(CSearchQuery::Check check);
+    // Shows what a search command did: the rows, the summary, the message
+    // of a refusal, the counts in the tree and the page read re-marked.
+    void ApplySearch(const CReaderSession::SearchOutcome& outcome, bool bRemember);
+    void AfterSearch(CSearchQuery::Check check, bool bRemember);
     // Counts the forms of the last search on a worker thread; the box shows
     // them when they come back. One job at a time: a search made while one
     // runs is counted when it ends.
     void CountWrittenForms();
     void OnWrittenFormsCounted();
     void ShowResultListMenu(const QPoint& pos);
-    void NavigateHistory(int nDelta);
-    // Writes the page `build` makes to the result file not on screen and
-    // shows it at the hit it was asked for. The file is opened first, so
-    // nothing is built when it cannot be written; an empty page shows as an
-    // empty file. Nothing (and nothing shown) when the file cannot be
-    // written.
-    std::optional<CReaderSession::RowPage> WriteResultPage(const std::function<CReaderSession::RowPage()>& build);
-    // Writes a marked page already built the same way; false, and nothing
-    // shown, for an empty page or a file that cannot be written.
-    bool ShowResultBytes(const CReaderSession::RowPage& page);
-    // The slider and the page box follow the page read.
-    void ShowPagePosition();
-    // Shows the page read (browsing) with the slider and the page box.
-    void ShowPageRead();
+    // The one place where a page command's result reaches the screen: the
+    // page written to its file (a marked page to the result file not on
+    // screen, so that the view loads it even at the same anchor; a stored
+    // page to the browse file) and shown at its anchor, the hits to step,
+    // the slider, the page box and the tree's volume (the range stays).
+    // False, with nothing changed on screen, when there is no page or its
+    // file cannot be written.
+    bool ApplyPage(const CReaderSession::PageView& page);
+    // Selects the tree item of the volume read without making it the range.
+    void FollowInTree(int nSlot);
 
     CBookView* m_pBookView = nullptr;
     QString m_strDataFolder;
@@ -293,6 +283,8 @@ private:
     bool m_bInLayout = false;
     // The result list's press landed on the row already selected.
     bool m_bPressOnSelected = false;
+    // The tree's selection is being moved by a command, not chosen.
+    bool m_bFollowingInTree = false;
     QFutureWatcher<CWrittenFormsJob::Result> m_formsWatcher;
     bool m_bCountingForms = false;
     bool m_bFormsStale = false;

@@ -5,85 +5,68 @@
 
 #include "panel/bookview.h"
 #include "platform/platform.h"
+#include "text/delimitedtext.h"
 #include "widgets/sortlistctrl.h"
 
 #include <QFile>
 #include <QTreeWidgetItem>
 
-std::optional<CReaderSession::RowPage> CLeftForm::WriteResultPage(const std::function<CReaderSession::RowPage()>& build)
+bool CLeftForm::ApplyPage(const CReaderSession::PageView& page)
 {
-    const QString strFile = QString::fromStdString(
-        m_session.m_hits.NextResultFile(m_strResultPage1.toStdString(), m_strResultPage2.toStdString()));
+    if (!page.bShown)
+        return false;
+    const QString strFile =
+        page.bMarked ? QString::fromStdString(m_session.m_hits.NextResultFile(m_strResultPage1.toStdString(),
+                                                                              m_strResultPage2.toStdString()))
+                     : m_strBrowsePage;
     QFile file(strFile);
     if (strFile.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return std::nullopt;
-    CReaderSession::RowPage page = build();
+        return false;
     const std::vector<char>& vecPage = page.vecBytes;
     if (!vecPage.empty() && file.write(vecPage.data(), qint64(vecPage.size())) != qint64(vecPage.size()))
-        return std::nullopt;  // a partly written page is not shown
+        return false;  // a partly written page is not shown
     file.close();
+    m_session.PageShown(strFile.toStdString(), page);
     if (m_pBookView)
-        m_pBookView->Navigate(strFile, QString::fromStdString(CHitState::AnchorFragment(page.nHitAnchor)));
-    m_session.m_hits.ResultPageShown(strFile.toStdString(), page.nAnchors);
-    return page;
-}
-
-bool CLeftForm::ShowResultBytes(const CReaderSession::RowPage& page)
-{
-    return !page.vecBytes.empty() && WriteResultPage([&page] { return page; });
-}
-
-void CLeftForm::ShowPagePosition()
-{
-    const CBrowseState& browse = m_session.m_browse;
-    if (const std::optional<CBrowseState::SliderRange> range = m_session.SliderRange(browse.m_nCurItem)) {
-        emit sliderRangeChanged(range->nMin, range->nMax);
-        emit sliderPosChanged(browse.m_nCurPage);
-    }
-    WritePageCounter();
-}
-
-void CLeftForm::ShowPageRead()
-{
-    const CBrowseState& browse = m_session.m_browse;
-    ShowDocumentPage(browse.m_nCurItem, 0, browse.m_nCurPage);
-    ShowPagePosition();
-}
-
-void CLeftForm::NavigateHistory(int nDelta)
-{
-    const std::optional<CNavHistory::Entry> entry =
-        nDelta < 0 ? m_session.m_history.Back() : m_session.m_history.Forward();
-    if (!entry)
-        return;
-    const CReaderSession::RowPage page = m_session.HistoryPage(*entry);
-    if (entry->strQuery.empty()) {
-        ShowPageRead();
-    } else {
-        ShowResultBytes(page);
-        ShowPagePosition();
-    }
+        m_pBookView->Navigate(strFile, page.bMarked ? QString::fromStdString(CHitState::AnchorFragment(page.nHitAnchor))
+                                                    : QString());
+    emit sliderRangeChanged(page.slider.nMin, page.slider.nMax);
+    emit sliderPosChanged(page.nPage);
+    emit pageCounterChanged(QString::fromStdString(page.strPageCounter));
+    FollowInTree(page.nSlot);
     emit commandStateChanged();
+    return true;
+}
+
+void CLeftForm::FollowInTree(int nSlot)
+{
+    if (nSlot <= 0 || std::size_t(nSlot) >= m_vecTreeItems.size() || !m_vecTreeItems[std::size_t(nSlot)])
+        return;
+    // The tree shows the volume read, across books and categories; moving
+    // its selection is no choice of range.
+    m_bFollowingInTree = true;
+    m_wndTree->setCurrentItem(m_vecTreeItems[std::size_t(nSlot)]);
+    m_bFollowingInTree = false;
+}
+
+void CLeftForm::GoBack()
+{
+    ApplyPage(m_session.GoBack());
+}
+
+void CLeftForm::GoForward()
+{
+    ApplyPage(m_session.GoForward());
 }
 
 bool CLeftForm::GoToCitation(const QString& strTyped)
 {
-    if (!m_session.GoToCitation(strTyped.toStdU16String()))
-        return false;
-    ShowPageRead();
-    m_session.VisitBrowsed();
-    emit commandStateChanged();
-    return true;
+    return ApplyPage(m_session.GoToCitation(strTyped.toStdU16String()));
 }
 
 bool CLeftForm::GoToPath(const std::vector<std::u16string>& path, int nPage)
 {
-    if (!m_session.GoToPath(path, nPage))
-        return false;
-    ShowPageRead();
-    m_session.VisitBrowsed();
-    emit commandStateChanged();
-    return true;
+    return ApplyPage(m_session.GoToPath(path, nPage));
 }
 
 QString CLeftForm::CitationOfPageRead() const
@@ -96,14 +79,14 @@ QString CLeftForm::CitationOfPageRead() const
 
 QString CLeftForm::SelectedRowsText() const
 {
-    QStringList vecLines;
+    std::string strText;
     for (int i = 0; i < m_lstResults->GetItemCount(); ++i) {
         if (!m_lstResults->topLevelItem(i)->isSelected())
             continue;
-        QStringList vecCells;
+        std::vector<std::string> vecCells;
         for (int c = 0; c < m_lstResults->columnCount(); ++c)
-            vecCells << m_lstResults->GetItemText(i, c);
-        vecLines << vecCells.join(QLatin1Char('\t'));
+            vecCells.push_back(m_lstResults->GetItemText(i, c).toStdString());
+        strText += nadr::text::DelimitedLine(nadr::text::Delimited::kTsv, vecCells);
     }
-    return vecLines.isEmpty() ? QString() : vecLines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return QString::fromStdString(strText);
 }

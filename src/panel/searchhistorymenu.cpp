@@ -65,7 +65,12 @@ QString CSearchHistoryMenu::Label(const CSearchHistory::Entry& entry, const QStr
     if (entry.bVariants)
         vecOptions << QStringLiteral("異体字");
     vecOptions << (entry.nMatchMode == 1 ? QStringLiteral("or") : QStringLiteral("and"));
-    return QString::fromStdU16String(entry.strKeywords) + QStringLiteral("　［") + vecOptions.join(QStringLiteral("・")) +
+    // A long query is cut, so that the menu stays narrower than the screen;
+    // choosing the entry runs the whole of it.
+    QString strKeywords = QString::fromStdU16String(entry.strKeywords);
+    if (strKeywords.size() > kMaxShownKeywords)
+        strKeywords = strKeywords.left(kMaxShownKeywords) + QStringLiteral("…");
+    return strKeywords + QStringLiteral("　［") + vecOptions.join(QStringLiteral("・")) +
            QStringLiteral("］");
 }
 

@@ -18,6 +18,9 @@ class QMenu;
 class CSearchHistoryMenu : public QObject {
     Q_OBJECT
 public:
+    // The keywords of an entry are shown up to this many UTF-16 units.
+    static constexpr qsizetype kMaxShownKeywords = 24;
+
     // The caption of a range slot for the entries' labels.
     using RangeName = std::function<QString(int nSlot)>;
 

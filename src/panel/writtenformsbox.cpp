@@ -1,5 +1,7 @@
 #include "panel/writtenformsbox.h"
 
+#include <QLabel>
+
 #include <QCheckBox>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -25,6 +27,22 @@ CWrittenFormsBox::CWrittenFormsBox(QWidget* pParent) : QScrollArea(pParent)
     // the filling on).
     viewport()->setAutoFillBackground(false);
     m_pInner->setAutoFillBackground(false);
+    m_pCounting = new QLabel(QStringLiteral("異体字の字形を数えています…"), m_pInner);
+    m_pCounting->hide();
+}
+
+void CWrittenFormsBox::ExpectForms()
+{
+    SetForms({});
+    m_bLineKept = true;
+    m_pCounting->show();
+    PlaceBoxes();
+}
+
+void CWrittenFormsBox::Clear()
+{
+    SetForms({});
+    m_bLineKept = false;
 }
 
 void CWrittenFormsBox::SetForms(const std::vector<CReaderSession::FormRowTag>& vecForms)
@@ -32,6 +50,7 @@ void CWrittenFormsBox::SetForms(const std::vector<CReaderSession::FormRowTag>& v
     for (FormBox& box : m_vecBoxes)
         delete box.pBox;
     m_vecBoxes.clear();
+    m_pCounting->hide();
     std::map<std::size_t, int> mapFormsOfKeyword;
     for (const CReaderSession::FormRowTag& form : vecForms)
         ++mapFormsOfKeyword[form.nKeyword];
@@ -62,7 +81,7 @@ int CWrittenFormsBox::LineHeight() const
 int CWrittenFormsBox::Flow(int nWidth, std::vector<QRect>* pRects) const
 {
     if (m_vecBoxes.empty())
-        return 0;
+        return m_bLineKept ? 1 : 0;
     const int nLine = LineHeight();
     int nLines = 1, x = 0;
     for (std::size_t i = 0; i < m_vecBoxes.size(); ++i) {
@@ -96,6 +115,7 @@ void CWrittenFormsBox::PlaceBoxes()
     const int nLines = Flow(nWidth, &vecRects);
     for (std::size_t i = 0; i < m_vecBoxes.size(); ++i)
         m_vecBoxes[i].pBox->setGeometry(vecRects[i]);
+    m_pCounting->setGeometry(0, 0, std::max(nWidth, 1), LineHeight());
     m_pInner->resize(std::max(nWidth, 1), std::max(nLines * LineHeight(), 1));
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QCheckBox;
+class QLabel;
 
 class CWrittenFormsBox : public QScrollArea {
     Q_OBJECT
@@ -23,11 +24,17 @@ public:
 
     explicit CWrittenFormsBox(QWidget* pParent = nullptr);
 
-    // Replaces the forms on show.
+    // Replaces the forms on show. The line kept by ExpectForms stays, also
+    // when no keyword has a choice, so that the list below does not move.
     void SetForms(const std::vector<CReaderSession::FormRowTag>& vecForms);
-    void Clear() { SetForms({}); }
-    bool HasForms() const { return !m_vecBoxes.empty(); }
-    // The height the box needs at nWidth pixels; 0 without forms.
+    // The forms are being counted: the box takes its first line now, with
+    // a note, so that the list is placed below it before it is filled.
+    void ExpectForms();
+    // No forms and no line kept (a new search without variants).
+    void Clear();
+    // Whether the box takes room under the summary.
+    bool HasForms() const { return !m_vecBoxes.empty() || m_bLineKept; }
+    // The height the box needs at nWidth pixels; 0 when it takes no room.
     int HeightForWidth(int nWidth) const;
 
     // The check boxes in the order shown, and what each stands for.
@@ -51,5 +58,7 @@ private:
     void PlaceBoxes();
 
     QWidget* m_pInner = nullptr;
+    QLabel* m_pCounting = nullptr;
+    bool m_bLineKept = false;
     std::vector<FormBox> m_vecBoxes;
 };

@@ -73,6 +73,41 @@ Typed Split(std::u16string_view text)
     return typed;
 }
 
+// The name without its blanks and marks ("卷一 離騷" → "卷一離騷").
+std::u16string Key(std::u16string_view name)
+{
+    std::u16string key;
+    for (char16_t c : name)
+        if (!IsSeparator(c))
+            key += c;
+    return key;
+}
+
+// How many names from the end of `path` the typed key spells, 0 for none.
+// The volume may be named in full or by its first word: a volume is often
+// "卷一 離騷", its number and its title, and readers type the number.
+int PathDepthNamed(const std::vector<std::u16string>& path, const std::u16string& strTyped)
+{
+    if (path.empty())
+        return 0;
+    const std::u16string_view volume = path.back();
+    std::vector<std::u16string> vecVolumeKeys = {Key(volume)};
+    const std::size_t nBlank = volume.find_first_of(u" \u3000");
+    if (nBlank != std::u16string_view::npos && nBlank > 0)
+        vecVolumeKeys.push_back(Key(volume.substr(0, nBlank)));
+    for (const std::u16string& strVolume : vecVolumeKeys) {
+        std::u16string strKey = strVolume;
+        for (std::size_t nDepth = 1; nDepth <= path.size(); ++nDepth) {
+            if (strKey == strTyped)
+                return static_cast<int>(nDepth);
+            if (strKey.size() >= strTyped.size() || nDepth == path.size())
+                break;
+            strKey = Key(path[path.size() - 1 - nDepth]) + strKey;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::vector<std::u16string> CCitation::PathOf(std::span<const ContentsRecord> records, int nSlot)
@@ -141,27 +176,34 @@ std::optional<CCitation::Place> CCitation::Find(std::span<const ContentsRecord> 
     const Typed typed = Split(text);
     if (!typed.nPage || typed.names.empty())
         return std::nullopt;
+    // Names are compared without their blanks and marks: "卷一 離騷" as the
+    // reader copies it and as typed in two words are one name, and so is a
+    // book name holding a blank.
+    std::u16string strTyped;
+    for (const std::u16string& name : typed.names)
+        strTyped += name;
     // A volume whose path ends with the names typed (book and volume, or
     // the category too); a volume named alone will do when it is the only
     // one of that name holding the page.
     std::optional<Place> found;
     int nMatches = 0;
+    bool bNamedAlone = true;
     for (std::size_t s = 1; s < records.size(); ++s) {
         if (!IsVolume(records, s))
-            continue;
-        const std::vector<std::u16string> path = PathOf(records, static_cast<int>(s));
-        if (path.size() < typed.names.size() ||
-            !std::equal(typed.names.begin(), typed.names.end(), path.end() - std::ptrdiff_t(typed.names.size())))
             continue;
         const std::int64_t nFirst = records[s].curFileName;
         if (*typed.nPage < nFirst || *typed.nPage >= nFirst + std::max(records[s].docNo, 1))
             continue;
+        const int nDepth = PathDepthNamed(PathOf(records, static_cast<int>(s)), strTyped);
+        if (nDepth == 0)
+            continue;
         if (!found)
             found = Place{static_cast<int>(s), *typed.nPage};
+        bNamedAlone = bNamedAlone && nDepth == 1;
         ++nMatches;
     }
     // One volume name alone may stand in many books: that names no page.
-    if (typed.names.size() == 1 && nMatches > 1)
+    if (bNamedAlone && nMatches > 1)
         return std::nullopt;
     return found;
 }

@@ -37,9 +37,13 @@ bool CReaderSession::ChangeScope(int nScope)
 bool CReaderSession::ReadContents(nadr::Status* pError)
 {
     nadr::ContentsTable table;
-    if (!nadr::ReadContentsFile(m_strDataFolder, table, pError))
+    if (!nadr::ReadContentsFile(m_strDataFolder, table, pError)) {
+        // Without contents there is no tree to choose a range from.
+        m_nRangeItem = 0;
         return false;
+    }
     m_Contents = std::move(table);
+    m_nRangeItem = CSearchQuery::kWholeWork;
     return true;
 }
 
@@ -54,6 +58,11 @@ CReaderSession::SearchRun CReaderSession::RunSearch(std::u16string_view typed, i
     if (run.check != CSearchQuery::Check::Ok)
         return run;
     run.query = nadr::ParseQuery(run.strQuery, nMatchMode == 0 ? nadr::MatchMode::kAll : nadr::MatchMode::kAny);
+    run.check = CSearchQuery::CheckParsed(run.query);
+    if (run.check != CSearchQuery::Check::Ok) {
+        run.query = {};
+        return run;
+    }
     nadr::SearchResult found = nadr::Search(m_Index, run.query, bVariants);
     run.rows = CSearchQuery::Rows(m_Contents, nRangeItem, found);
     m_arrDocs = std::move(found.docs);
@@ -67,6 +76,8 @@ CReaderSession::RowPage CReaderSession::BuildRowPage(std::uint32_t nDoc,
     RowPage page;
     page.nAnchors = nadr::OpenResultPage(m_Index, m_query, m_bVariants, static_cast<nadr::Scope>(m_nScope), nDoc,
                                          page.vecBytes, &m_skips, pAnchors, &m_excludedForms);
+    page.bShown = !page.vecBytes.empty();
+    page.bMarked = page.bShown;
     return page;
 }
 
@@ -107,6 +118,7 @@ CReaderSession::SearchOutcome CReaderSession::Search(std::u16string_view typed, 
         // query they are marked with.
         return outcome;
     case CSearchQuery::Check::Refused:
+    case CSearchQuery::Check::NoCharacter:
         // Nothing can match: no rows, and none of the last search's either.
         ClearResults();
         break;
@@ -134,6 +146,10 @@ CReaderSession::SearchOutcome CReaderSession::Search(std::u16string_view typed, 
     m_nSearchRange = nRangeItem;
     outcome.bRowsChanged = true;
     outcome.strSummary = CSearchQuery::Summary(m_vecResults.size(), run.rows.total);
+    // The page on screen shows the marks of the search standing now, or
+    // none after a refusal.
+    if (m_browse.m_nCurItem != 0)
+        outcome.page = PageRead(m_browse.m_nCurItem, m_browse.m_nCurPage);
     return outcome;
 }
 
@@ -159,6 +175,8 @@ CReaderSession::RowPage CReaderSession::OpenRow(std::uint32_t nDoc)
     m_browse.FollowDocument(Records(), nDoc);
     m_hits.m_nHitCount = page.nAnchors;
     m_hits.m_nCurHit = 0;
+    FollowPageRead(page);
+    VisitPageRead(page, nDoc, true);
     return page;
 }
 
@@ -175,6 +193,8 @@ CReaderSession::RowPage CReaderSession::OpenRowAtHit(std::uint32_t nDoc, std::si
         }
     m_hits.m_nHitCount = page.nAnchors;
     m_hits.m_nCurHit = page.nHitAnchor;
+    FollowPageRead(page);
+    VisitPageRead(page, nDoc, true);
     return page;
 }
 
@@ -282,6 +302,8 @@ CReaderSession::SearchOutcome CReaderSession::SetFormTicked(std::size_t nKeyword
     LeaveResultPage();
     outcome.bRowsChanged = true;
     outcome.strSummary = CSearchQuery::Summary(m_vecResults.size(), rows.total);
+    if (m_browse.m_nCurItem != 0)
+        outcome.page = PageRead(m_browse.m_nCurItem, m_browse.m_nCurPage);
     return outcome;
 }
 
@@ -292,51 +314,98 @@ const nadr::ContentsNodeTag* CReaderSession::NodeOfSlot(int nSlot) const
     return nadr::FindNode(m_Contents.m_pRootNode.get(), m_Contents.m_NodeItem[static_cast<std::size_t>(nSlot)]);
 }
 
+// ---- the page read ----
+
+void CReaderSession::FollowPageRead(PageView& page) const
+{
+    page.nSlot = m_browse.m_nCurItem;
+    page.nPage = m_browse.m_nCurPage;
+    if (const std::optional<CBrowseState::SliderRange> range = SliderRange(page.nSlot))
+        page.slider = *range;
+    page.strPageCounter = PageCounterText();
+}
+
+CReaderSession::PageView CReaderSession::PageRead(int nSlot, int nPage)
+{
+    PageView page;
+    if (nSlot <= 0 || static_cast<std::size_t>(nSlot) >= m_Contents.m_NodeItem.size())
+        return page;
+    const nadr::ContentsRecord& r = m_Contents.m_NodeItem[static_cast<std::size_t>(nSlot)];
+    std::int64_t nDoc = -1;
+    if (!m_Index.FindPage(std::int64_t{r.docID} - 1, nPage, nDoc) || nDoc < 0)
+        return page;
+    LeaveResultPage();
+    m_browse.m_nCurItem = nSlot;
+    m_browse.m_nCurPage = nPage;
+    if (HasStandingSearch())
+        page = BuildRowPage(static_cast<std::uint32_t>(nDoc));
+    if (!page.bShown) {
+        std::string strText;
+        if (m_Index.ReadText(static_cast<std::uint32_t>(nDoc), strText)) {
+            page.vecBytes.assign(strText.begin(), strText.end());
+            page.bShown = true;
+        }
+    }
+    m_hits.m_nHitCount = page.nAnchors;
+    FollowPageRead(page);
+    return page;
+}
+
+void CReaderSession::VisitPageRead(const PageView& page, std::uint32_t nDoc, bool bRow)
+{
+    if (!page.bShown)
+        return;
+    CNavHistory::Entry entry;
+    entry.nSlot = page.nSlot;
+    entry.nPage = page.nPage;
+    if (bRow) {
+        entry.nDoc = nDoc;
+        entry.strQuery = m_strKeywords;
+        entry.nMatchMode = m_nMatchMode;
+        entry.bVariants = m_bVariants;
+        entry.nScope = m_nScope;
+    }
+    m_history.Visit(entry);
+}
+
+void CReaderSession::PageShown(const std::string& strPath, const PageView& page)
+{
+    if (!page.bMarked) {
+        LeaveResultPage();
+        return;
+    }
+    m_hits.ResultPageShown(strPath, page.nAnchors);
+    m_hits.m_nCurHit = page.nHitAnchor;
+}
+
 // ---- back and forward, citations ----
 
-void CReaderSession::VisitBrowsed()
+CReaderSession::PageView CReaderSession::ShowHistoryEntry(const std::optional<CNavHistory::Entry>& entry)
 {
-    CNavHistory::Entry entry;
-    entry.nSlot = m_browse.m_nCurItem;
-    entry.nPage = m_browse.m_nCurPage;
-    m_history.Visit(entry);
-}
-
-void CReaderSession::VisitRow(std::uint32_t nDoc)
-{
-    CNavHistory::Entry entry;
-    entry.nSlot = m_browse.m_nCurItem;
-    entry.nPage = m_browse.m_nCurPage;
-    entry.nDoc = nDoc;
-    entry.strQuery = m_strKeywords;
-    entry.nMatchMode = m_nMatchMode;
-    entry.bVariants = m_bVariants;
-    entry.nScope = m_nScope;
-    m_history.Visit(entry);
-}
-
-CReaderSession::RowPage CReaderSession::HistoryPage(const CNavHistory::Entry& entry)
-{
-    RowPage page;
-    if (entry.strQuery.empty()) {
-        m_browse.m_nCurItem = entry.nSlot;
-        m_browse.m_nCurPage = entry.nPage;
-        LeaveResultPage();
-        if (const std::optional<std::string> text = DocumentPage(entry.nSlot, 0, entry.nPage))
-            page.vecBytes.assign(text->begin(), text->end());
+    if (!entry)
+        return {};
+    if (entry->strQuery.empty())
+        return PageRead(entry->nSlot, entry->nPage);
+    if (entry->strQuery == m_strKeywords && entry->nMatchMode == m_nMatchMode && entry->bVariants == m_bVariants) {
+        PageView page = BuildRowPage(entry->nDoc);
+        m_browse.FollowDocument(Records(), entry->nDoc);
+        m_hits.m_nHitCount = page.nAnchors;
+        m_hits.m_nCurHit = 0;
+        FollowPageRead(page);
         return page;
     }
-    if (entry.strQuery == m_strKeywords && entry.nMatchMode == m_nMatchMode && entry.bVariants == m_bVariants)
-        return OpenRow(entry.nDoc);
     // A page of an earlier search: marked with its own query. The skip
     // points belong to the present query, so none are used.
+    PageView page;
     const nadr::Query query = nadr::ParseQuery(
-        entry.strQuery, entry.nMatchMode == 0 ? nadr::MatchMode::kAll : nadr::MatchMode::kAny);
-    page.nAnchors = nadr::OpenResultPage(m_Index, query, entry.bVariants, static_cast<nadr::Scope>(m_nScope),
-                                         entry.nDoc, page.vecBytes, nullptr);
+        entry->strQuery, entry->nMatchMode == 0 ? nadr::MatchMode::kAll : nadr::MatchMode::kAny);
+    page.nAnchors = nadr::OpenResultPage(m_Index, query, entry->bVariants, static_cast<nadr::Scope>(m_nScope),
+                                         entry->nDoc, page.vecBytes, nullptr);
+    page.bShown = page.bMarked = !page.vecBytes.empty();
     m_hits.m_nHitCount = page.nAnchors;
     m_hits.m_nCurHit = 0;
-    m_browse.FollowDocument(Records(), entry.nDoc);
+    m_browse.FollowDocument(Records(), entry->nDoc);
+    FollowPageRead(page);
     return page;
 }
 
@@ -347,22 +416,68 @@ std::u16string CReaderSession::CitationOfPageRead(CCitation::Form form) const
     return CCitation::Format(Records(), m_browse.m_nCurItem, m_browse.m_nCurPage, form);
 }
 
-bool CReaderSession::GoToCitation(std::u16string_view text)
+CReaderSession::PageView CReaderSession::GoToCitation(std::u16string_view text)
 {
     const std::optional<CCitation::Place> place = CCitation::Find(Records(), text);
     if (!place || !DocumentPage(place->nSlot, 0, place->nPage))
-        return false;
-    m_browse.SelectVolume(Records(), place->nSlot);
-    return GoToPage(place->nPage);
+        return {};
+    PageView page = PageRead(place->nSlot, place->nPage);
+    VisitPageRead(page, 0, false);
+    return page;
 }
 
-bool CReaderSession::GoToPath(const std::vector<std::u16string>& path, int nPage)
+CReaderSession::PageView CReaderSession::GoToPath(const std::vector<std::u16string>& path, int nPage)
 {
     const std::optional<CCitation::Place> place = CCitation::FindPath(Records(), path, nPage);
     if (!place || !DocumentPage(place->nSlot, 0, place->nPage))
-        return false;
-    m_browse.SelectVolume(Records(), place->nSlot);
-    return GoToPage(place->nPage);
+        return {};
+    PageView page = PageRead(place->nSlot, place->nPage);
+    VisitPageRead(page, 0, false);
+    return page;
+}
+
+// ---- the range ----
+
+CReaderSession::SearchOutcome CReaderSession::RowsInRange(int nSlot)
+{
+    SearchOutcome outcome;
+    nadr::SearchResult kept = m_formFilter.Apply(m_found, m_excludedForms);
+    nadr::ResultRowsTag rows = CSearchQuery::Rows(m_Contents, nSlot, kept);
+    if (m_order.m_nColumn >= 0)
+        CResultOrder::Sort(rows.rows, m_order.m_nColumn, m_order.m_bDescending);
+    m_vecResults = std::move(rows.rows);
+    m_pager.Reset(m_vecResults.size());
+    m_vecRangeDocs.clear();
+    m_vecRangeDocs.reserve(m_vecResults.size());
+    for (const nadr::SearchNodeTag& row : m_vecResults)
+        m_vecRangeDocs.push_back(row.doc);
+    m_nSearchRange = nSlot;
+    outcome.bRowsChanged = true;
+    outcome.strSummary = CSearchQuery::Summary(m_vecResults.size(), rows.total);
+    return outcome;
+}
+
+CReaderSession::SearchOutcome CReaderSession::ChooseRange(int nSlot)
+{
+    m_nRangeItem = nSlot;
+    if (!HasStandingSearch() || nSlot == m_nSearchRange)
+        return {};
+    if (nSlot != CSearchQuery::kWholeWork) {
+        const nadr::ContentsNodeTag* pNode = NodeOfSlot(nSlot);
+        if (!pNode || Distribution().Of(*pNode).pages == 0)
+            return {};
+    }
+    return RowsInRange(nSlot);
+}
+
+CReaderSession::SearchOutcome CReaderSession::RunHistoryEntry(const CSearchHistory::Entry& entry)
+{
+    if (entry.nScope != m_nScope)
+        ChangeScope(entry.nScope);
+    if (entry.nRangeItem == CSearchQuery::kWholeWork ||
+        (entry.nRangeItem > 0 && entry.nRangeItem < m_Contents.m_nNodeCount()))
+        m_nRangeItem = entry.nRangeItem;
+    return Search(entry.strKeywords, entry.nMatchMode, entry.bVariants);
 }
 
 // ---- browsing ----
@@ -383,43 +498,45 @@ std::optional<std::string> CReaderSession::DocumentPage(int nSlot, int nUseFirst
     return strText;
 }
 
-bool CReaderSession::SelectVolume(int nSlot)
+CReaderSession::PageView CReaderSession::SelectVolume(int nSlot)
 {
-    if (!m_browse.SelectVolume(Records(), nSlot))
-        return false;
-    LeaveResultPage();
-    return true;
+    CBrowseState browse = m_browse;
+    if (!browse.SelectVolume(Records(), nSlot))
+        return {};
+    PageView page = PageRead(nSlot, browse.m_nCurPage);
+    VisitPageRead(page, 0, false);
+    return page;
 }
 
-void CReaderSession::StepPage(int nDelta)
+CReaderSession::PageView CReaderSession::StepPage(int nDelta)
 {
-    m_browse.m_nCurPage += nDelta;
-    LeaveResultPage();
+    PageView page = GoToPage(m_browse.m_nCurPage + nDelta);
+    return page;
 }
 
-int CReaderSession::StepVolume(int nDelta)
+CReaderSession::PageView CReaderSession::StepVolume(int nDelta)
 {
     const int nSlot = nDelta > 0 ? m_browse.FindNextVolume(Records()) : m_browse.FindPrevVolume(Records());
-    if (nSlot != 0) {
-        m_browse.SelectVolume(Records(), nSlot);
-        LeaveResultPage();
-    }
-    return nSlot;
+    if (nSlot == 0)
+        return {};
+    return SelectVolume(nSlot);
 }
 
-bool CReaderSession::GoToPage(int nPage)
+CReaderSession::PageView CReaderSession::GoToPage(int nPage)
 {
     if (m_browse.m_nCurItem == 0)
-        return false;
-    m_browse.m_nCurPage = nPage;
-    LeaveResultPage();
-    return true;
+        return {};
+    PageView page = PageRead(m_browse.m_nCurItem, nPage);
+    VisitPageRead(page, 0, false);
+    return page;
 }
 
-bool CReaderSession::GoToTypedPage(std::u16string_view text)
+CReaderSession::PageView CReaderSession::GoToTypedPage(std::u16string_view text)
 {
     const std::optional<int> nPage = m_browse.TypedPage(Records(), text);
-    return nPage && GoToPage(*nPage);
+    if (!nPage)
+        return {};
+    return GoToPage(*nPage);
 }
 
 std::optional<CBrowseState::SliderRange> CReaderSession::SliderRange(int nSlot) const

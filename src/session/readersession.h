@@ -27,6 +27,7 @@
 #include "session/navhistory.h"
 #include "session/resultorder.h"
 #include "session/resultpager.h"
+#include "session/searchhistory.h"
 #include "session/searchquery.h"
 #include "session/writtenformsjob.h"
 
@@ -41,6 +42,27 @@ class CReaderSession {
 public:
     enum : int { kWholeText = 0, kMainText = 1, kAnnotations = 2 };
 
+    // What a command that moves the page read puts on screen: the page,
+    // where to show it, and the slider and page box that follow it. One
+    // value for every such command, so that the view applies them all in
+    // one place.
+    struct PageView {
+        // False: nothing to show (no such page, no volume that way); the
+        // view keeps its page and nothing else changed.
+        bool bShown = false;
+        std::vector<char> vecBytes;
+        // Marked with the last search (a result row, or any page read while
+        // a search stands): its anchors are the hits F3 steps through.
+        bool bMarked = false;
+        int nAnchors = 0;        // anchors "#0000" .. on a marked page
+        int nHitAnchor = 0;      // the anchor to show
+        int nSlot = 0;           // the volume read
+        int nPage = 0;           // the page read
+        CBrowseState::SliderRange slider;
+        std::string strPageCounter;  // "%d/%d", the toolbar's page box
+    };
+    using RowPage = PageView;
+
     // What a search command did to the session.
     struct SearchOutcome {
         CSearchQuery::Check check = CSearchQuery::Check::Ok;
@@ -49,14 +71,11 @@ public:
         // and an empty query: the last search's rows stay.
         bool bRowsChanged = false;
         std::string strSummary;  // "全部で %d 頁で、%d 箇所でした。" when bRowsChanged
+        // The page read, marked again for the rows as they are now (or
+        // unmarked when no search stands); not shown when none is read.
+        PageView page;
     };
 
-    // The marked page of one result row.
-    struct RowPage {
-        std::vector<char> vecBytes;  // empty when the page could not be built
-        int nAnchors = 0;            // anchors "#0000" .. on the page
-        int nHitAnchor = 0;          // the anchor of the hit asked for (OpenRowAtHit)
-    };
 
     CReaderSession();
     ~CReaderSession();
@@ -91,6 +110,11 @@ public:
     // refused query replace the rows; the other refusals change nothing but
     // the current hit, which every command resets to 0.
     SearchOutcome Search(std::u16string_view typed, int nMatchMode, bool bVariants, int nRangeItem);
+    // The same over the range chosen (Range()).
+    SearchOutcome Search(std::u16string_view typed, int nMatchMode, bool bVariants)
+    {
+        return Search(typed, nMatchMode, bVariants, m_nRangeItem);
+    }
     // The rows of the current list page.
     std::span<const nadr::SearchNodeTag> CurrentRows() const;
 
@@ -157,19 +181,20 @@ public:
     // or no document of the volume carries that page.
     std::optional<std::string> DocumentPage(int nSlot, int nUseFirstPage, int nPage) const;
 
-    // Browsing. SelectVolume starts at the volume's first page (false for a
-    // slot outside the table). StepPage moves the page number by nDelta;
-    // StepVolume goes to the nearest volume before or after and returns its
-    // slot, 0 when there is none (nothing changes). GoToPage is the
-    // slider's end: false while no volume is browsed.
-    // A browsed page is not a result page: the hit steps stop with it.
-    bool SelectVolume(int nSlot);
-    void StepPage(int nDelta);
-    int StepVolume(int nDelta);
-    bool GoToPage(int nPage);
-    // The toolbar's page box: a page number of the volume browsed, as
-    // typed; false (nothing changes) for any other text.
-    bool GoToTypedPage(std::u16string_view text);
+    // Browsing. Each command makes a page the page read, records it for
+    // back and forward, and returns what to show; nothing (bShown false)
+    // when the page is not there. SelectVolume starts at the volume's first
+    // page; StepPage moves the page number by nDelta; StepVolume goes to
+    // the nearest volume before or after (nSlot 0 when there is none);
+    // GoToPage is the slider's end (nothing while no volume is read). None
+    // of them changes the search range: only ChooseRange does.
+    PageView SelectVolume(int nSlot);
+    PageView StepPage(int nDelta);
+    PageView StepVolume(int nDelta);
+    PageView GoToPage(int nPage);
+    // The toolbar's page box: a page number of the volume read, as typed;
+    // nothing for any other text.
+    PageView GoToTypedPage(std::u16string_view text);
     bool CanPrevPage() const { return m_browse.CanPrevPage(Records()); }
     bool CanNextPage() const { return m_browse.CanNextPage(Records()); }
     bool CanPrevVolume() const { return m_browse.CanPrevVolume(Records()); }
@@ -179,22 +204,40 @@ public:
     // "%d/%d": the document count and the page browsed.
     std::string PageCounterText() const { return m_browse.PageCounterText(m_Index.GetDocCount()); }
 
-    // Back and forward. VisitBrowsed and VisitRow record the page just
-    // shown; HistoryPage builds the page of an entry again: the stored page
-    // of a browsed entry, the page marked with its own query for a result
-    // entry (in the current scope). The entry's page becomes the page read.
-    void VisitBrowsed();
-    void VisitRow(std::uint32_t nDoc);
-    RowPage HistoryPage(const CNavHistory::Entry& entry);
+    // Back and forward through the pages shown. A result entry comes back
+    // marked with its own query (in the current scope); a browsed one with
+    // the search standing now, as any page read.
+    bool CanGoBack() const { return m_history.CanBack(); }
+    bool CanGoForward() const { return m_history.CanForward(); }
+    PageView GoBack() { return ShowHistoryEntry(m_history.Back()); }
+    PageView GoForward() { return ShowHistoryEntry(m_history.Forward()); }
 
     // The citation of the page read in the given form; empty while none is.
     std::u16string CitationOfPageRead(CCitation::Form form) const;
     // Go to: the page that a typed citation names becomes the page read.
-    // False (nothing changes) when the text names no page of the data set.
-    bool GoToCitation(std::u16string_view text);
-    // The page read is the page at path/nPage (a bookmark); false when the
-    // data set has no such page any more.
-    bool GoToPath(const std::vector<std::u16string>& path, int nPage);
+    // Nothing (nothing changes) when the text names no page of the data set.
+    PageView GoToCitation(std::u16string_view text);
+    // The page read is the page at path/nPage (a bookmark); nothing when
+    // the data set has no such page any more.
+    PageView GoToPath(const std::vector<std::u16string>& path, int nPage);
+
+    // The search range: the slot of the contents record chosen, or
+    // CSearchQuery::kWholeWork (the tree's first item, the range once the
+    // contents are read); 0 (none) without contents.
+    int Range() const { return m_nRangeItem; }
+    // The reader chose a tree item: it becomes the range. When a search
+    // stands and the item holds hits of it (or is the whole work), the rows
+    // follow the new range at once, with the forms ticked as they are and
+    // in the order chosen; otherwise the rows stay until the next search.
+    SearchOutcome ChooseRange(int nSlot);
+    // A search from the keyword history: its scope, range, mode and variant
+    // setting come back and it runs again. A range that is no record any
+    // more leaves the range as it is.
+    SearchOutcome RunHistoryEntry(const CSearchHistory::Entry& entry);
+
+    // A page was written to strPath and shown: F3 steps through its
+    // anchors from the one shown. An unmarked page leaves nothing to step.
+    void PageShown(const std::string& strPath, const PageView& page);
 
     // Hits of the last result page opened: the fragment of the anchor
     // nDelta away, e.g. "#0002".
@@ -237,6 +280,20 @@ private:
     SearchRun RunSearch(std::u16string_view typed, int nMatchMode, bool bVariants, int nRangeItem);
     RowPage BuildRowPage(std::uint32_t nDoc, std::vector<nadr::HitAnchorTag>* pAnchors = nullptr) const;
 
+    // The page nPage of the volume in nSlot as the page read: marked with
+    // the last search while one stands, the stored page otherwise.
+    PageView PageRead(int nSlot, int nPage);
+    // Fills in the volume, slider and page box of the page read.
+    void FollowPageRead(PageView& page) const;
+    // Records the page read for back and forward.
+    void VisitPageRead(const PageView& page, std::uint32_t nDoc, bool bRow);
+    PageView ShowHistoryEntry(const std::optional<CNavHistory::Entry>& entry);
+    // The rows of the last search in range nSlot with the forms ticked, in
+    // the order chosen.
+    SearchOutcome RowsInRange(int nSlot);
+    // Whether the last search found something and its rows stand.
+    bool HasStandingSearch() const { return !m_query.keywords.empty() && !m_found.docs.empty(); }
+
     void ClearResults();
     // Gives a job the data folder, scope, query and variant setting of the
     // last search.
@@ -249,6 +306,8 @@ private:
     void LeaveResultPage();
 
     std::string m_strDataFolder;
+    // None until the contents are read, then the whole work.
+    int m_nRangeItem = 0;
     // Counts the searches that replaced the rows: a forms job belongs to
     // one of them.
     std::uint64_t m_nSearch = 0;

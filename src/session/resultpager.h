@@ -59,7 +59,8 @@ public:
 
     // Enter commits the page box when it is the page box that has the
     // focus and there is a list page to go to; anywhere else in the panel
-    // (above all in the keyword field) Enter searches.
+    // (above all in the keyword field) Enter searches, but in the result
+    // list, where it opens the row chosen.
     bool EnterCommitsPageBox(bool bPageBoxFocused) const { return bPageBoxFocused && m_nResultPages > 1; }
 
 private:

@@ -1,6 +1,9 @@
 #include "session/searchquery.h"
 
 #include "data/search.h"
+#include "text/charclass.h"
+
+#include <algorithm>
 
 #include <span>
 
@@ -10,7 +13,24 @@ std::u16string CSearchQuery::Normalize(std::u16string_view typed)
     for (char16_t& unit : query)
         if (unit == u'\u3000')
             unit = u' ';
+        else if (unit == u'\uFF0A')
+            unit = u'*';
     return query;
+}
+
+CSearchQuery::Check CSearchQuery::CheckParsed(const nadr::Query& query)
+{
+    // A keyword whose only characters are marks finds nothing either:
+    // the index holds the text's characters, not its punctuation.
+    std::size_t nEmpty = 0;
+    for (const nadr::Keyword& keyword : query.keywords)
+        nEmpty += std::none_of(keyword.tokens.begin(), keyword.tokens.end(), [](const nadr::QueryToken& token) {
+            return token.kind == nadr::QueryToken::kChar && !nadr::text::IsPunctuation(token.codePoint);
+        }) ? 1 : 0;
+    // Punctuation alone may leave no keyword at all.
+    const bool bNothing = query.keywords.empty() ||
+                          (query.mode == nadr::MatchMode::kAll ? nEmpty > 0 : nEmpty == query.keywords.size());
+    return bNothing ? Check::NoCharacter : Check::Ok;
 }
 
 CSearchQuery::Check CSearchQuery::Validate(int nRangeItem, int nRecordCount, std::u16string_view query)

@@ -18,7 +18,11 @@ public:
         Ok,
         NoRange,  // no search range chosen, or one that is not in the record table
         Empty,    // nothing typed
-        Refused   // nadr::CountKeywords refuses it (letters, digits, other ASCII)
+        Refused,  // nadr::CountKeywords refuses it (letters, digits, other ASCII)
+        // It can match nothing: a keyword made only of "*", "?" and
+        // punctuation (which has no place in the index) where every
+        // keyword must match, or every keyword so made.
+        NoCharacter
     };
 
     // The range standing for the whole work ("全書" above the categories):
@@ -32,8 +36,13 @@ public:
         "このキーワードでは検索できません。キーワードに使えるのは漢字・かな、キーワードを区切る空白、"
         "「*」（300字までの隔たり）と「?」（任意の一字）だけです。英字・数字などの半角文字は使えません。";
 
+    static constexpr std::string_view kNoCharacterMessage =
+        "このキーワードでは何も見つかりません。「*」「?」と句読点のほかに、漢字かかなを一字は入れて下さい。";
+
     // The typed text with every U+3000 turned into U+0020, so that
-    // full-width and ordinary spaces separate keywords alike.
+    // full-width and ordinary spaces separate keywords alike, and the
+    // full-width "＊" into "*", a gap as "*" is ("？" is one character
+    // already).
     static std::u16string Normalize(std::u16string_view typed);
 
     // The refusals in the command's order: the range first, then an empty
@@ -41,6 +50,9 @@ public:
     // range record; nRecordCount the size of the record table (slot 0 is
     // never a record); kWholeWork is always a range.
     static Check Validate(int nRangeItem, int nRecordCount, std::u16string_view query);
+    // Check::NoCharacter for a parsed query that can match nothing, Ok
+    // otherwise.
+    static Check CheckParsed(const nadr::Query& query);
 
     // The rows of a search's result inside the range record's node. A
     // range record that is not in the node tree gives no rows; kWholeWork

@@ -1,70 +1,21 @@
 #include "session/tableexport.h"
 
 #include "data/codeconverter.h"
-
-namespace {
-
-std::string TsvCell(const std::string& strCell)
-{
-    std::string strOut = strCell;
-    for (char& c : strOut)
-        if (c == '\t' || c == '\n' || c == '\r')
-            c = ' ';
-    return strOut;
-}
-
-std::string CsvCell(const std::string& strCell)
-{
-    if (strCell.find_first_of(",\"\r\n") == std::string::npos)
-        return strCell;
-    std::string strOut = "\"";
-    for (char c : strCell) {
-        if (c == '"')
-            strOut += '"';
-        strOut += c;
-    }
-    strOut += '"';
-    return strOut;
-}
-
-}  // namespace
+#include "text/delimitedtext.h"
 
 std::string Utf32ToUtf8(std::u32string_view text)
 {
     std::string strOut;
     strOut.reserve(text.size() * 3);
-    for (char32_t c : text) {
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = 0xFFFD;
-        if (c < 0x80) {
-            strOut += char(c);
-        } else if (c < 0x800) {
-            strOut += char(0xC0 | (c >> 6));
-            strOut += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            strOut += char(0xE0 | (c >> 12));
-            strOut += char(0x80 | ((c >> 6) & 0x3F));
-            strOut += char(0x80 | (c & 0x3F));
-        } else {
-            strOut += char(0xF0 | (c >> 18));
-            strOut += char(0x80 | ((c >> 12) & 0x3F));
-            strOut += char(0x80 | ((c >> 6) & 0x3F));
-            strOut += char(0x80 | (c & 0x3F));
-        }
-    }
+    for (char32_t c : text)
+        nadr::AppendUtf8(c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : std::uint32_t(c), strOut);
     return strOut;
 }
 
 std::string CTableExport::Line(Format format, const std::vector<std::string>& vecCells)
 {
-    std::string strLine;
-    for (std::size_t i = 0; i < vecCells.size(); ++i) {
-        if (i > 0)
-            strLine += format == Format::Tsv ? '\t' : ',';
-        strLine += format == Format::Tsv ? TsvCell(vecCells[i]) : CsvCell(vecCells[i]);
-    }
-    strLine += format == Format::Tsv ? "\n" : "\r\n";
-    return strLine;
+    return nadr::text::DelimitedLine(format == Format::Tsv ? nadr::text::Delimited::kTsv : nadr::text::Delimited::kCsv,
+                                     vecCells);
 }
 
 std::string CTableExport::ResultRows(Format format, std::span<const nadr::SearchNodeTag> rows)

@@ -2,10 +2,7 @@
 // The result list and the concordance as tab- or comma-separated text for
 // spreadsheets and notes: UTF-8, a header line, one line per row, every row
 // with its place. No Qt.
-//
-// TSV cells cannot hold tabs or line breaks, so those become spaces; CSV
-// cells holding a comma, a quote or a line break are quoted (RFC 4180),
-// so a context that runs over a line break on the page stays one cell.
+// Cells are written by text/delimitedtext.h.
 
 #include "data/resultrows.h"
 #include "session/concordancejob.h"

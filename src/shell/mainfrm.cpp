@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
@@ -166,7 +167,7 @@ bool CMainFrame::OnCreateClient()
         CBookApp::Instance() ? CBookApp::Instance()->DataFolder() : platform::ExecutableFolder();
     m_wndSplitter.Create(
         this, [strDataFolder](QWidget* pParent) -> QWidget* { return new CLeftForm(strDataFolder, pParent); },
-        [](QWidget* pParent) -> QWidget* { return new CBookView(pParent); }, true, AFX_IDW_PANE_FIRST);
+        [](QWidget* pParent) -> QWidget* { return new CBookView(pParent); }, true, kFirstPaneId);
     setCentralWidget(&m_wndSplitter);
     m_pLeftForm = qobject_cast<CLeftForm*>(m_wndSplitter.GetPane(0, 0));
     m_pBookView = qobject_cast<CBookView*>(m_wndSplitter.GetPane(0, 1));
@@ -296,6 +297,7 @@ void CMainFrame::AddKeys(QAction* pCommand, const QList<QKeySequence>& keys)
     // whichever pane has the focus. It follows the command's enablement.
     if (keys.isEmpty())
         return;
+    ShowKeyInMenu(pCommand, keys.constFirst());
     auto* pKey = new QAction(this);
     pKey->setObjectName(pCommand->objectName() + QStringLiteral("Key"));
     pKey->setShortcuts(keys);
@@ -305,6 +307,17 @@ void CMainFrame::AddKeys(QAction* pCommand, const QList<QKeySequence>& keys)
             pCommand->trigger();
     });
     addAction(pKey);
+}
+
+void CMainFrame::ShowKeyInMenu(QAction* pItem, const QKeySequence& key)
+{
+    // The key is written after a tab, where menus show keys, but is not the
+    // item's shortcut: the window's key action already is, and a second
+    // action with the same key would make both ambiguous. The first key of
+    // a command is the one shown.
+    if (pItem->property("accelerator").toBool() || pItem->text().contains(QLatin1Char('\t')))
+        return;
+    pItem->setText(pItem->text() + QLatin1Char('\t') + key.toString(QKeySequence::NativeText));
 }
 
 void CMainFrame::UpdateReaderCommands()
@@ -421,6 +434,8 @@ void CMainFrame::CreateAccelerators()
         m_vecCommandActions.append(pAction);
         if (!m_mapActions.contains(nId))
             m_mapActions.insert(nId, pAction);
+        else
+            ShowKeyInMenu(m_mapActions.value(nId), accel.key);
     }
 }
 
@@ -536,19 +551,18 @@ void CMainFrame::OnEditSelectAll()
 
 void CMainFrame::OnHelpFile()
 {
-    platform::OpenWithDesktop(HelpFile());
+    // The help is a page like the others: the reader's own view shows it,
+    // whatever the desktop has (or lacks) for opening files. A help file
+    // that is not there changes nothing.
+    const QString strHelp = HelpFile();
+    if (m_pBookView && QFileInfo(strHelp).isFile())
+        m_pBookView->Navigate(strHelp);
 }
 
 void CMainFrame::OnFilePrintSetup()
 {
-    if (!m_pBookView)
-        return;
-    // With the page view active its own page setup runs; from the panel the
-    // command shows the print preview.
-    if (m_wndSplitter.GetActivePane() == m_pBookView)
+    if (m_pBookView)
         m_pBookView->OnPageSetup();
-    else
-        m_pBookView->OnPrintPreview();
 }
 
 void CMainFrame::OnFilePrint()

@@ -1,5 +1,5 @@
 #pragma once
-// The main window: menu 128, the accelerators, the navigation toolbar and
+// The main window: the menu bar, the accelerators, the navigation toolbar and
 // the two-pane splitter with the search panel on the left and the page view
 // on the right. It is the one place that knows both the shell and the
 // panel: it routes the commands and the toolbar's slider to the panel and
@@ -35,7 +35,7 @@ public:
         QKeySequence key;
         int nId;
     };
-    // The popups and items of menu 128, in order.
+    // The popups and items of the menu bar, in order.
     static const std::vector<const char*>& MenuPopups();
     static const std::vector<MenuItem>& MenuItems();
     // Accelerator table 128.
@@ -114,6 +114,8 @@ private:
     void UpdateReaderCommands();
     // Binds keys to a menu command through a key action of the window.
     void AddKeys(QAction* pCommand, const QList<QKeySequence>& keys);
+    // Writes a command's key beside its menu item.
+    static void ShowKeyInMenu(QAction* pItem, const QKeySequence& key);
 
 public:
     // Go to: shows the page a typed citation names, or says that it names none.

@@ -80,7 +80,7 @@ TEST_F(DamageTest, RefusedAtOpenWithAMessageNamingTheFile) {
          std::string h = t.Read("Index-idx.h");
          t.Write("Index-idx.h", t.Read("Index-idx.m"));
          t.Write("Index-idx.m", h);
-       }, ""},
+       }, "Index-idx."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,6 +91,8 @@ TEST_F(DamageTest, RefusedAtOpenWithAMessageNamingTheFile) {
     CIndex index;
     EXPECT_FALSE(index.Open(corpus.data(), "Index", format::kWholeText));
     EXPECT_FALSE(index.IsOpen());
+    // Every row names something to look for: an empty one would match any message.
+    ASSERT_NE(*c.message, '\0');
     EXPECT_NE(index.LastError().message().find(c.message), std::string::npos) << index.LastError().message();
     std::string text;
     EXPECT_FALSE(index.ReadText(0, text)) << "a failed open leaves the file list closed";

@@ -73,12 +73,13 @@ TEST(Browse, TreeHoldsTheRecordsWithLevelOneAtTheTopAllCollapsed)
     EXPECT_EQ(image(icon.pixmap(20, 20, QIcon::Normal)), image(QPixmap(BitmapPath(IDB_BOOK_CLOSED))));
     EXPECT_EQ(image(icon.pixmap(20, 20, QIcon::Selected)), image(QPixmap(BitmapPath(IDB_BOOK_OPEN))));
     EXPECT_EQ(QPixmap(BitmapPath(IDB_BOOK_OPEN)).size(), QSize(20, 20));
-    // The panel starts on the contents tab with the range on record 1.
+    // The panel starts on the contents tab with the range on the tree's
+    // first item, the whole work.
     EXPECT_EQ(panel.m_wndTab->currentIndex(), 0);
     EXPECT_EQ(panel.m_wndTab->tabText(0), QStringLiteral("目録"));
     EXPECT_EQ(panel.m_wndTab->tabText(1), QStringLiteral("検索"));
-    EXPECT_EQ(panel.m_nRangeItem, 1);
-    EXPECT_EQ(panel.m_stcRange->text(), QStringLiteral("經部"));
+    EXPECT_EQ(panel.m_session.Range(), CSearchQuery::kWholeWork);
+    EXPECT_EQ(panel.m_stcRange->text(), QStringLiteral("全書"));
     EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, 0);
     EXPECT_EQ(fx.View().GetLocationURL(), QStringLiteral("about:blank"));
     EXPECT_TRUE(RecordedMessages().isEmpty());
@@ -92,7 +93,7 @@ TEST(Browse, SelectingItemsSetsTheRangeAndAVolumeShowsItsFirstPage)
     for (auto [nSlot, pszPath] : {std::pair{kZhouyi, "經部\\周易"}, std::pair{kShiBu, "史部"}}) {
         SCOPED_TRACE(pszPath);
         fx.SelectItem(nSlot);
-        EXPECT_EQ(panel.m_nRangeItem, nSlot);
+        EXPECT_EQ(panel.m_session.Range(), nSlot);
         EXPECT_EQ(panel.m_strRange, QString::fromUtf8(pszPath));
         EXPECT_EQ(panel.m_stcRange->text(), QString::fromUtf8(pszPath));
         EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, 0);
@@ -105,7 +106,7 @@ TEST(Browse, SelectingItemsSetsTheRangeAndAVolumeShowsItsFirstPage)
     ExpectBrowsing(fx, kZhouyiVol2, 4, 4, 5);
     // Choosing a book afterwards changes the range but not what is shown.
     fx.SelectItem(kShiji);
-    EXPECT_EQ(panel.m_nRangeItem, kShiji);
+    EXPECT_EQ(panel.m_session.Range(), kShiji);
     ExpectBrowsing(fx, kZhouyiVol2, 4, 4, 5);
     fx.SelectItem(kShijiVol1);
     ExpectBrowsing(fx, kShijiVol1, 1, 1, 250);
@@ -144,7 +145,7 @@ TEST(Browse, PageCommandsMoveThroughAVolumeWithTheirEnablement)
     ExpectBrowsing(fx, kZhouyiVol1, 1, 1, 3);
 }
 
-TEST(Browse, VolumeCommandsCrossBooksAndCategoriesAndTheTreeFollows)
+TEST(Browse, VolumeCommandsCrossBooksAndCategoriesAndTheTreeFollowsButTheRangeStays)
 {
     PanelFrame fx;
     CLeftForm& panel = fx.Panel();
@@ -173,8 +174,9 @@ TEST(Browse, VolumeCommandsCrossBooksAndCategoriesAndTheTreeFollows)
         ExpectBrowsing(fx, step.nSlot, step.nFirst, step.nFirst, step.nLast);
         EXPECT_EQ(panel.m_wndTree->currentItem(), panel.m_vecTreeItems[std::size_t(step.nSlot)]);
         EXPECT_TRUE(panel.m_wndTree->currentItem()->isSelected());
-        EXPECT_EQ(panel.m_nRangeItem, step.nSlot);
-        EXPECT_EQ(panel.m_stcRange->text(), QString::fromUtf8(step.pszRange));
+        // Only a choice in the tree changes the range.
+        EXPECT_EQ(panel.m_session.Range(), kZhouyiVol1);
+        EXPECT_EQ(panel.m_stcRange->text(), QStringLiteral("經部\\周易\\卷一"));
         EXPECT_EQ(fx.Enabled(ID_PREV_VOLUME), step.bPrev);
         EXPECT_EQ(fx.Enabled(ID_NEXT_VOLUME), step.bNext);
     }

@@ -58,8 +58,11 @@ TEST(Follow, AnOpenedRowIsThePageReadByTheStepsTheSliderAndThePageBox)
     fx.Frame().OnCommand(ID_NEXT_PAGE);
     EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, kShijiVol1);
     EXPECT_EQ(panel.m_session.m_browse.m_nCurPage, 16);
-    EXPECT_EQ(ReadFile(panel.m_strBrowsePage), StoredPage(7 + 15));
-    EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strBrowsePage));
+    // Shown with the marks of the search standing, F3 ready for its hit.
+    const QString strShown = QString::fromStdString(panel.m_session.m_hits.m_strShownResult);
+    EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(strShown, QStringLiteral("0000")));
+    EXPECT_TRUE(ReadFile(strShown).contains("<a name=\"0000\""));
+    EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, 1);
     EXPECT_EQ(fx.Frame().m_wndToolBar.m_wndSlider.GetPos(), 16);
     // The volume step continues from there too.
     fx.Frame().OnCommand(ID_NEXT_VOLUME);
@@ -73,15 +76,16 @@ TEST(Follow, AClickOnTheSelectedRowOpensItAgain)
     fx.Search(QStringLiteral("明月"));
     ClickRow(fx, 0);
     EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strResultPage1, QStringLiteral("0000")));
-    fx.Frame().OnCommand(ID_NEXT_PAGE);  // browse away
-    EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strBrowsePage));
-    ClickRow(fx, 0);  // already selected
+    fx.Frame().OnCommand(ID_NEXT_PAGE);  // browse away, to a page without 明月
     EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strResultPage2, QStringLiteral("0000")));
+    EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, 0);
+    ClickRow(fx, 0);  // already selected
+    EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strResultPage1, QStringLiteral("0000")));
     EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, 3);
     ClickRow(fx, 1);  // another row: opened once
-    EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strResultPage1, QStringLiteral("0000")));
+    EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strResultPage2, QStringLiteral("0000")));
     EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, 1);
-    EXPECT_FALSE(panel.m_session.m_hits.m_bUseResultPage1) << "the other row's click opened one page, not two";
+    EXPECT_TRUE(panel.m_session.m_hits.m_bUseResultPage1) << "the other row's click opened one page, not two";
 }
 
 TEST(Follow, HeaderClicksSortTheWholeResultInCorpusOrderAndReverse)
@@ -188,7 +192,7 @@ TEST(Follow, TheWholeWorkIsARangeAboveTheCategories)
     CLeftForm& panel = fx.Panel();
     panel.m_wndTree->setCurrentItem(panel.m_wndTree->topLevelItem(0));
     QApplication::processEvents();
-    EXPECT_EQ(panel.m_nRangeItem, CSearchQuery::kWholeWork);
+    EXPECT_EQ(panel.m_session.Range(), CSearchQuery::kWholeWork);
     EXPECT_EQ(panel.m_stcRange->text(), QStringLiteral("全書"));
     EXPECT_EQ(fx.View().GetLocationURL(), QStringLiteral("about:blank")) << "no page to show for the whole work";
     fx.Search(QStringLiteral("雁"));

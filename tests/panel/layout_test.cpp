@@ -1,5 +1,6 @@
-// The panel's own layout: every control at its place for the panel's size,
-// the paging bar only while there are result pages, and the contents tab
+// The panel's own layout as a user sees it: every control whole and apart
+// at any size, the list taking the room below them, the paging bar only
+// while there are result pages and always in sight, and the contents tab
 // hiding the search controls without losing them.
 
 #include "panel_test_util.h"
@@ -12,74 +13,101 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 
 using namespace paneltest;
 
 namespace {
 
-QWidget* Control(CLeftForm& panel, int nId)
+// What a user sees of the search tab: each control whole inside the
+// panel, none over another, the radios inside their frames, the list
+// taking the room below them.
+void ExpectSearchTabReadable(CLeftForm& panel)
 {
-    return panel.findChild<QWidget*>(QString::number(nId));
+    const QRect rcPanel = panel.rect();
+    QWidget* const vecStacked[] = {panel.m_stcKeyword, panel.m_wndKeyword, panel.m_wndLine, panel.m_chkVariants,
+                                   panel.m_grpMode,    panel.m_grpScope,   panel.m_grpRange, panel.m_stcSummary,
+                                   panel.m_lstResults};
+    for (QWidget* pControl : vecStacked) {
+        SCOPED_TRACE(pControl->objectName().toStdString());
+        EXPECT_TRUE(pControl->isVisible());
+        EXPECT_TRUE(rcPanel.contains(pControl->geometry()));
+    }
+    for (std::size_t i = 0; i < std::size(vecStacked); ++i)
+        for (std::size_t j = i + 1; j < std::size(vecStacked); ++j)
+            EXPECT_FALSE(vecStacked[i]->geometry().intersects(vecStacked[j]->geometry()))
+                << vecStacked[i]->objectName().toStdString() << " over " << vecStacked[j]->objectName().toStdString();
+    // The button beside the field, the radios and the range in their frames.
+    EXPECT_FALSE(panel.m_btnSearch->geometry().intersects(panel.m_wndKeyword->geometry()));
+    EXPECT_TRUE(rcPanel.contains(panel.m_btnSearch->geometry()));
+    const std::pair<QWidget*, QWidget*> framed[] = {
+        {panel.m_radAnd, panel.m_grpMode},         {panel.m_radOr, panel.m_grpMode},
+        {panel.m_radScope[0], panel.m_grpScope},   {panel.m_radScope[1], panel.m_grpScope},
+        {panel.m_radScope[2], panel.m_grpScope},   {panel.m_stcRange, panel.m_grpRange},
+    };
+    for (auto [pInner, pFrame] : framed)
+        EXPECT_TRUE(pFrame->geometry().contains(pInner->geometry()))
+            << pInner->objectName().toStdString() << " at " << pInner->x() << "," << pInner->y() << " "
+            << pInner->width() << "x" << pInner->height() << " in " << pFrame->x() << "," << pFrame->y() << " "
+            << pFrame->width() << "x" << pFrame->height();
+    EXPECT_FALSE(panel.m_radScope[0]->geometry().intersects(panel.m_radScope[1]->geometry()));
+    EXPECT_FALSE(panel.m_radScope[1]->geometry().intersects(panel.m_radScope[2]->geometry()));
+    // The list runs from under the summary to the pager, or to the bottom.
+    const int nListEnd = panel.m_btnPrev->isVisible() ? panel.m_btnPrev->y() : rcPanel.bottom();
+    EXPECT_LE(nListEnd - panel.m_lstResults->geometry().bottom(), 8);
+    EXPECT_GT(panel.m_lstResults->height(), 0);
+}
+
+// The pager whole inside the panel, under the list, its parts apart.
+void ExpectPagerVisible(CLeftForm& panel)
+{
+    QWidget* const vecPager[] = {panel.m_btnPrev, panel.m_edtPage, panel.m_stcPageTotal, panel.m_btnNext};
+    for (QWidget* pControl : vecPager) {
+        SCOPED_TRACE(pControl->objectName().toStdString());
+        EXPECT_TRUE(pControl->isVisible());
+        EXPECT_TRUE(panel.rect().contains(pControl->geometry()));
+        EXPECT_GT(pControl->y(), panel.m_lstResults->geometry().bottom());
+    }
+    for (std::size_t i = 0; i + 1 < std::size(vecPager); ++i)
+        EXPECT_LT(vecPager[i]->geometry().right(), vecPager[i + 1]->x());
 }
 
 }  // namespace
 
-TEST(Layout, SearchTabPlacesEveryControlByThePanelsSize)
+TEST(Layout, TheSearchTabShowsEveryControlWholeAndApart)
 {
     PanelFrame fx;
     CLeftForm& panel = fx.Panel();
     panel.m_wndTab->setCurrentIndex(1);
     QApplication::processEvents();
-    const int W = panel.width();
-    const int H = panel.height();
-    ASSERT_EQ(W, 260);
+    ExpectSearchTabReadable(panel);
     struct Row {
-        int nId;
-        QRect rc;
-        const char* pszText;  // caption, or null
+        QWidget* pControl;
+        const char* pszText;
     } rows[] = {
-        {CLeftForm::IDC_TAB, QRect(0, 0, W - 1, H - 1), nullptr},
-        {CLeftForm::IDC_KEYWORD_LABEL, QRect(5, 28, W - 10, 15), "キーワードを入力して下さい。"},
-        {CLeftForm::IDC_KEYWORD, QRect(5, 45, W - 60, 27), nullptr},
-        {CLeftForm::IDC_SEARCH, QRect(W - 50, 45, 45, 25), "検索"},
-        {CLeftForm::IDC_LINE, QRect(4, 75, W - 8, 1), nullptr},
-        {CLeftForm::IDC_VARIANTS, QRect(5, 80, W - 15, 15), "簡繁・中日等の異体字の関連"},
-        {CLeftForm::IDC_MODE_GROUP, QRect(5, 100, W - 10, 40), "検索方法："},
-        {CLeftForm::IDC_AND, QRect(10, 115, 50, 20), "and"},
-        {CLeftForm::IDC_OR, QRect(W - 70, 115, 50, 20), "or"},
-        {CLeftForm::IDC_SCOPE_GROUP, QRect(5, 145, W - 10, 40), "検索対象："},
-        {CLeftForm::IDC_WHOLE_TEXT, QRect(10, 160, 60, 20), "全文"},
-        {CLeftForm::IDC_MAIN_TEXT, QRect(97, 160, 60, 20), "正文"},
-        {CLeftForm::IDC_ANNOTATIONS, QRect(189, 160, 60, 20), "注釈"},
-        {CLeftForm::IDC_RANGE_GROUP, QRect(5, 190, W - 10, 40), "検索範囲："},
-        {CLeftForm::IDC_RANGE, QRect(10, 205, W - 30, 20), "經部"},
-        {CLeftForm::IDC_SUMMARY, QRect(5, 235, W - 15, 15), "検索集計："},
-        // No result pages: no paging bar, the list to 4 pixels above the bottom.
-        {CLeftForm::IDC_RESULT_LIST, QRect(5, 250, W - 10, H - 254), nullptr},
+        {panel.m_stcKeyword, "キーワードを入力して下さい。"}, {panel.m_btnSearch, "検索"},
+        {panel.m_chkVariants, "簡繁・中日等の異体字の関連"},  {panel.m_grpMode, "検索方法："},
+        {panel.m_radAnd, "and"},                              {panel.m_radOr, "or"},
+        {panel.m_grpScope, "検索対象："},                     {panel.m_radScope[0], "全文"},
+        {panel.m_radScope[1], "正文"},                        {panel.m_radScope[2], "注釈"},
+        {panel.m_grpRange, "検索範囲："},                     {panel.m_stcRange, "全書"},
+        {panel.m_stcSummary, "検索集計："},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.nId);
-        QWidget* pControl = Control(panel, row.nId);
-        ASSERT_NE(pControl, nullptr);
-        EXPECT_TRUE(pControl->isVisible());
-        EXPECT_EQ(pControl->geometry(), row.rc);
-        if (!row.pszText)
-            continue;
         QString strText;
-        if (auto* pLabel = qobject_cast<QLabel*>(pControl))
+        if (auto* pLabel = qobject_cast<QLabel*>(row.pControl))
             strText = pLabel->text();
-        else if (auto* pButton = qobject_cast<QAbstractButton*>(pControl))
+        else if (auto* pButton = qobject_cast<QAbstractButton*>(row.pControl))
             strText = pButton->text();
-        else if (auto* pGroup = qobject_cast<QGroupBox*>(pControl))
+        else if (auto* pGroup = qobject_cast<QGroupBox*>(row.pControl))
             strText = pGroup->title();
         EXPECT_EQ(strText, QString::fromUtf8(row.pszText));
     }
-    for (int nId : {int(CLeftForm::IDC_CONTENTS), int(CLeftForm::IDC_HIDDEN_EDIT),
-                    int(CLeftForm::IDC_PREV_RESULT_PAGE), int(CLeftForm::IDC_NEXT_RESULT_PAGE),
-                    int(CLeftForm::IDC_RESULT_PAGE), int(CLeftForm::IDC_RESULT_PAGE_TOTAL)})
-        EXPECT_FALSE(Control(panel, nId)->isVisible()) << nId;
+    // No result pages: no pager; the contents tree is on the other tab.
+    for (QWidget* pControl : {static_cast<QWidget*>(panel.m_wndTree), static_cast<QWidget*>(panel.m_btnPrev),
+                              static_cast<QWidget*>(panel.m_btnNext), static_cast<QWidget*>(panel.m_edtPage),
+                              static_cast<QWidget*>(panel.m_stcPageTotal)})
+        EXPECT_FALSE(pControl->isVisible()) << pControl->objectName().toStdString();
     // The range is written in red; the keyword field plainly legible, black on white.
     EXPECT_EQ(panel.m_stcRange->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(panel.m_wndKeyword->font().pixelSize(), 14);
@@ -87,34 +115,24 @@ TEST(Layout, SearchTabPlacesEveryControlByThePanelsSize)
     EXPECT_TRUE(panel.m_wndKeyword->styleSheet().contains(QStringLiteral("background: #FFFFFF")));
 }
 
-TEST(Layout, PagingBarWithResultPagesAndTheContentsTabHidesAndKeepsEverything)
+TEST(Layout, ThePagerStaysInSightAtEverySizeAndTheContentsTabHidesAndKeepsEverything)
 {
     PanelFrame fx;
     CLeftForm& panel = fx.Panel();
     fx.SelectItem(kShiBu);
     fx.Search(QStringLiteral("鶴"));
     QApplication::processEvents();
-    const int W = panel.width();
-    const int H = panel.height();
-    const int bw = panel.m_btnPrev->width();
-    const int bh = panel.m_btnPrev->height();
-    ASSERT_EQ(QSize(bw, bh), QSize(32, 32));
-    const int E = bh + 2;
-    const int Y = H - E - 3;
-    const int X = (W - 139) / 2 + 37;
-    EXPECT_EQ(panel.m_btnPrev->geometry(), QRect(5, Y, bw, 32));
-    EXPECT_EQ(panel.m_btnNext->geometry(), QRect(W - bw - 5, Y, bw, 32));
-    EXPECT_EQ(panel.m_edtPage->geometry(), QRect(X, Y + 6, 35, 20));
-    EXPECT_EQ(panel.m_stcPageTotal->geometry(), QRect(X + 37, Y + 8, 30, 24));
-    EXPECT_EQ(panel.m_lstResults->geometry(), QRect(5, 250, W - 10, H - 254 - E));
+    ExpectSearchTabReadable(panel);
+    ExpectPagerVisible(panel);
     EXPECT_EQ(panel.m_btnPrev->ToolText(), QStringLiteral("Previous Page"));
     EXPECT_EQ(panel.m_btnNext->ToolText(), QStringLiteral("Next Page"));
 
-    // The contents tab: only the tree, even with result pages.
+    // The contents tab: only the tree, filling the tab, even with result pages.
     panel.m_wndTab->setCurrentIndex(0);
     QApplication::processEvents();
     EXPECT_TRUE(panel.m_wndTree->isVisible());
-    EXPECT_EQ(panel.m_wndTree->geometry(), QRect(5, 26, W - 10, H - 30));
+    EXPECT_TRUE(panel.rect().contains(panel.m_wndTree->geometry()));
+    EXPECT_GT(panel.m_wndTree->height(), panel.height() * 3 / 4);
     for (QWidget* pControl : {static_cast<QWidget*>(panel.m_lstResults), static_cast<QWidget*>(panel.m_btnPrev),
                               static_cast<QWidget*>(panel.m_edtPage), static_cast<QWidget*>(panel.m_wndKeyword),
                               static_cast<QWidget*>(panel.m_stcSummary), static_cast<QWidget*>(panel.m_chkVariants)})
@@ -122,17 +140,21 @@ TEST(Layout, PagingBarWithResultPagesAndTheContentsTabHidesAndKeepsEverything)
     // Back on the search tab, as it was.
     panel.m_wndTab->setCurrentIndex(1);
     QApplication::processEvents();
-    EXPECT_TRUE(panel.m_btnPrev->isVisible());
     EXPECT_EQ(panel.m_lstResults->GetItemCount(), 100);
     EXPECT_EQ(panel.m_wndKeyword->text(), QStringLiteral("鶴"));
-    EXPECT_EQ(panel.m_lstResults->geometry(), QRect(5, 250, W - 10, H - 254 - E));
+    ExpectPagerVisible(panel);
 
-    // A narrower panel after a drag of the splitter bar: laid out again.
+    // A narrower panel after a drag of the splitter bar, and a small
+    // window: laid out again, the pager still in sight.
     fx.Frame().m_wndSplitter.setSizes({200, 1000});
     QApplication::processEvents();
     EXPECT_EQ(panel.width(), 200);
-    EXPECT_EQ(panel.m_btnSearch->geometry(), QRect(200 - 50, 45, 45, 25));
-    EXPECT_EQ(panel.m_btnNext->geometry().left(), 200 - bw - 5);
+    ExpectSearchTabReadable(panel);
+    ExpectPagerVisible(panel);
+    fx.Frame().resize(640, 480);
+    QApplication::processEvents();
+    SCOPED_TRACE(testing::Message() << "panel " << panel.width() << "x" << panel.height());
+    ExpectPagerVisible(panel);
 }
 
 TEST(Layout, TheSearchPlacesTheListAndThePagingBarWhereTheLayoutPassDoes)
@@ -160,8 +182,9 @@ TEST(Layout, TheSearchPlacesTheListAndThePagingBarWhereTheLayoutPassDoes)
         panel.LayoutPagingBar();
         for (std::size_t i = 0; i < std::size(vecArea); ++i) {
             EXPECT_EQ(vecArea[i]->isVisible(), vecVisible[i]) << vecArea[i]->objectName().toStdString();
-            if (vecVisible[i])
+            if (vecVisible[i]) {
                 EXPECT_EQ(vecArea[i]->geometry(), vecExpected[i]) << vecArea[i]->objectName().toStdString();
+            }
         }
         EXPECT_EQ(panel.m_lstResults->geometry().top(), 250);
         EXPECT_EQ(panel.m_btnPrev->isVisible(), panel.m_session.m_pager.m_nResultPages > 0);

@@ -62,8 +62,10 @@ TEST(Reading, BackAndForwardAcrossBrowsingAndResultPages)
     Keys(fx, QKeySequence(Qt::ALT | Qt::Key_Left));
     EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, kZhouyiVol1);
     EXPECT_EQ(panel.m_session.m_browse.m_nCurPage, 2);
-    EXPECT_EQ(ReadFile(panel.m_strBrowsePage), StoredPage(1));
-    EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strBrowsePage));
+    // Marked with the search standing; 明月 has no hit on this page.
+    EXPECT_EQ(fx.View().GetLocationURL(),
+              FileUrl(QString::fromStdString(panel.m_session.m_hits.m_strShownResult), QStringLiteral("0000")));
+    EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, 0);
     EXPECT_EQ(fx.Frame().m_wndToolBar.m_wndSlider.GetPos(), 2);
     Keys(fx, QKeySequence(Qt::ALT | Qt::Key_Left));
     EXPECT_EQ(panel.m_session.m_browse.m_nCurPage, 1);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -38,9 +39,9 @@ TEST(Search, RowsAndSummaryForQueriesModesAndRanges)
         std::vector<quintptr> vecDocs;  // listed on list page 1, in order
         std::uint64_t nHits;
     } rows[] = {
-        // The range starts on record 1, the first category.
+        // The range starts on the whole work, the tree's first item.
         {0, "明月", 0, {0, 4}, 4},
-        {0, "鶴", 0, {3}, 1},
+        {kJingBu, "鶴", 0, {3}, 1},
         {kShiBu, "雁", 0, {257, 258}, 2},
         {kJingBu, "明月 春風", 0, {}, 0},
         {kJingBu, "明月 春風", 1, {0, 5, 1, 4}, 6},       // sorted by page: 1, 1, 2, 5
@@ -226,7 +227,7 @@ TEST(Search, RefusalsShowTheirMessagesAndARefusedQueryListsNothing)
 
     // No range: the message, no search.
     RecordedMessages().clear();
-    panel.m_nRangeItem = 0;
+    panel.m_session.ChooseRange(0);
     fx.Search(QStringLiteral("雁"));
     EXPECT_EQ(RecordedMessages(), QStringList{QStringLiteral("検索範囲をまた指定していません。")});
     EXPECT_EQ(panel.m_session.m_vecResults.size(), 250u);
@@ -235,7 +236,7 @@ TEST(Search, RefusalsShowTheirMessagesAndARefusedQueryListsNothing)
     // A query the index refuses: a message naming what a keyword may hold,
     // and no rows, not even those of the last search.
     RecordedMessages().clear();
-    panel.m_nRangeItem = kShiBu;
+    panel.m_session.ChooseRange(kShiBu);
     fx.Search(QStringLiteral("abc"));
     ASSERT_EQ(RecordedMessages().size(), 1);
     EXPECT_EQ(RecordedMessages().constFirst(), QString::fromUtf8(CSearchQuery::kRefusedMessage.data(),
@@ -301,9 +302,64 @@ TEST(Search, OptionsStartAsAndWholeTextWithVariantsAndAreReadAtEverySearch)
     EXPECT_EQ(panel.m_chkVariants->text(), QStringLiteral("簡繁・中日等の異体字の関連"));
     panel.m_chkVariants->setChecked(false);
     fx.Search(QStringLiteral("明月 春風"), 1);
-    EXPECT_EQ(panel.m_nMatchMode, 1);
-    EXPECT_FALSE(panel.m_bVariants);
+    EXPECT_EQ(panel.m_session.m_nMatchMode, 1);
+    EXPECT_FALSE(panel.m_session.m_bVariants);
     // Writing back: the options stay as the user left them.
     EXPECT_TRUE(panel.m_radOr->isChecked());
     EXPECT_FALSE(panel.m_chkVariants->isChecked());
+}
+
+TEST(Search, TheListOpensTheRowOnEnterSelectsSeveralRowsAndShowsTheOrderItsRowsAreIn)
+{
+    PanelFrame fx;
+    CLeftForm& panel = fx.Panel();
+    CSortListCtrl& list = *panel.m_lstResults;
+    fx.SelectItem(kShiBu);
+    fx.Search(QStringLiteral("鶴"));
+    // Enter on a row of list page 2 opens that row; it does not search again.
+    panel.m_btnNext->click();
+    QApplication::processEvents();
+    ASSERT_EQ(panel.m_session.m_pager.m_nCurResultPage, 2);
+    fx.OpenRow(5);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, 2);
+    EXPECT_EQ(panel.m_session.m_browse.m_nCurPage, 106);
+
+    // Shift and Ctrl pick several rows; Ctrl+C copies them all.
+    EXPECT_EQ(list.selectionMode(), QAbstractItemView::ExtendedSelection);
+    list.clearSelection();
+    for (int nRow : {0, 1, 2, 4})
+        list.topLevelItem(nRow)->setSelected(true);
+    QApplication::processEvents();
+    EXPECT_EQ(list.selectedItems().size(), 4);
+    EXPECT_EQ(panel.SelectedRowsText().count(QLatin1Char('\n')), 4);
+
+    // A search after a sort lists the rows in page order again: no arrow.
+    QHeaderView& header = *list.header();
+    panel.OnResultColumnClick(3);
+    panel.OnResultColumnClick(3);
+    EXPECT_TRUE(header.isSortIndicatorShown());
+    fx.Search(QStringLiteral("鶴"));
+    EXPECT_FALSE(header.isSortIndicatorShown());
+    EXPECT_EQ(fx.ListedDocs().front(), quintptr(7));
+}
+
+TEST(Search, AQueryOfOnlyWildcardsOrPunctuationIsToldItFindsNothing)
+{
+    PanelFrame fx;
+    for (const char* pszQuery : {"?", "*", "???", "。，！", "＊"}) {
+        SCOPED_TRACE(pszQuery);
+        RecordedMessages().clear();
+        fx.Search(QString::fromUtf8(pszQuery));
+        EXPECT_EQ(RecordedMessages(), QStringList{QString::fromUtf8(CSearchQuery::kNoCharacterMessage.data(),
+                                                                    qsizetype(CSearchQuery::kNoCharacterMessage.size()))});
+        EXPECT_EQ(fx.Panel().m_lstResults->GetItemCount(), 0);
+    }
+    // "＊" is a gap as "*" is.
+    RecordedMessages().clear();
+    fx.Search(QStringLiteral("白＊盡"));
+    EXPECT_EQ(fx.ListedDocs(), std::vector<quintptr>{2});
+    EXPECT_TRUE(RecordedMessages().isEmpty());
 }

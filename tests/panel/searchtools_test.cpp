@@ -9,6 +9,7 @@
 #include "panel/exportmenu.h"
 #include "panel/searchhistorymenu.h"
 #include "panel/treehitcounts.h"
+#include "session/searchquery.h"
 #include "session/tableexport.h"
 #include "widgets/resource.h"
 
@@ -184,13 +185,39 @@ TEST(SearchTools, HistoryRemembersSearchesWithTheirOptionsAndRunsThemAgain)
     EXPECT_EQ(panel.m_wndKeyword->text(), QStringLiteral("明月 春風"));
     EXPECT_TRUE(panel.m_radOr->isChecked());
     EXPECT_TRUE(panel.m_chkVariants->isChecked());
-    EXPECT_EQ(panel.m_nRangeItem, kJingBu);
+    EXPECT_EQ(panel.m_session.Range(), kJingBu);
     EXPECT_EQ(fx.ListedDocs(), (std::vector<quintptr>{0, 5, 1, 4}));
 
     // Kept in the profile: a new panel offers the same list.
     PanelFrame again;
     EXPECT_EQ(again.Panel().m_pHistory->History().Entries().front(),
               (CSearchHistory::Entry{u"明月 春風", kJingBu, 0, true, 1}));
+}
+
+TEST(SearchTools, AHistoryEntryOfTheWholeWorkIsNamedAndRunAsSuch)
+{
+    PanelFrame fx;
+    CLeftForm& panel = fx.Panel();
+    fx.Search(QStringLiteral("鶴"));  // the whole work, the range at start
+    const QString strLong(60, QChar(u'鶴'));
+    fx.Search(strLong);
+    fx.SelectItem(kShangshuVol1);
+    panel.m_radScope[1]->click();
+    QApplication::processEvents();
+
+    QMenu* pMenu = panel.m_pHistory->BuildMenu();
+    ASSERT_GE(pMenu->actions().size(), 2);
+    // A long query is cut in the menu, not in what it runs.
+    EXPECT_EQ(pMenu->actions()[0]->text(),
+              strLong.left(CSearchHistoryMenu::kMaxShownKeywords) + QStringLiteral("…　［全書・全文・異体字・and］"));
+    EXPECT_EQ(pMenu->actions()[1]->text(), QStringLiteral("鶴　［全書・全文・異体字・and］"));
+    pMenu->actions()[1]->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(panel.m_session.Range(), CSearchQuery::kWholeWork);
+    EXPECT_EQ(panel.m_stcRange->text(), QStringLiteral("全書"));
+    EXPECT_EQ(panel.m_session.m_nScope, 0);
+    EXPECT_TRUE(panel.m_radScope[0]->isChecked());
+    EXPECT_EQ(panel.m_session.m_vecResults.size(), 251u);
 }
 
 TEST(SearchTools, ExportGoesToTheClipboardOrAFileWithEveryRow)

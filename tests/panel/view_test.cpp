@@ -10,6 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QWebEnginePage>
+
+#include <QTemporaryDir>
+
+#include <QPrinterInfo>
+
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QPrintPreviewDialog>
@@ -54,7 +60,7 @@ TEST(ResultView, OpeningRowsWritesTheTwoFilesInTurnAndShowsTheFirstAnchor)
         // The page is the highlighted result page of that document.
         std::vector<char> expected;
         nadr::OpenResultPage(panel.m_session.m_Index, nadr::ParseQuery(u"明月"), true, nadr::Scope::kWhole,
-                             fx.ListedDocs()[std::size_t(step.nRow)], expected);
+                             static_cast<std::uint32_t>(fx.ListedDocs()[std::size_t(step.nRow)]), expected);
         EXPECT_EQ(page, QByteArray(expected.data(), qsizetype(expected.size())));
     }
     // The web view gets there (it loads on its own).
@@ -63,7 +69,7 @@ TEST(ResultView, OpeningRowsWritesTheTwoFilesInTurnAndShowsTheFirstAnchor)
     // tree and the range stay as they were.
     EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, kZhouyiVol1);
     EXPECT_EQ(panel.m_session.m_browse.m_nCurPage, 1);
-    EXPECT_EQ(panel.m_nRangeItem, 1);
+    EXPECT_EQ(panel.m_session.Range(), CSearchQuery::kWholeWork);
 }
 
 TEST(ResultView, SortingTheListKeepsEachRowWithItsPage)
@@ -116,14 +122,17 @@ TEST(ResultView, F3AndAltF3StepThroughTheAnchorsWithTheirEnablement)
         EXPECT_EQ(fx.Enabled(ID_NEXT_RESULT), step.bNext);
     }
 
-    // F3 and Alt+F3 belong to the page on screen: a browsed page has no
-    // hits, and F3 does not bring the result page back.
+    // F3 and Alt+F3 belong to the page on screen: a browsed page shows the
+    // marks of the search standing, and 尚書 卷一 page 1 has no 明月, so F3
+    // does not bring the result page back.
     fx.SelectItem(kShangshuVol1);
-    EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strBrowsePage));
+    const QString strBrowsed = fx.View().GetLocationURL();
+    EXPECT_EQ(strBrowsed, FileUrl(QString::fromStdString(panel.m_session.m_hits.m_strShownResult), QStringLiteral("0000")));
+    EXPECT_NE(strBrowsed, FileUrl(strFile, QStringLiteral("0000")));
     EXPECT_FALSE(fx.Enabled(ID_NEXT_RESULT));
     QTest::keySequence(&fx.Frame(), QKeySequence(Qt::Key_F3));
     QApplication::processEvents();
-    EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strBrowsePage));
+    EXPECT_EQ(fx.View().GetLocationURL(), strBrowsed);
 
     // After a new search F3 reopens no page of the previous one.
     fx.OpenRow(0);
@@ -177,15 +186,18 @@ TEST(ResultView, ARightPressOverThePageShowsOnlyTheViewsMenu)
     QTest::mouseRelease(pRender, Qt::RightButton, {}, QPoint(50, 50));
 }
 
-TEST(ResultView, PrintSetupShowsPageSetupFromTheViewAndPrintPreviewFromThePanel)
+TEST(ResultView, PrintSetupShowsPageSetupWhicheverPaneIsActive)
 {
     PanelFrame fx;
     fx.SelectItem(kZhouyiVol1);
     QTRY_VERIFY_WITH_TIMEOUT(fx.View().url().toString() == FileUrl(fx.Panel().m_strBrowsePage), 20000);
+    // Without a printer the platform's page setup refuses to run: the
+    // reader's own sets the page for PDF files.
+    const char* pszPageSetup = QPrinterInfo::availablePrinters().isEmpty() ? "CPageSetupDlg" : "QPageSetupDialog";
     struct Row {
         QWidget* pActive;
         const char* pszDialog;
-    } rows[] = {{fx.Frame().m_pBookView, "QPageSetupDialog"}, {fx.Frame().m_pLeftForm, "QPrintPreviewDialog"}};
+    } rows[] = {{fx.Frame().m_pBookView, pszPageSetup}, {fx.Frame().m_pLeftForm, pszPageSetup}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszDialog);
         fx.Frame().m_wndSplitter.SetActivePane(row.pActive);
@@ -202,4 +214,22 @@ TEST(ResultView, PrintSetupShowsPageSetupFromTheViewAndPrintPreviewFromThePanel)
         poll.stop();
         EXPECT_EQ(strSeen, QString::fromLatin1(row.pszDialog));
     }
+}
+
+TEST(ResultView, WithoutAPrinterThePageGoesToAPdfFile)
+{
+    PanelFrame fx;
+    fx.SelectItem(kZhouyiVol1);
+    QTRY_VERIFY_WITH_TIMEOUT(fx.View().url().toString() == FileUrl(fx.Panel().m_strBrowsePage), 20000);
+    QTemporaryDir folder;
+    const QString strPdf = folder.filePath(QStringLiteral("page.pdf"));
+    bool bDone = false, bOk = false;
+    QObject::connect(fx.View().page(), &QWebEnginePage::pdfPrintingFinished, [&](const QString&, bool bSuccess) {
+        bDone = true;
+        bOk = bSuccess;
+    });
+    fx.View().PrintToPdf(strPdf);
+    QTRY_VERIFY_WITH_TIMEOUT(bDone, 20000);
+    EXPECT_TRUE(bOk);
+    EXPECT_TRUE(ReadFile(strPdf).startsWith("%PDF"));
 }

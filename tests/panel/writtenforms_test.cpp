@@ -45,7 +45,8 @@ const std::string& FormsDataFolder()
 }
 
 struct FormsFrame : PanelFrame {
-    FormsFrame() : PanelFrame(QString::fromStdString(FormsDataFolder())) {}
+    // The range is 經部, where both forms stand.
+    FormsFrame() : PanelFrame(QString::fromStdString(FormsDataFolder())) { SelectItem(kFormsJingBu); }
 
     // Searches and waits for the forms to be counted.
     void SearchForms(const QString& strQuery)
@@ -91,6 +92,39 @@ QString Summary(std::size_t nRows, std::uint64_t nHits)
 }
 
 }  // namespace
+
+TEST(WrittenForms, ChoosingARangeKeepsTheFormsTickedAsTheyAreAndTheRowsFollowIt)
+{
+    FormsFrame fx;
+    fx.SearchForms(QStringLiteral("國家"));
+    fx.BoxOf(QStringLiteral("國家"))->click();  // 国家 only
+    QApplication::processEvents();
+    ASSERT_EQ(fx.ListedDocs(), (std::vector<quintptr>{0, 1}));
+    // 全書, then the counted 史部: the rows follow each range at once, and
+    // 國家 stays unticked.
+    struct Step {
+        int nSlot;  // CSearchQuery::kWholeWork: the tree's first item
+        const char* pszRange;
+        std::vector<quintptr> vecDocs;
+    } steps[] = {
+        {CSearchQuery::kWholeWork, "全書", {0, 3, 1}},  // page 1 of either category first
+        {4, "史部", {3}},
+        {kFormsJingBu, "經部", {0, 1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.pszRange);
+        if (step.nSlot == CSearchQuery::kWholeWork)
+            fx.Panel().SelectWholeWork();
+        else
+            fx.SelectItem(step.nSlot);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !fx.Panel().IsCountingWrittenForms(); }, 20000));
+        QApplication::processEvents();
+        EXPECT_EQ(fx.Panel().m_stcRange->text(), QString::fromUtf8(step.pszRange));
+        EXPECT_EQ(fx.ListedDocs(), step.vecDocs);
+        EXPECT_FALSE(fx.BoxOf(QStringLiteral("國家")) && fx.BoxOf(QStringLiteral("國家"))->isChecked());
+        EXPECT_TRUE(fx.Panel().m_session.ExcludedForms().count({0, u"國家"}));
+    }
+}
 
 TEST(WrittenForms, UntickingAFormSearchesAgainWithoutIt)
 {

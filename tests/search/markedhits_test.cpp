@@ -100,11 +100,14 @@ TEST_P(MarkedHits, EveryHitTheSearchCountsIsMarked) {
             gaps = gaps || query.keywords[kh.keyword].HasGap();
           }
           const bool repeated = query.keywords.size() == 2 && query.keywords[0].text == query.keywords[1].text;
-          if (!repeated) EXPECT_EQ(counted, found.hits[i]);
-          if (gaps)
+          if (!repeated) {
+            EXPECT_EQ(counted, found.hits[i]);
+          }
+          if (gaps) {
             EXPECT_GE(anchors, 1);
-          else
+          } else {
             EXPECT_EQ(static_cast<std::uint64_t>(anchors), expected);
+          }
 
           const std::string_view built(out.data(), out.size());
           EXPECT_EQ(CountOf(built, "<a name=\""), static_cast<std::size_t>(anchors));

@@ -128,8 +128,9 @@ TEST_P(ScholarTools, WrittenFormsAreWhatStandsOnThePage) {
       EXPECT_EQ(f.typed, f.form == query.keywords[f.keyword].text);
       // Without variants the form alone finds exactly its hits.
       const Query exact = ParseQuery(f.form);
-      if (!f.form.empty() && !exact.keywords.front().HasGap())
+      if (!f.form.empty() && !exact.keywords.front().HasGap()) {
         EXPECT_EQ(Search(m_index, exact, false).TotalHits(), f.hits) << ToUtf8(f.form);
+      }
     }
     EXPECT_EQ(hits, found.TotalHits());
   }

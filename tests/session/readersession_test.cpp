@@ -4,11 +4,14 @@
 
 #include "session/openedsession.h"
 #include "session/readersession.h"
+#include "session/resultpage.h"
 
 #include "data/codeconverter.h"
 #include "support/corpusfixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <map>
 #include <string>
@@ -108,12 +111,22 @@ TEST(ReaderSession, SearchChecksTheQueryAndListsTheRowsOfTheRange)
         {kZhouyiVol2, u"明月 鶴", 1, Check::Ok, {3, 4}, "全部で 2 頁で、2 箇所でした。"},
         {kJingBu, u"明?出", 0, Check::Ok, {0}, "全部で 1 頁で、1 箇所でした。"},
         {kJingBu, u"白*盡", 0, Check::Ok, {2}, "全部で 1 頁で、1 箇所でした。"},
+        // The full-width wildcards are wildcards.
+        {kJingBu, u"白＊盡", 0, Check::Ok, {2}, "全部で 1 頁で、1 箇所でした。"},
+        {kJingBu, u"明？出", 0, Check::Ok, {0}, "全部で 1 頁で、1 箇所でした。"},
         {kShiBu, u"明月", 0, Check::Ok, {}, "全部で 0 頁で、0 箇所でした。"},
         // Refusals in the command's order; a refused query empties the rows.
         {0, u"", 0, Check::NoRange, {}, ""},
         {99, u"明月", 0, Check::NoRange, {}, ""},
         {kJingBu, u"", 0, Check::Empty, {}, ""},
         {kJingBu, u"abc", 0, Check::Refused, {}, "全部で 0 頁で、0 箇所でした。"},
+        // Nothing but wildcards and punctuation can match nothing: said so.
+        {kJingBu, u"?", 0, Check::NoCharacter, {}, "全部で 0 頁で、0 箇所でした。"},
+        {kJingBu, u"*", 0, Check::NoCharacter, {}, "全部で 0 頁で、0 箇所でした。"},
+        {kJingBu, u"???", 0, Check::NoCharacter, {}, "全部で 0 頁で、0 箇所でした。"},
+        {kJingBu, u"。，！", 0, Check::NoCharacter, {}, "全部で 0 頁で、0 箇所でした。"},
+        {kJingBu, u"明月 ？", 0, Check::NoCharacter, {}, "全部で 0 頁で、0 箇所でした。"},  // "and": never both
+        {kJingBu, u"明月 ？", 1, Check::Ok, {0, 4}, "全部で 2 頁で、4 箇所でした。"},      // "or": 明月 alone
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(nadr::Utf16ToUtf8(row.pszTyped) + " range " + std::to_string(row.nRange));
@@ -234,9 +247,9 @@ TEST(ReaderSession, BrowsingStepsThroughPagesAndVolumes)
     SessionFixture fx;
     CReaderSession& s = fx.session;
     EXPECT_FALSE(s.CanPrevPage() || s.CanNextPage() || s.CanPrevVolume() || s.CanNextVolume());
-    EXPECT_FALSE(s.GoToPage(2)) << "no volume browsed yet";
+    EXPECT_FALSE(s.GoToPage(2).bShown) << "no volume browsed yet";
 
-    ASSERT_TRUE(s.SelectVolume(kZhouyiVol2));
+    ASSERT_TRUE(s.SelectVolume(kZhouyiVol2).bShown);
     EXPECT_EQ(s.m_browse.m_nCurPage, 4);
     EXPECT_EQ(s.PageCounterText(), std::to_string(kDocCount) + "/4");
     ASSERT_TRUE(s.SliderRange(kZhouyiVol2));
@@ -259,14 +272,14 @@ TEST(ReaderSession, BrowsingStepsThroughPagesAndVolumes)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.nDelta);
         const int nBefore = s.m_browse.m_nCurItem;
-        EXPECT_EQ(s.StepVolume(step.nDelta), step.nSlot);
+        EXPECT_EQ(s.StepVolume(step.nDelta).nSlot, step.nSlot);
         EXPECT_EQ(s.m_browse.m_nCurItem, step.nSlot ? step.nSlot : nBefore);
         EXPECT_EQ(s.m_browse.m_nCurPage, step.nPageAfter);
     }
 
     // The slider's end goes to any page of the volume.
-    ASSERT_TRUE(s.SelectVolume(kShijiVol1));
-    EXPECT_TRUE(s.GoToPage(120));
+    ASSERT_TRUE(s.SelectVolume(kShijiVol1).bShown);
+    EXPECT_TRUE(s.GoToPage(120).bShown);
     EXPECT_EQ(s.m_browse.m_nCurPage, 120);
     EXPECT_EQ(s.PageCounterText(), std::to_string(kDocCount) + "/120");
 }
@@ -291,8 +304,9 @@ TEST(ReaderSession, DocumentPagesAreTheStoredPagesUnmarked)
         SCOPED_TRACE(testing::Message() << "slot " << row.nSlot << " page " << row.nPage);
         const std::optional<std::string> text = fx.session.DocumentPage(row.nSlot, row.nUseFirstPage, row.nPage);
         ASSERT_EQ(text.has_value(), row.nDoc >= 0);
-        if (text)
+        if (text) {
             EXPECT_EQ(*text, StoredPage(std::size_t(row.nDoc)));
+        }
     }
 }
 
@@ -325,7 +339,7 @@ TEST(ReaderSession, AnOpenedRowIsThePageReadForTheStepsTheSliderAndThePageBox)
 {
     SessionFixture fx;
     CReaderSession& s = fx.session;
-    ASSERT_TRUE(s.SelectVolume(kZhouyiVol1));  // the volume last chosen in the contents
+    ASSERT_TRUE(s.SelectVolume(kZhouyiVol1).bShown);  // the volume last chosen in the contents
     ASSERT_EQ(s.Search(u"鶴", 0, true, kShiBu).check, Check::Ok);
     s.OpenRow(5 + 119);  // 史記 卷一 page 120
     EXPECT_EQ(s.m_browse.m_nCurItem, kShijiVol1);
@@ -335,15 +349,15 @@ TEST(ReaderSession, AnOpenedRowIsThePageReadForTheStepsTheSliderAndThePageBox)
     s.StepPage(1);
     EXPECT_EQ(s.DocumentPage(s.m_browse.m_nCurItem, 0, s.m_browse.m_nCurPage), StoredPage(5 + 120));
     // A page typed into the toolbar's box: one of the volume read.
-    EXPECT_TRUE(s.GoToTypedPage(u"255/200"));
+    EXPECT_TRUE(s.GoToTypedPage(u"255/200").bShown);
     EXPECT_EQ(s.m_browse.m_nCurPage, 200);
-    EXPECT_FALSE(s.GoToTypedPage(u"251"));
-    EXPECT_FALSE(s.GoToTypedPage(u"abc"));
+    EXPECT_FALSE(s.GoToTypedPage(u"251").bShown);
+    EXPECT_FALSE(s.GoToTypedPage(u"abc").bShown);
     EXPECT_EQ(s.m_browse.m_nCurPage, 200);
     // The row of another volume moves the volume steps along.
     s.OpenRow(3);
     EXPECT_EQ(s.m_browse.m_nCurItem, kZhouyiVol2);
-    EXPECT_EQ(s.StepVolume(1), kShijiVol1);
+    EXPECT_EQ(s.StepVolume(1).nSlot, kShijiVol1);
 }
 
 TEST(ReaderSession, SortingOrdersTheWholeResultNotOnlyTheListPageShown)
@@ -392,9 +406,133 @@ TEST(ReaderSession, AFolderWithoutADataSetLeavesTheSessionClosed)
     EXPECT_LE(session.Records().size(), 1u) << "no record (slot 0 is never one)";
     // Nothing to search in and nothing to browse, and no crash.
     EXPECT_EQ(session.Search(u"明月", 0, true, 1).check, Check::NoRange);
-    EXPECT_FALSE(session.SelectVolume(1));
+    EXPECT_FALSE(session.SelectVolume(1).bShown);
     EXPECT_FALSE(session.DocumentPage(1, 1, 1));
     EXPECT_EQ(session.OpenRow(0).nAnchors, 0);
     EXPECT_FALSE(session.ChangeScope(CReaderSession::kMainText));
     EXPECT_EQ(session.m_nScope, CReaderSession::kMainText);
+}
+
+TEST(ReaderSession, TheRangeIsTheWholeWorkAtStartAndOnlyAChosenItemChangesIt)
+{
+    SessionFixture fx;
+    CReaderSession& s = fx.session;
+    EXPECT_EQ(s.Range(), CSearchQuery::kWholeWork);
+    ASSERT_EQ(s.Search(u"鶴", 0, true).strSummary, "全部で 251 頁で、251 箇所でした。");
+    // Reading moves the page read, never the range.
+    s.OpenRow(5 + 9);
+    s.StepVolume(-1);
+    s.StepPage(1);
+    s.GoToPath({u"史部", u"史記", u"卷一"}, 3);
+    s.GoBack();
+    s.SelectVolume(kZhouyiVol1);
+    EXPECT_EQ(s.Range(), CSearchQuery::kWholeWork);
+    EXPECT_EQ(s.Search(u"鶴", 0, true).strSummary, "全部で 251 頁で、251 箇所でした。");
+
+    // A chosen item holding hits narrows the rows at once, the whole work
+    // widens them again; an item without hits waits for the next search.
+    struct Step {
+        int nChosen;
+        bool bRowsChanged;
+        std::size_t nRows;
+    } steps[] = {
+        {kShiji, true, 250},
+        {kZhouyiVol1, false, 250},  // no 鶴 there
+        {CSearchQuery::kWholeWork, true, 251},
+        {kZhouyiVol2, true, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.nChosen);
+        EXPECT_EQ(s.ChooseRange(step.nChosen).bRowsChanged, step.bRowsChanged);
+        EXPECT_EQ(s.Range(), step.nChosen);
+        EXPECT_EQ(s.m_vecResults.size(), step.nRows);
+    }
+    EXPECT_EQ(s.Search(u"鶴", 0, true).strSummary, "全部で 1 頁で、1 箇所でした。");
+}
+
+TEST(ReaderSession, AHistoryEntryRunsWithItsOwnRangeScopeAndOptions)
+{
+    SessionFixture fx;
+    CReaderSession& s = fx.session;
+    s.ChooseRange(kZhouyiVol1);
+    const CSearchHistory::Entry entry{u"明月 秋月", CSearchQuery::kWholeWork, CReaderSession::kAnnotations, false, 1};
+    const CReaderSession::SearchOutcome outcome = s.RunHistoryEntry(entry);
+    EXPECT_EQ(outcome.check, Check::Ok);
+    EXPECT_EQ(s.Range(), CSearchQuery::kWholeWork);
+    EXPECT_EQ(s.m_nScope, CReaderSession::kAnnotations);
+    EXPECT_EQ(s.m_nMatchMode, 1);
+    EXPECT_FALSE(s.m_bVariants);
+    EXPECT_EQ(fx.Docs(), std::vector<std::uint32_t>{1}) << "秋月 in an annotation, 明月 in none";
+    // A range that is no record any more: the range stays as it is.
+    s.RunHistoryEntry({u"鶴", 99, CReaderSession::kWholeText, true, 0});
+    EXPECT_EQ(s.Range(), CSearchQuery::kWholeWork);
+    EXPECT_EQ(fx.Docs().size(), 251u);
+}
+
+TEST(ReaderSession, EveryPageReadShowsTheMarksOfTheSearchStanding)
+{
+    SessionFixture fx;
+    CReaderSession& s = fx.session;
+    // Without a search: the stored page, nothing to step.
+    CReaderSession::PageView page = s.SelectVolume(kZhouyiVol1);
+    ASSERT_TRUE(page.bShown);
+    EXPECT_FALSE(page.bMarked);
+    EXPECT_EQ(std::string(page.vecBytes.begin(), page.vecBytes.end()), StoredPage(0));
+
+    // A new search marks the page on screen again: three 明月 on page 1.
+    CReaderSession::SearchOutcome outcome = s.Search(u"明月", 0, true);
+    ASSERT_TRUE(outcome.page.bShown);
+    EXPECT_TRUE(outcome.page.bMarked);
+    EXPECT_EQ(outcome.page.nAnchors, 3);
+    s.PageShown("/tmp/windows1.html", outcome.page);
+    EXPECT_TRUE(s.CanNextHit());
+
+    // Reached by any command, a page carries the marks of the search: the
+    // page and volume steps, the slider, go to, a bookmark, back.
+    struct Reach {
+        const char* pszHow;
+        std::function<CReaderSession::PageView()> command;
+        std::size_t nDoc;
+        int nAnchors;
+    } reaches[] = {
+        {"volume step", [&] { return s.StepVolume(1); }, 3, 0},
+        {"page step", [&] { return s.StepPage(1); }, 4, 1},
+        {"go to", [&] { return s.GoToCitation(u"《周易》卷一，第1頁"); }, 0, 3},
+        {"bookmark", [&] { return s.GoToPath({u"經部", u"周易", u"卷二"}, 5); }, 4, 1},
+        {"back", [&] { return s.GoBack(); }, 0, 3},
+        {"slider", [&] { return s.GoToPage(2); }, 1, 0},
+    };
+    for (const Reach& reach : reaches) {
+        SCOPED_TRACE(reach.pszHow);
+        page = reach.command();
+        ASSERT_TRUE(page.bShown);
+        EXPECT_TRUE(page.bMarked);
+        EXPECT_EQ(page.nAnchors, reach.nAnchors);
+        std::vector<char> vecRow;
+        nadr::OpenResultPage(s.m_Index, s.m_query, true, nadr::Scope::kWhole, std::uint32_t(reach.nDoc), vecRow);
+        EXPECT_EQ(page.vecBytes, vecRow) << "the bytes a result row of that page shows";
+        s.PageShown("/tmp/windows2.html", page);
+        EXPECT_EQ(s.CanNextHit(), reach.nAnchors > 1);
+    }
+
+    // A refused search clears the marks of the page on screen.
+    s.GoToCitation(u"《周易》卷一，第1頁");
+    outcome = s.Search(u"abc", 0, true);
+    ASSERT_TRUE(outcome.page.bShown);
+    EXPECT_FALSE(outcome.page.bMarked);
+    EXPECT_EQ(std::string(outcome.page.vecBytes.begin(), outcome.page.vecBytes.end()), StoredPage(0));
+}
+
+TEST(ReaderSession, ANewSearchListsTheRowsInPageOrder)
+{
+    SessionFixture fx;
+    CReaderSession& s = fx.session;
+    s.Search(u"鶴", 0, true);
+    const std::vector<std::uint32_t> vecFound = fx.Docs();
+    ASSERT_TRUE(s.SortResults(3));
+    ASSERT_TRUE(s.SortResults(3));  // descending
+    ASSERT_NE(fx.Docs(), vecFound);
+    s.Search(u"鶴", 0, true);
+    EXPECT_LT(s.m_order.m_nColumn, 0) << "the header must show no order";
+    EXPECT_EQ(fx.Docs(), vecFound);
 }

@@ -108,6 +108,56 @@ TEST(Citation, FormatsAndFindsItsPageBack)
     }
 }
 
+TEST(Citation, NamesHoldingBlanksAreFoundAsTheReaderCopiesAndTypesThem)
+{
+    // Volumes named by number and title ("卷一 離騷"), and a book whose name
+    // holds a blank: a citation split into words at the blanks once named
+    // none of them.
+    const std::vector<ContentsRecord> records = {
+        {},
+        {u"集部", 1, 1, 60, 1},          // 1
+        {u"楚辭", 2, 1, 40, 1},          // 2
+        {u"卷一 離騷", 3, 1, 30, 1},     // 3: pages 1-30
+        {u"卷二 九歌", 3, 31, 10, 1},    // 4: pages 1-10
+        {u"文選 李善注", 2, 41, 20, 1},  // 5
+        {u"卷一", 3, 41, 20, 1},         // 6: pages 1-20
+    };
+    // What the reader copies comes back to its page, for every page form.
+    for (int nSlot : {3, 4, 6})
+        for (CCitation::Form form : {CCitation::Form::kBookVolumePage, CCitation::Form::kWithCategory}) {
+            const std::u16string strCited = CCitation::Format(records, nSlot, 7, form);
+            SCOPED_TRACE(nadr::Utf16ToUtf8(strCited));
+            const std::optional<CCitation::Place> place = CCitation::Find(records, strCited);
+            ASSERT_TRUE(place);
+            EXPECT_EQ(place->nSlot, nSlot);
+            EXPECT_EQ(place->nPage, 7);
+        }
+    struct Row {
+        const char16_t* pszTyped;
+        int nSlot, nPage;  // slot 0: no page named
+    } rows[] = {
+        {u"《楚辭》卷一 離騷，第26頁", 3, 26},
+        {u"《楚辭》卷一，第26頁", 3, 26},  // the volume by its number
+        {u"楚辭 卷一 26", 3, 26},
+        {u"楚辭　卷二　５", 4, 5},         // full-width blanks and digits
+        {u"楚辭卷一離騷 26", 3, 26},
+        {u"離騷 26", 0, 0},                // the title alone is no volume name
+        {u"文選 李善注 卷一 12", 6, 12},
+        {u"《文選 李善注》卷一，第12頁", 6, 12},
+        {u"卷一 12", 0, 0},                // 楚辭 and 文選 both have a 卷一 with page 12
+        {u"楚辭 卷一 31", 0, 0},           // past its last page
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(nadr::Utf16ToUtf8(row.pszTyped));
+        const std::optional<CCitation::Place> place = CCitation::Find(records, row.pszTyped);
+        ASSERT_EQ(place.has_value(), row.nSlot != 0);
+        if (place) {
+            EXPECT_EQ(place->nSlot, row.nSlot);
+            EXPECT_EQ(place->nPage, row.nPage);
+        }
+    }
+}
+
 TEST(Bookmarks, KeptAsTextAndFoundByTheirPathAfterARebuild)
 {
     CBookmarks bookmarks;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QUrl>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -29,27 +31,28 @@ struct MenuRow {
     const char* pszText;
 };
 
-// Menu 128 exactly as the user sees it.
+// The menu bar exactly as the user sees it, each command with its key
+// after a tab (where menus show keys).
 // Items with id 0 and a text are the reader's own commands (print
 // preview, citations, go to, reading style, back and forward, bookmarks).
 const MenuRow kMenu[] = {
     {"ファイル(&F)", 32776, "印刷設定(&S)"}, {"ファイル(&F)", 32777, "印刷(&P)"},
     {"ファイル(&F)", 0, "印刷プレビュー(&V)"},
-    {"ファイル(&F)", 57665, "終了(&X)"},     {"編集(&E)", 57634, "コピー(&C)"},
+    {"ファイル(&F)", 57665, "終了(&X)"},     {"編集(&E)", 57634, "コピー(&C)\tCtrl+C"},
     {"編集(&E)", 32778, "すべて選択(&Q)"},   {"編集(&E)", 0, ""},
-    {"編集(&E)", 0, "引用付きでコピー(&I)"}, {"編集(&E)", 0, "移動(&G)..."},
+    {"編集(&E)", 0, "引用付きでコピー(&I)\tCtrl+Shift+C"}, {"編集(&E)", 0, "移動(&G)...\tCtrl+G"},
     {"表示(&V)", 59392, "ツールバー(&T)"},
     {"表示(&V)", 59393, "状態バー(&S)"},     {"表示(&V)", 32774, "全表示(&p)"},
     {"表示(&V)", 0, ""},                     {"表示(&V)", 0, "縦書き(&W)"},
-    {"表示(&V)", 0, "拡大(&I)"},             {"表示(&V)", 0, "縮小(&O)"},
-    {"表示(&V)", 0, "標準の大きさ(&0)"},
+    {"表示(&V)", 0, "拡大(&I)\tCtrl++"},     {"表示(&V)", 0, "縮小(&O)\tCtrl+-"},
+    {"表示(&V)", 0, "標準の大きさ(&0)\tCtrl+0"},
     {"一覧", 32780, "上の頁へ(&P)"},         {"一覧", 32781, "次の頁へ(&N)"},
     {"一覧", 0, ""},                         {"一覧", 32791, "上の巻へ"},
     {"一覧", 32790, "次の巻へ"},             {"一覧", 0, ""},
-    {"一覧", 32805, "上の検索結果"},         {"一覧", 32806, "次の検索結果"},
-    {"一覧", 0, ""},                         {"一覧", 0, "戻る(&B)"},
-    {"一覧", 0, "進む(&F)"},
-    {"栞(&B)", 0, "この頁に栞を挟む(&A)..."},
+    {"一覧", 32805, "上の検索結果\tAlt+F3"}, {"一覧", 32806, "次の検索結果\tF3"},
+    {"一覧", 0, ""},                         {"一覧", 0, "戻る(&B)\tAlt+←"},
+    {"一覧", 0, "進む(&F)\tAlt+→"},
+    {"栞(&B)", 0, "この頁に栞を挟む(&A)...\tCtrl+D"},
     {"ヘルプ(&H)", 57664, "バージョン(&A)..."}, {"ヘルプ(&H)", 32798, "ヘルプ"},
 };
 
@@ -79,7 +82,8 @@ TEST(MainFrame, MenuHasEveryTextAndCommandInOrder)
         ASSERT_NE(pMenu, nullptr);
         vecPopups << pMenu->title();
         for (QAction* pItem : pMenu->actions()) {
-            EXPECT_TRUE(pItem->shortcut().isEmpty()) << "menu texts carry no key names";
+            // The key is shown, not bound: the window's key action is the one.
+            EXPECT_TRUE(pItem->shortcut().isEmpty());
             vecSeen.emplace_back(pMenu->title().toStdString(),
                                  pItem->isSeparator() ? 0 : pItem->property("commandId").toInt(),
                                  pItem->text().toStdString());
@@ -370,9 +374,25 @@ TEST(MainFrame, HelpFileDefaultsToThePageBesideTheExecutable)
                                  QStringLiteral("/nonexistent/help.html"));
     EXPECT_EQ(CMainFrame::HelpFile(), QStringLiteral("/nonexistent/help.html"));
     // A help file that is not there: nothing happens, nothing is shown.
+    {
+        FrameFixture fx;
+        fx.Frame().FindAction(ID_HELP_FILE)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(fx.Frame().m_pBookView->GetLocationURL(), QStringLiteral("about:blank"));
+    }
+    // One that is there opens in the reader's own view, whatever the
+    // desktop can open.
+    QTemporaryDir folder;
+    const QString strHelp = folder.filePath(QStringLiteral("help.html"));
+    QFile file(strHelp);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body>help</body></html>");
+    file.close();
+    platform::WriteProfileString(QStringLiteral("Settings"), QStringLiteral("HelpFile"), strHelp);
     FrameFixture fx;
     fx.Frame().FindAction(ID_HELP_FILE)->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(fx.Frame().m_pBookView->GetLocationURL(), QUrl::fromLocalFile(strHelp).toString());
     ClearProfile();
 }

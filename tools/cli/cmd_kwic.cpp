@@ -12,6 +12,7 @@
 #include "data/codeconverter.h"
 #include "data/concordance.h"
 #include "searchrun.h"
+#include "text/delimitedtext.h"
 
 namespace nadr::cli {
 
@@ -32,11 +33,7 @@ std::string Utf8Of(const std::u32string& text) {
 }
 
 // Tabs and line ends inside a context would break a column.
-std::string Cell(const std::u32string& text) {
-  std::string out = Utf8Of(text);
-  std::replace_if(out.begin(), out.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
-  return out;
-}
+std::string Cell(const std::u32string& text) { return text::DelimitedCell(text::Delimited::kTsv, Utf8Of(text)); }
 
 constexpr std::string_view kUnreadable = "(the page of this line cannot be read)";
 
