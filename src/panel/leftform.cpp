@@ -813,7 +813,7 @@ void CLeftForm::CreateSearchTools()
         job.strDataFolder = QFile::encodeName(m_strDataFolder).toStdString();
         job.nScope = m_session.m_nScope;
         job.bVariants = m_chkVariants->isChecked();
-        job.nRangeItem = m_nRangeItem;
+        job.nRangeItem = m_session.Range();
         return job;
     });
     m_wndTab->addTab(m_pSimilar, QStringLiteral("類似"));

@@ -134,7 +134,8 @@ int main(int argc, char* argv[])
 
     // The forms come from a worker thread.
     Search(panel, QStringLiteral("国 万"));
-    QTest::qWaitFor([&] { return !panel.IsCountingWrittenForms(); }, 20000);
+    if (!QTest::qWaitFor([&] { return !panel.IsCountingWrittenForms(); }, 20000))
+        std::fprintf(stderr, "readershots: the written forms were not counted in 20 s\n");
     Shot("11-forms-国-万");
     for (const CWrittenFormsBox::FormBox& box : panel.m_pForms->Boxes())
         if (box.strForm == QStringLiteral("国")) {

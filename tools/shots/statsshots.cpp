@@ -11,6 +11,7 @@
 #include "shell/book.h"
 #include "shell/mainfrm.h"
 
+#include <QRadioButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QScreen>
@@ -34,8 +35,7 @@ void Shot(const char* pszName)
 void Search(CLeftForm& panel, const QString& strQuery, int nMatchMode = 0)
 {
     panel.SelectWholeWork();
-    panel.m_nMatchMode = nMatchMode;
-    panel.UpdateData(false);
+    (nMatchMode == 0 ? panel.m_radAnd : panel.m_radOr)->setChecked(true);
     panel.m_wndTab->setCurrentIndex(1);
     panel.m_wndKeyword->setText(strQuery);
     panel.OnSearch();
