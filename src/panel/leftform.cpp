@@ -2,6 +2,7 @@
 
 #include "panel/bookview.h"
 #include "panel/concordancetab.h"
+#include "panel/statstab.h"
 #include "panel/exportmenu.h"
 #include "panel/htmlctrl.h"
 #include "panel/searchhistorymenu.h"
@@ -849,6 +850,11 @@ void CLeftForm::CreateSearchTools()
             [this](std::uint32_t nDoc, quint64 nKeyword, std::uint32_t nPosition) {
                 OpenConcordanceLine(nDoc, std::size_t(nKeyword), nPosition);
             });
+    auto* pStats = new CStatsTab(m_session);
+    m_wndTab->setTabToolTip(m_wndTab->addTab(pStats, QStringLiteral("統計")), QStringLiteral("統計"));
+    connect(pStats, &CStatsTab::hitActivated, this, [this](std::uint32_t nDoc, quint64 nKeyword, std::uint32_t nPosition) {
+        OpenConcordanceLine(nDoc, std::size_t(nKeyword), nPosition);
+    });
 
     m_pTreeCounts = new CTreeHitCounts(*m_wndTree, m_session, this);
     connect(m_pTreeCounts, &CTreeHitCounts::countedItemClicked, this, [this](int nSlot) {

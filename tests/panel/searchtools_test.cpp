@@ -58,10 +58,11 @@ TEST(SearchTools, TabsKeepTheirCaptionsAndTheConcordanceComesThird)
 {
     PanelFrame fx;
     QTabWidget& tabs = *fx.Panel().m_wndTab;
-    ASSERT_EQ(tabs.count(), 3);
+    ASSERT_EQ(tabs.count(), 4);
     EXPECT_EQ(tabs.tabText(0), QStringLiteral("目録"));
     EXPECT_EQ(tabs.tabText(1), QStringLiteral("検索"));
     EXPECT_EQ(tabs.tabText(2), QStringLiteral("用例"));
+    EXPECT_EQ(tabs.tabText(3), QStringLiteral("統計"));
     tabs.setCurrentIndex(2);
     QApplication::processEvents();
     // The tree would lie over the tab's list.
