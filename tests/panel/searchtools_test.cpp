@@ -59,15 +59,22 @@ TEST(SearchTools, TabsKeepTheirCaptionsAndTheConcordanceComesThird)
 {
     PanelFrame fx;
     QTabWidget& tabs = *fx.Panel().m_wndTab;
-    ASSERT_EQ(tabs.count(), 3);
+    ASSERT_EQ(tabs.count(), 5);
     EXPECT_EQ(tabs.tabText(0), QStringLiteral("目録"));
     EXPECT_EQ(tabs.tabText(1), QStringLiteral("検索"));
     EXPECT_EQ(tabs.tabText(2), QStringLiteral("用例"));
+    EXPECT_EQ(tabs.tabText(3), QStringLiteral("統計"));
+    EXPECT_EQ(tabs.tabText(4), QStringLiteral("類似"));
     tabs.setCurrentIndex(2);
     QApplication::processEvents();
     // The tree would lie over the tab's list.
     EXPECT_FALSE(fx.Panel().m_wndTree->isVisible());
     EXPECT_TRUE(fx.Panel().m_pConcordance->isVisible());
+    for (int nTab : {3, 4}) {
+        tabs.setCurrentIndex(nTab);
+        QApplication::processEvents();
+        EXPECT_FALSE(fx.Panel().m_wndTree->isVisible()) << nTab;
+    }
     tabs.setCurrentIndex(0);
     QApplication::processEvents();
     EXPECT_TRUE(fx.Panel().m_wndTree->isVisible());
