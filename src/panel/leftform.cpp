@@ -2,6 +2,7 @@
 
 #include "panel/bookview.h"
 #include "panel/concordancetab.h"
+#include "panel/similartab.h"
 #include "panel/exportmenu.h"
 #include "panel/htmlctrl.h"
 #include "panel/searchhistorymenu.h"
@@ -849,6 +850,19 @@ void CLeftForm::CreateSearchTools()
             [this](std::uint32_t nDoc, quint64 nKeyword, std::uint32_t nPosition) {
                 OpenConcordanceLine(nDoc, std::size_t(nKeyword), nPosition);
             });
+
+    // Similar passages: searched with the scope, variants and range on show.
+    m_pSimilar = new CSimilarTab([this] {
+        CSimilarJob job;
+        job.strDataFolder = QFile::encodeName(m_strDataFolder).toStdString();
+        job.nScope = m_session.m_nScope;
+        job.bVariants = m_chkVariants->isChecked();
+        job.nRangeItem = m_nRangeItem;
+        return job;
+    });
+    m_wndTab->addTab(m_pSimilar, QStringLiteral("類似"));
+    connect(m_pSimilar, &CSimilarTab::placeActivated, this,
+            [this](quint32, const QString& strCitation) { GoToCitation(strCitation); });
 
     m_pTreeCounts = new CTreeHitCounts(*m_wndTree, m_session, this);
     connect(m_pTreeCounts, &CTreeHitCounts::countedItemClicked, this, [this](int nSlot) {

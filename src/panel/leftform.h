@@ -26,6 +26,7 @@
 class CBookView;
 class CConcordanceTab;
 class CSearchHistoryMenu;
+class CSimilarTab;
 class CTreeHitCounts;
 class CWrittenFormsBox;
 class CHtmlCtrl;
@@ -227,6 +228,7 @@ public:
     // The scholar's tools around the search: the 用例 tab (third tab), the
     // counts in the tree, the keyword history.
     CConcordanceTab* m_pConcordance = nullptr;
+    CSimilarTab* m_pSimilar = nullptr;
     CTreeHitCounts* m_pTreeCounts = nullptr;
     CSearchHistoryMenu* m_pHistory = nullptr;
     // "全書", first of the tree's top items; null without contents.

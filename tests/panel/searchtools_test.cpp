@@ -58,15 +58,19 @@ TEST(SearchTools, TabsKeepTheirCaptionsAndTheConcordanceComesThird)
 {
     PanelFrame fx;
     QTabWidget& tabs = *fx.Panel().m_wndTab;
-    ASSERT_EQ(tabs.count(), 3);
+    ASSERT_EQ(tabs.count(), 4);
     EXPECT_EQ(tabs.tabText(0), QStringLiteral("目録"));
     EXPECT_EQ(tabs.tabText(1), QStringLiteral("検索"));
     EXPECT_EQ(tabs.tabText(2), QStringLiteral("用例"));
+    EXPECT_EQ(tabs.tabText(3), QStringLiteral("類似"));
     tabs.setCurrentIndex(2);
     QApplication::processEvents();
     // The tree would lie over the tab's list.
     EXPECT_FALSE(fx.Panel().m_wndTree->isVisible());
     EXPECT_TRUE(fx.Panel().m_pConcordance->isVisible());
+    tabs.setCurrentIndex(3);
+    QApplication::processEvents();
+    EXPECT_FALSE(fx.Panel().m_wndTree->isVisible());
     tabs.setCurrentIndex(0);
     QApplication::processEvents();
     EXPECT_TRUE(fx.Panel().m_wndTree->isVisible());
