@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
       for (int r = 0; r < repeat; ++r) {
         std::vector<char> marked;
         auto t0 = Clock::now();
-        nadr::MakeHitPage(page, cellParity, 0, query, hits, variants ? &index.Variants() : nullptr, marked);
+        nadr::MakeHitPage(page, cellParity, nadr::Scope::kWhole, query, hits, variants ? &index.Variants() : nullptr, marked);
         markTotal += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
       }
       std::string how = "-";

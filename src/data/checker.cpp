@@ -8,6 +8,9 @@
 #include "data/filelist.h"
 #include "data/format.h"
 #include "data/index.h"
+#include "data/pagespans.h"
+#include "page/indexedtext.h"
+#include "page/pagesections.h"
 #include "data/variants.h"
 
 namespace nadr {
@@ -276,6 +279,65 @@ void CheckContents(const std::string& folder, const CFileList& files, const Docu
                          " contents records");
 }
 
+// The spans file, when there is one: tied to these page files, readable
+// for every page, and holding what each page's text gives.
+void CheckSpans(const std::string& folder, const CFileList& files, const DocumentBounds& bounds,
+                CheckReport& report) {
+  const std::string name(format::kSpansFileName);
+  if (!bounds.known) return;
+  // A spans file made for other page files is not used by the readers:
+  // nothing reads wrong, so it is a note, not a problem.
+  std::string bytes;
+  if (ReadWholeFile(JoinPath(folder, name), bytes) && bytes.size() >= format::kSpansHeaderSize) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto records = files.RecordBytes();
+    if (format::LoadU64(p + 16) != records.size() || format::LoadU64(p + 24) != files.TextBytes().size() ||
+        format::LoadU64(p + 32) != format::Fnv1a64(records.data(), records.size()))
+      return report.notes.push_back(name + ": made for other page files (sizes or checksum of Index-fl.h and "
+                                           "Index-fl.cnt differ), not used; rebuild to read phrases through "
+                                           "annotations and punctuation");
+  }
+  CPageSpans spans;
+  if (Status s = spans.Open(folder, files); !s.ok()) return report.problems.push_back(s);
+  if (!spans.Has())
+    return report.notes.push_back(name + ": absent; phrases stop at annotations and at punctuation that takes a "
+                                         "position (rebuild with nadr-cli build to read through them)");
+  if (spans.DocCount() != files.GetRecordCount())
+    report.problems.push_back(Status::Corrupt("spans of " + std::to_string(spans.DocCount()) + " pages, the file list holds " +
+                                              std::to_string(files.GetRecordCount()))
+                                  .InFile(name)
+                                  .Advise(kAdviseRebuild));
+  std::size_t wrong = 0;
+  std::string page;
+  std::vector<HTMLNode> sections;
+  std::vector<FilterItem> runs;
+  std::vector<IndexedChar> chars;
+  PageSpansTag stored;
+  const std::uint32_t pages = std::min(spans.DocCount(), files.GetRecordCount());
+  for (std::uint32_t doc = 0; doc < pages; ++doc) {
+    int parity = 0;
+    if (!files.ReadPage(doc, page, parity)) continue;  // reported with the file list
+    sections.clear();
+    runs.clear();
+    chars.clear();
+    SplitSearchedSection(page, parity, sections, runs);
+    ExtractIndexedRuns(runs, chars);
+    const bool readable = spans.ReadPage(doc, stored);
+    if (readable && stored == PageSpansOf(chars)) continue;
+    if (++wrong <= kNamedRecords)
+      report.problems.push_back(Status::Corrupt(readable ? "the spans differ from what the page's text gives"
+                                                         : "the entry runs past its end or is damaged")
+                                    .InFile(name)
+                                    .AtRecord(doc)
+                                    .Advise(kAdviseRebuild));
+  }
+  if (wrong > kNamedRecords)
+    report.problems.push_back(Status::Corrupt(std::to_string(wrong - kNamedRecords) + " more pages like these")
+                                  .InFile(name)
+                                  .Advise(kAdviseRebuild));
+  report.notes.push_back(name + ": annotations and punctuation of " + std::to_string(spans.DocCount()) + " pages");
+}
+
 }  // namespace
 
 CheckReport CheckIndexBytes(std::span<const unsigned char> header, std::span<const unsigned char> postings, int type,
@@ -297,6 +359,7 @@ CheckReport CheckDataSet(const std::string& folder, int scrambleOverride) {
   for (int type : {format::kWholeText, format::kMainText, format::kAnnotations})
     CheckIndex(folder, type, bounds, report);
   CheckContents(folder, files, bounds, report);
+  CheckSpans(folder, files, bounds, report);
 
   VariantTable variants;
   if (Status s = variants.LoadVariantTable(folder); !s.ok()) report.notes.push_back(s.message());

@@ -5,6 +5,7 @@
 #include "data/format.h"
 
 #include <algorithm>
+#include <map>
 
 namespace nadr {
 
@@ -277,6 +278,24 @@ std::string EncodeContentsRecord(const ContentsRecord& record) {
   format::StoreU32(p + format::kContentsDocNoOffset, static_cast<std::uint32_t>(record.docNo));
   format::StoreU16(p + format::kContentsCurFileNameOffset, record.curFileName);
   return out;
+}
+
+std::vector<std::uint32_t> UnitOfDocuments(const ContentsNodeTag& root, bool books, std::uint32_t documents) {
+  std::vector<std::uint32_t> unit(documents);
+  for (std::uint32_t d = 0; d < documents; ++d) unit[d] = UINT32_MAX - d;
+  std::map<const ContentsNodeTag*, std::uint32_t> ids;
+  auto walk = [&](auto& self, const ContentsNodeTag& node) -> void {
+    if (!node.children.empty()) {
+      for (const auto& child : node.children) self(self, *child);
+      return;
+    }
+    const ContentsNodeTag* owner = books && node.parent && node.parent->parent ? node.parent : &node;
+    const std::uint32_t id = ids.emplace(owner, static_cast<std::uint32_t>(ids.size())).first->second;
+    const std::uint32_t first = static_cast<std::uint32_t>(std::max(node.docID, 1) - 1);
+    for (std::uint32_t d = first; d < documents && node.Covers(d); ++d) unit[d] = id;
+  };
+  walk(walk, root);
+  return unit;
 }
 
 }  // namespace nadr

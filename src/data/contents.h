@@ -83,6 +83,12 @@ Status LoadContentsFile(const std::string& folder, ContentsTable& table);
 // LoadContentsFile).
 bool ReadContentsFile(const std::string& folder, ContentsTable& table, Status* error = nullptr);
 
+// For every document 0 .. documents - 1, a number naming the volume (or,
+// with `books`, the book) that holds it: a volume is a node without
+// children, its book the node above it. Documents that no volume covers
+// get a number of their own.
+std::vector<std::uint32_t> UnitOfDocuments(const ContentsNodeTag& root, bool books, std::uint32_t documents);
+
 // How the contents cover the documents 0 .. documents - 1: every document in
 // exactly one record of level 1, the children of every record covering
 // their parent's documents in order from its first, and the contents not

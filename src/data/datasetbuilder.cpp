@@ -1,4 +1,5 @@
 #include "data/datasetbuilder.h"
+#include "data/pagespans.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -388,6 +389,10 @@ class Builder {
 
     // Postings: every (slot, position) of the page, grouped by slot.
     ExtractIndexedText(m_page, page.number, m_chars);
+    AppendPageSpans(PageSpansOf(m_chars), m_spanEntries);
+    if (m_spanEntries.size() > 0xFFFFFFFFull)
+      return Status::Limit(where + ": the page spans would pass 4 GiB");
+    m_spanEnds.push_back(static_cast<std::uint32_t>(m_spanEntries.size()));
     m_occurrences.clear();
     for (const IndexedChar& ch : m_chars) {
       const std::uint32_t flag = ch.inAnnotation ? 1 : 0;
@@ -424,8 +429,21 @@ class Builder {
     if (std::fclose(m_texts.release()) != 0) return WriteError(m_textPath);
     for (PostingWriter& writer : m_writers)
       if (Status s = writer.Finish(); !s.ok()) return s;
+    if (Status s = WriteSpans(); !s.ok()) return s;
     if (m_progress) m_progress(m_doc, m_plan.documentCount);
     return {};
+  }
+
+  // The spans file is tied to the record file by its bytes, read back once
+  // it is complete.
+  Status WriteSpans() {
+    std::string records;
+    if (!ReadWholeFile(m_recordPath, records)) return Status::Io(m_recordPath + ": cannot read back");
+    const std::vector<unsigned char> bytes = EncodeSpansFile(
+        std::span(reinterpret_cast<const unsigned char*>(records.data()), records.size()), m_textOffset,
+        m_spanEnds, m_spanEntries);
+    return WriteBytes(JoinPath(m_options.outDir, format::kSpansFileName),
+                      std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
 
   static Status WriteError(const std::string& path) {
@@ -465,6 +483,8 @@ class Builder {
   std::vector<IndexedChar> m_chars;
   std::vector<Occurrence> m_occurrences;
   std::vector<std::uint32_t> m_whole, m_main, m_notes;
+  std::vector<unsigned char> m_spanEntries;
+  std::vector<std::uint32_t> m_spanEnds;
 };
 
 }  // namespace

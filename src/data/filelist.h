@@ -93,6 +93,9 @@ class CFileList {
   }
 
   const Status& LastError() const { return m_LastError; }
+  // The record and text bytes as opened (empty while closed).
+  std::span<const unsigned char> RecordBytes() const { return m_Records; }
+  std::span<const unsigned char> TextBytes() const { return m_Texts; }
 
 
  private:

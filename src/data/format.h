@@ -48,6 +48,35 @@
 //
 // Variant table "yitizi.txt": one group per line, hexadecimal code points
 //   separated by commas; group g is indexed under slot 88065 + g.
+//
+// Page spans "Index-spans.x" (written by our builder; a data set without it
+// searches as every other data set does). The index numbers positions as
+// every writer does: every character with a slot takes one, whole, main text
+// and annotations alike. A phrase must read through what an editor or a
+// commentator put between its characters: an annotation inside the main text
+// and punctuation that took a position ("，" has a slot, "。" has none). This
+// file lists, for every page, which positions those are; the search leaves
+// them out when it lines characters up.
+//   8 bytes  "NADRSPAN"
+//   u32      version, 1
+//   u32      section count N
+//   u64      size of Index-fl.h  \  the files the spans were made from: a
+//   u64      size of Index-fl.cnt >  file that does not match them is not
+//   u64      FNV-1a 64 of Index-fl.h / used (the reader searches without it)
+//   N x 16   sections: u32 id, u32 reserved 0, u32 offset (from the file's
+//            start), u32 length
+// Readers skip sections whose id they do not know; more kinds of data can
+// be added as sections of their own.
+// Section 1, page spans:
+//   u32      docCount D (the file list's)
+//   u32      entryEnd[D]: end of page d's entry, from the start of the entries
+//   entries: per page
+//     number n, then n annotations as (start - end of the previous one, length)
+//     number m, then m punctuation positions as (position - end of the previous one)
+//   where each list's "end" starts at 0 and moves just past each of its
+//   items; punctuation inside annotations is listed too. Example: the page
+//   黄帝者〔徐廣曰〕少典，之子 (positions 0..10, the note 3..5, the comma at 8):
+//     01 03 03  01 08
 #pragma once
 
 #include <bit>
@@ -106,7 +135,15 @@ inline constexpr std::string_view kContentsFileName = "nadr.dir";
 inline constexpr std::string_view kDataSetFiles[] = {
     "Index-fl.h",          "Index-fl.cnt",          "Index-idx.h", "Index-idx.m",
     "Index_content-idx.h", "Index_content-idx.m",   "Index_desc-idx.h", "Index_desc-idx.m",
-    "nadr.dir",            "yitizi.txt"};
+    "nadr.dir",            "yitizi.txt",            "Index-spans.x"};
+
+// Page spans.
+inline constexpr std::string_view kSpansFileName = "Index-spans.x";
+inline constexpr char kSpansMagic[8] = {'N', 'A', 'D', 'R', 'S', 'P', 'A', 'N'};
+inline constexpr std::uint32_t kSpansVersion = 1;
+inline constexpr std::size_t kSpansHeaderSize = 40;
+inline constexpr std::size_t kSpansSectionEntrySize = 16;
+inline constexpr std::uint32_t kSpansSectionPages = 1;
 
 // Index types: which of the three indexes a file name names.
 enum IndexType : int { kWholeText = 0, kAnnotations = 1, kMainText = 2 };
@@ -137,6 +174,20 @@ inline void StoreU32(unsigned char* p, std::uint32_t v) {
 inline void StoreU16(unsigned char* p, std::uint16_t v) {
   p[0] = static_cast<unsigned char>(v);
   p[1] = static_cast<unsigned char>(v >> 8);
+}
+
+// FNV-1a 64 of a byte string: what ties the spans file to its record file.
+inline std::uint64_t Fnv1a64(const unsigned char* p, std::size_t n) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  return h;
+}
+inline std::uint64_t LoadU64(const unsigned char* p) {
+  return std::uint64_t{LoadU32(p)} | std::uint64_t{LoadU32(p + 4)} << 32;
+}
+inline void StoreU64(unsigned char* p, std::uint64_t v) {
+  StoreU32(p, static_cast<std::uint32_t>(v));
+  StoreU32(p + 4, static_cast<std::uint32_t>(v >> 32));
 }
 
 // For scans of a whole slot table (100000 entries) whose bounds are checked

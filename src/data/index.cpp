@@ -32,6 +32,8 @@ Status CIndex::OpenFolder(const std::string& folder, std::string_view baseName, 
   m_Header = std::move(header);
   m_Postings = std::move(postings);
   if (Status s = m_FileList.OpenFolder(folder, baseName); !s.ok()) return Fail(std::move(s));
+  m_SpanStatus = m_Spans.Open(folder, m_FileList);
+  m_nType = type;
   m_bOpened = true;
   return {};
 }
@@ -88,6 +90,8 @@ Status CIndex::OpenIndexBytes(std::span<const unsigned char> bytes, std::span<co
 void CIndex::Close() {
   m_bOpened = false;
   m_FileList.Close();
+  m_Spans.Close();
+  m_SpanStatus = {};
   m_Postings.Close();
   m_Header.Close();
   m_pView = nullptr;

@@ -13,10 +13,17 @@
 #include "data/error.h"
 #include "data/filelist.h"
 #include "data/format.h"
+#include "data/pagespans.h"
 #include "data/variants.h"
 #include "query/query.h"
 
 namespace nadr {
+
+// The index files that serve a scope: the one mapping from Scope to
+// format::IndexType.
+inline format::IndexType IndexTypeOf(Scope scope) {
+  return scope == Scope::kMain ? format::kMainText : scope == Scope::kNotes ? format::kAnnotations : format::kWholeText;
+}
 
 // Why a cursor stopped trusting its list (PostingCursor::fault).
 enum class CursorFault : std::uint8_t {
@@ -57,6 +64,10 @@ class CIndex {
   // LastError() saying what failed; the reader then shows
   // kOpenFailedMessage.
   bool Open(const std::string& folder, std::string_view baseName, int type);
+  // The index that serves `scope`.
+  bool Open(const std::string& folder, std::string_view baseName, Scope scope) {
+    return Open(folder, baseName, IndexTypeOf(scope));
+  }
   // The same, returning the error value.
   Status OpenFolder(const std::string& folder, std::string_view baseName, int type);
   // Parses an index held in memory (header and postings bytes, which must
@@ -102,6 +113,13 @@ class CIndex {
   const CFileList& FileList() const { return m_FileList; }
   CFileList& FileList() { return m_FileList; }
   const VariantTable& Variants() const { return m_Variants; }
+  // The page spans that let phrases read through annotations and
+  // punctuation (pagespans.h); !Spans().Has() when the data set has none
+  // or SpanStatus() says why the one it has is not used.
+  const CPageSpans& Spans() const { return m_Spans; }
+  const Status& SpanStatus() const { return m_SpanStatus; }
+  // Which index is open (format::IndexType).
+  int Type() const { return m_nType; }
 
   // Per-slot tables, read in place from the mapped header; only valid while
   // open (slot < kSlotCount, block < BlockCount()).
@@ -241,6 +259,9 @@ class CIndex {
   std::size_t m_nHeaderSlack = 0;
   CFileList m_FileList;
   VariantTable m_Variants;
+  CPageSpans m_Spans;
+  Status m_SpanStatus;
+  int m_nType = format::kWholeText;
   DataFile m_Header;
   const unsigned char* m_pHeader = nullptr;
   std::uint32_t m_nBlocks = 0;
@@ -248,10 +269,6 @@ class CIndex {
   const unsigned char* m_pView = nullptr;
 };
 
-// The index that serves a scope (format::IndexType).
-inline int IndexTypeOf(Scope scope) {
-  return scope == Scope::kMain ? format::kMainText : scope == Scope::kNotes ? format::kAnnotations : format::kWholeText;
-}
 
 // The message the reader shows when a data set cannot be opened.
 inline constexpr std::string_view kOpenFailedMessage = "データを開けませんでした。";

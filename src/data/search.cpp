@@ -5,6 +5,7 @@
 #include "data/search.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 
 #include "data/codeconverter.h"
@@ -180,9 +181,13 @@ class DocumentMatcher {
       : m_p(pattern), m_index(index), m_passes(pattern, index), m_streams(pattern.readers.size()),
         m_ends(pattern.segEnd.size()), m_alive(pattern.segEnd.size()) {}
 
+  // The positions the next document reads through (annotations,
+  // punctuation), ascending and disjoint; null or empty: none.
+  void SetSkips(const std::vector<PositionSpan>* skips) { m_skips = skips && !skips->empty() ? skips : nullptr; }
+
   // The number of hits; reads every position of the readers' entries.
   std::uint32_t Count() {
-    if (m_ends.size() <= 2) return m_passes.Run();
+    if (m_ends.size() <= 2 && !m_skips) return m_passes.Run();
     Match();
     return static_cast<std::uint32_t>(m_alive[0].size());
   }
@@ -205,7 +210,7 @@ class DocumentMatcher {
       std::size_t s = 0;
       for (std::size_t j = 0; j < m_p.readers.size(); ++j) {
         while (j >= m_p.segEnd[s]) ++s;
-        positions.push_back(chain[s] - Tail(j));
+        positions.push_back(Unmap(chain[s] - Tail(j)));
       }
     }
   }
@@ -218,27 +223,72 @@ class DocumentMatcher {
 
   // One reader's aligned positions in the document, read as they are
   // needed. Positions ascend; a damaged entry that does not is cut there.
+  // With skips, a position counts the positions before it that are not
+  // read through, and an occurrence inside a skipped span is passed over.
   struct AlignedStream {
     PostingCursor* cursor = nullptr;
     std::uint32_t tail = 0;
     std::uint32_t pos = 0;
     std::uint32_t value = 0;
+    std::size_t span = 0;       // the first skipped span not wholly before pos
+    std::uint32_t skipped = 0;  // positions of the spans before it
   };
 
-  void StartStream(std::size_t j) {
+  // False when `pos` lies in a skipped span; else `pos` less what is
+  // skipped before it. Calls come in ascending `pos` order per stream.
+  bool Map(AlignedStream& st, std::uint32_t& logical) const {
+    if (!m_skips) {
+      logical = st.pos;
+      return true;
+    }
+    const std::vector<PositionSpan>& spans = *m_skips;
+    while (st.span < spans.size() && spans[st.span].end <= st.pos) {
+      st.skipped += spans[st.span].end - spans[st.span].begin;
+      ++st.span;
+    }
+    if (st.span < spans.size() && spans[st.span].begin <= st.pos) return false;
+    logical = st.pos - st.skipped;
+    return true;
+  }
+
+  // The position in the document of a position counted without the skips.
+  std::uint32_t Unmap(std::uint32_t logical) const {
+    if (!m_skips) return logical;
+    std::uint32_t pos = logical;
+    for (const PositionSpan& s : *m_skips) {
+      if (s.begin > pos) break;
+      pos += s.end - s.begin;
+    }
+    return pos;
+  }
+
+  // False when the reader has no position that is not skipped.
+  bool StartStream(std::size_t j) {
     AlignedStream& st = m_streams[j];
+    st = AlignedStream{};
     st.cursor = &m_p.readers[j].cursor;
     st.tail = Tail(j);
     st.pos = m_index.ReadPositionDelta(*st.cursor);  // an entry holds at least one
-    st.value = st.pos + st.tail;
+    std::uint32_t logical = 0;
+    while (!Map(st, logical)) {
+      if (st.cursor->bytesLeft == 0) return false;
+      st.pos += m_index.ReadPositionDelta(*st.cursor);
+    }
+    st.value = logical + st.tail;
+    return true;
   }
 
   // False when the reader has no further position.
   bool Advance(AlignedStream& st) const {
-    if (st.cursor->bytesLeft == 0) return false;
-    st.pos += m_index.ReadPositionDelta(*st.cursor);
-    if (st.pos + st.tail <= st.value) return false;
-    st.value = st.pos + st.tail;
+    std::uint32_t logical = 0;
+    do {
+      if (st.cursor->bytesLeft == 0) return false;
+      const std::uint32_t before = st.pos;
+      st.pos += m_index.ReadPositionDelta(*st.cursor);
+      if (st.pos <= before) return false;
+    } while (!Map(st, logical));
+    if (logical + st.tail <= st.value) return false;
+    st.value = logical + st.tail;
     return true;
   }
 
@@ -248,7 +298,8 @@ class DocumentMatcher {
   void LineUp(std::size_t s, Found found) {
     const std::size_t first = m_p.segEnd[s] - m_p.segReaders[s];
     const std::size_t end = m_p.segEnd[s];
-    for (std::size_t j = first; j < end; ++j) StartStream(j);
+    for (std::size_t j = first; j < end; ++j)
+      if (!StartStream(j)) return;
     for (;;) {
       std::uint32_t target = m_streams[first].value;
       for (std::size_t j = first + 1; j < end; ++j) target = std::max(target, m_streams[j].value);
@@ -292,7 +343,10 @@ class DocumentMatcher {
   }
 
  public:
-  void NextDocument() { m_matched = false; }
+  void NextDocument() {
+    m_matched = false;
+    m_skips = nullptr;
+  }
 
  private:
   KeywordPattern& m_p;
@@ -301,6 +355,7 @@ class DocumentMatcher {
   std::vector<AlignedStream> m_streams;               // per reader
   std::vector<std::vector<std::uint32_t>> m_ends;     // per part
   std::vector<std::vector<std::uint32_t>> m_alive;    // per part
+  const std::vector<PositionSpan>* m_skips = nullptr;
   bool m_matched = false;
 };
 
@@ -346,6 +401,105 @@ void ForEachSharedDocument(const CIndex& index, KeywordPattern& pattern, Visit v
     if (!AdvanceTo(index, pattern, n)) return;
   }
 }
+
+// What a keyword reads through in a document, by the scope of the open
+// index. A phrase reads through punctuation unless it holds punctuation
+// itself; in the main text it reads through the annotations between its
+// characters; in the whole text it is read twice, as written and with the
+// annotations left out, and a hit found both ways counts once. A keyword
+// of one character has nothing to read through. Without a spans file
+// nothing is read through.
+struct Transparency {
+  bool punctuation = false;
+  bool notes = false;
+  bool twoReadings = false;
+  bool Any() const { return punctuation || notes || twoReadings; }
+};
+
+Transparency TransparencyOf(const CIndex& index, const Keyword& keyword, const KeywordPattern& pattern) {
+  Transparency t;
+  if (!index.Spans().Has() || pattern.readers.size() < 2) return t;
+  t.punctuation = !keyword.HasPunctuation();
+  t.notes = index.Type() == format::kMainText;
+  t.twoReadings = index.Type() == format::kWholeText;
+  return t;
+}
+
+// Reads one keyword's hits in the documents that all its readers share,
+// with the keyword's transparency.
+class TransparentReader {
+ public:
+  TransparentReader(const CIndex& index, const Keyword& keyword, KeywordPattern& pattern)
+      : m_index(index), m_p(pattern), m_t(TransparencyOf(index, keyword, pattern)) {}
+
+  std::uint32_t Count(std::uint32_t doc, DocumentMatcher& matcher) {
+    if (!m_t.Any()) return matcher.Count();
+    if (!SecondReading(doc)) {
+      Skips(doc, m_t.notes, m_skips);
+      matcher.SetSkips(&m_skips);
+      return matcher.Count();
+    }
+    std::vector<std::uint32_t> both;
+    TwoReadings(doc, matcher, both);
+    return static_cast<std::uint32_t>(both.size() / m_p.readers.size());
+  }
+
+  // Appends, hit by hit, where each reader stands (document positions).
+  void Collect(std::uint32_t doc, DocumentMatcher& matcher, std::vector<std::uint32_t>& positions) {
+    if (!m_t.Any()) return matcher.Collect(positions);
+    if (!SecondReading(doc)) {
+      Skips(doc, m_t.notes, m_skips);
+      matcher.SetSkips(&m_skips);
+      return matcher.Collect(positions);
+    }
+    TwoReadings(doc, matcher, positions);
+  }
+
+ private:
+  bool SecondReading(std::uint32_t doc) const { return m_t.twoReadings && m_index.Spans().HasNotes(doc); }
+
+  void Skips(std::uint32_t doc, bool notes, std::vector<PositionSpan>& out) const {
+    if (!m_index.Spans().ReadSkips(doc, notes, m_t.punctuation, out)) out.clear();
+  }
+
+  // The hits as written and those with the annotations left out, merged by
+  // their first character; where both readings find a hit starting there,
+  // the one as written is kept.
+  void TwoReadings(std::uint32_t doc, DocumentMatcher& matcher, std::vector<std::uint32_t>& positions) {
+    const std::size_t m = m_p.readers.size();
+    m_saved.clear();
+    for (const KeywordReader& r : m_p.readers) m_saved.push_back(r.cursor);
+    std::vector<std::uint32_t> written, withoutNotes;
+    Skips(doc, false, m_skips);
+    matcher.SetSkips(&m_skips);
+    matcher.Collect(written);
+    for (std::size_t j = 0; j < m; ++j) m_p.readers[j].cursor = m_saved[j];
+    matcher.NextDocument();
+    Skips(doc, true, m_skipsWithNotes);
+    matcher.SetSkips(&m_skipsWithNotes);
+    matcher.Collect(withoutNotes);
+    std::size_t a = 0, b = 0;
+    while (a < written.size() || b < withoutNotes.size()) {
+      const bool takeA = b >= withoutNotes.size() || (a < written.size() && written[a] <= withoutNotes[b]);
+      if (takeA) {
+        if (b < withoutNotes.size() && withoutNotes[b] == written[a]) b += m;
+        positions.insert(positions.end(), written.begin() + static_cast<std::ptrdiff_t>(a),
+                         written.begin() + static_cast<std::ptrdiff_t>(a + m));
+        a += m;
+      } else {
+        positions.insert(positions.end(), withoutNotes.begin() + static_cast<std::ptrdiff_t>(b),
+                         withoutNotes.begin() + static_cast<std::ptrdiff_t>(b + m));
+        b += m;
+      }
+    }
+  }
+
+  const CIndex& m_index;
+  KeywordPattern& m_p;
+  const Transparency m_t;
+  std::vector<PositionSpan> m_skips, m_skipsWithNotes;
+  std::vector<PostingCursor> m_saved;
+};
 
 // Finds documents among a result's entries as they were before a merge:
 // by a walk along them when they ascend (after every replace and intersect,
@@ -418,8 +572,9 @@ std::size_t LookupKeyword(const CIndex& index, const Keyword& keyword, LookupMod
   KeywordPattern pattern = CompileKeyword(index, keyword, variants);
   SearchResult found;
   if (!pattern.empty) {
+    TransparentReader reader(index, keyword, pattern);
     ForEachSharedDocument(index, pattern, [&](std::uint32_t doc, DocumentMatcher& matcher) {
-      if (std::uint32_t hits = matcher.Count()) {
+      if (std::uint32_t hits = reader.Count(doc, matcher)) {
         found.docs.push_back(doc);
         found.hits.push_back(hits);
       }
@@ -447,9 +602,6 @@ SearchResult SearchAny(const CIndex& index, const Query& query, bool variants) {
   return result;
 }
 
-SearchResult Search(const CIndex& index, const Query& query, bool variants) {
-  return query.mode == MatchMode::kAny ? SearchAny(index, query, variants) : SearchAll(index, query, variants);
-}
 
 namespace {
 
@@ -476,8 +628,10 @@ bool Repeats(const Query& query, std::size_t k) {
 
 }  // namespace
 
-std::vector<DocumentHits> FindHitsInDocuments(const CIndex& index, const Query& query, bool variants,
-                                              std::span<const std::uint32_t> docs) {
+namespace {
+
+std::vector<DocumentHits> RawHitsInDocuments(const CIndex& index, const Query& query, bool variants,
+                                             std::span<const std::uint32_t> docs) {
   std::vector<DocumentHits> result(docs.size());
   if (!query.ok() || docs.empty()) return result;
   for (std::size_t k = 0; k < query.keywords.size(); ++k) {
@@ -485,20 +639,21 @@ std::vector<DocumentHits> FindHitsInDocuments(const CIndex& index, const Query& 
     KeywordPattern pattern = CompileKeyword(index, query.keywords[k], variants);
     if (pattern.empty) continue;
     const KeywordHits layout = HitsLayoutOf(pattern, k);
+    TransparentReader reader(index, query.keywords[k], pattern);
     std::size_t next = 0;
     ForEachSharedDocument(index, pattern, [&](std::uint32_t doc, DocumentMatcher& matcher) {
       while (next < docs.size() && docs[next] < doc) ++next;
       if (next == docs.size() || docs[next] != doc) return;
       KeywordHits hits = layout;
-      matcher.Collect(hits.positions);
+      reader.Collect(doc, matcher, hits.positions);
       if (hits.Count() > 0) result[next].keywords.push_back(std::move(hits));
     });
   }
   return result;
 }
 
-DocumentHits FindDocumentHits(const CIndex& index, const Query& query, bool variants, std::uint32_t doc,
-                              PostingSkips* skips) {
+DocumentHits RawDocumentHits(const CIndex& index, const Query& query, bool variants, std::uint32_t doc,
+                             PostingSkips* skips) {
   DocumentHits result;
   if (!query.ok()) return result;
   for (std::size_t k = 0; k < query.keywords.size(); ++k) {
@@ -518,9 +673,249 @@ DocumentHits FindDocumentHits(const CIndex& index, const Query& query, bool vari
 
     KeywordHits hits = HitsLayoutOf(pattern, k);
     DocumentMatcher matcher(pattern, index);
-    matcher.Collect(hits.positions);
+    TransparentReader(index, query.keywords[k], pattern).Collect(doc, matcher, hits.positions);
     if (hits.Count() > 0) result.keywords.push_back(std::move(hits));
   }
+  return result;
+}
+
+// A query of the words after "-" inside keyword k ("舍利-舍利弗").
+Query InsideQuery(const Query& query, std::size_t k) {
+  Query inner;
+  inner.check = QueryCheck::kOk;
+  for (const std::vector<QueryToken>& tokens : query.keywords[k].notInside) {
+    Keyword w;
+    for (const QueryToken& t : tokens) {
+      if (t.kind == QueryToken::kChar) AppendUtf16(t.codePoint, w.text);
+      else w.text += t.kind == QueryToken::kGap ? u'*' : u'?';
+    }
+    w.tokens = tokens;
+    inner.keywords.push_back(std::move(w));
+  }
+  return inner;
+}
+
+// The first and last document position of hit h.
+std::pair<std::uint32_t, std::uint32_t> Extent(const KeywordHits& kh, std::size_t h) {
+  std::uint32_t lo = UINT32_MAX, hi = 0;
+  for (std::size_t j = 0; j < kh.Readers(); ++j) {
+    lo = std::min(lo, kh.At(h, j));
+    hi = std::max(hi, kh.At(h, j));
+  }
+  return {lo, hi};
+}
+
+// Keeps the hits h of `kh` for which keep(h) holds.
+template <class Keep>
+void KeepHits(KeywordHits& kh, Keep keep) {
+  std::vector<std::uint32_t> kept;
+  const std::size_t m = kh.Readers();
+  for (std::size_t h = 0; h < kh.Count(); ++h)
+    if (keep(h)) kept.insert(kept.end(), kh.positions.begin() + static_cast<std::ptrdiff_t>(h * m),
+                             kh.positions.begin() + static_cast<std::ptrdiff_t>((h + 1) * m));
+  kh.positions = std::move(kept);
+}
+
+// The hits entry of keyword k, or of an earlier keyword with its text
+// (a keyword typed twice is given once); null when it has no hit.
+KeywordHits* HitsOfKeyword(const Query& query, DocumentHits& hits, std::size_t k) {
+  for (KeywordHits& kh : hits.keywords)
+    if (kh.keyword == k || query.keywords[kh.keyword].text == query.keywords[k].text) return &kh;
+  return nullptr;
+}
+
+// Counts positions without those a phrase reads through, to measure the
+// distance of a NEAR pair as the phrase would.
+class NearMeasure {
+ public:
+  NearMeasure(const CIndex& index, std::uint32_t doc) {
+    if (!index.Spans().Has() || !index.Spans().ReadSkips(doc, index.Type() == format::kMainText, true, m_skips))
+      m_skips.clear();
+  }
+  // Characters strictly between the two extents; 0 when they overlap.
+  std::uint32_t Between(std::pair<std::uint32_t, std::uint32_t> a, std::pair<std::uint32_t, std::uint32_t> b) const {
+    if (b.first < a.first) std::swap(a, b);
+    if (b.first <= a.second) return 0;
+    return Logical(b.first) - Logical(a.second) - 1;
+  }
+
+ private:
+  std::uint32_t Logical(std::uint32_t pos) const {
+    std::uint32_t skipped = 0;
+    for (const PositionSpan& s : m_skips) {
+      if (s.begin >= pos) break;
+      skipped += std::min(s.end, pos) - s.begin;
+    }
+    return pos - skipped;
+  }
+  std::vector<PositionSpan> m_skips;
+};
+
+// Applies "A-B" and NEAR to the hits of one document; `inside[k]` holds the
+// hits of the words after "-" of keyword k in that document.
+void ApplyOperators(const CIndex& index, const Query& query, std::uint32_t doc,
+                    const std::vector<DocumentHits>& inside, DocumentHits& hits) {
+  for (std::size_t k = 0; k < query.keywords.size(); ++k) {
+    if (query.keywords[k].notInside.empty()) continue;
+    KeywordHits* kh = HitsOfKeyword(query, hits, k);
+    if (!kh) continue;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> around;
+    for (const KeywordHits& b : inside[k].keywords)
+      for (std::size_t h = 0; h < b.Count(); ++h) around.push_back(Extent(b, h));
+    KeepHits(*kh, [&](std::size_t h) {
+      const auto e = Extent(*kh, h);
+      return std::none_of(around.begin(), around.end(),
+                          [&](const auto& o) { return o.first <= e.first && e.second <= o.second; });
+    });
+  }
+  for (std::size_t k = 0; k + 1 < query.keywords.size(); ++k) {
+    if (!query.keywords[k].nearNext) continue;
+    KeywordHits* a = HitsOfKeyword(query, hits, k);
+    KeywordHits* b = HitsOfKeyword(query, hits, k + 1);
+    if (!a || !b || a == b) {
+      if (a) a->positions.clear();
+      if (b) b->positions.clear();
+      continue;
+    }
+    const NearMeasure measure(index, doc);
+    const std::uint32_t n = query.keywords[k].nearDistance;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ea, eb;
+    for (std::size_t h = 0; h < a->Count(); ++h) ea.push_back(Extent(*a, h));
+    for (std::size_t h = 0; h < b->Count(); ++h) eb.push_back(Extent(*b, h));
+    auto nearAny = [&](const auto& e, const auto& others) {
+      return std::any_of(others.begin(), others.end(), [&](const auto& o) { return measure.Between(e, o) <= n; });
+    };
+    KeepHits(*a, [&](std::size_t h) { return nearAny(ea[h], eb); });
+    KeepHits(*b, [&](std::size_t h) { return nearAny(eb[h], ea); });
+  }
+  std::erase_if(hits.keywords, [](const KeywordHits& kh) { return kh.Count() == 0; });
+}
+
+std::vector<DocumentHits> InsideHits(const CIndex& index, const Query& query, bool variants,
+                                     std::span<const std::uint32_t> docs, std::size_t k) {
+  if (query.keywords[k].notInside.empty()) return std::vector<DocumentHits>(docs.size());
+  return RawHitsInDocuments(index, InsideQuery(query, k), variants, docs);
+}
+
+}  // namespace
+
+std::vector<DocumentHits> FindHitsInDocuments(const CIndex& index, const Query& query, bool variants,
+                                              std::span<const std::uint32_t> docs) {
+  std::vector<DocumentHits> result = RawHitsInDocuments(index, query, variants, docs);
+  if (!query.ok() || !query.HasPositionalOperators()) return result;
+  std::vector<std::vector<DocumentHits>> inside;
+  for (std::size_t k = 0; k < query.keywords.size(); ++k) inside.push_back(InsideHits(index, query, variants, docs, k));
+  std::vector<DocumentHits> perDoc(query.keywords.size());
+  for (std::size_t i = 0; i < docs.size(); ++i) {
+    for (std::size_t k = 0; k < query.keywords.size(); ++k) perDoc[k] = std::move(inside[k][i]);
+    ApplyOperators(index, query, docs[i], perDoc, result[i]);
+  }
+  return result;
+}
+
+DocumentHits FindDocumentHits(const CIndex& index, const Query& query, bool variants, std::uint32_t doc,
+                              PostingSkips* skips) {
+  DocumentHits result = RawDocumentHits(index, query, variants, doc, skips);
+  if (!query.ok() || !query.HasPositionalOperators()) return result;
+  std::vector<DocumentHits> inside(query.keywords.size());
+  for (std::size_t k = 0; k < query.keywords.size(); ++k)
+    if (!query.keywords[k].notInside.empty()) inside[k] = RawDocumentHits(index, InsideQuery(query, k), variants, doc, nullptr);
+  ApplyOperators(index, query, doc, inside, result);
+  return result;
+}
+
+namespace {
+
+// One term of a query: a keyword, or a NEAR pair, with the operators
+// applied. Keywords [first, end) of the query.
+SearchResult SearchTerm(const CIndex& index, const Query& query, bool variants, std::size_t first, std::size_t end) {
+  SearchResult found;
+  for (std::size_t k = first; k < end; ++k)
+    LookupKeyword(index, query.keywords[k], k == first ? LookupMode::kReplace : LookupMode::kIntersect, variants, found);
+  bool positional = false;
+  for (std::size_t k = first; k < end; ++k)
+    positional = positional || !query.keywords[k].notInside.empty() || (k + 1 < end && query.keywords[k].nearNext);
+  if (!positional || found.docs.empty()) return found;
+
+  Query term = query;
+  term.keywords.assign(query.keywords.begin() + static_cast<std::ptrdiff_t>(first),
+                       query.keywords.begin() + static_cast<std::ptrdiff_t>(end));
+  term.keywords.back().nearNext = false;
+  term.excluded.clear();
+  const std::vector<DocumentHits> hits = FindHitsInDocuments(index, term, variants, found.docs);
+  SearchResult kept;
+  for (std::size_t i = 0; i < found.docs.size(); ++i) {
+    std::uint32_t count = 0;
+    for (const KeywordHits& kh : hits[i].keywords) count += static_cast<std::uint32_t>(kh.Count());
+    if (count == 0) continue;
+    kept.docs.push_back(found.docs[i]);
+    kept.hits.push_back(count);
+  }
+  return kept;
+}
+
+// The documents of `result` whose unit holds every term.
+SearchResult InCommonUnits(const std::vector<SearchResult>& terms, std::span<const std::uint32_t> unitOfDoc) {
+  auto unit = [&](std::uint32_t doc) { return doc < unitOfDoc.size() ? unitOfDoc[doc] : UINT32_MAX - 1 - doc; };
+  std::unordered_map<std::uint32_t, std::uint32_t> termsIn;  // unit -> terms seen (the last term counted)
+  for (std::size_t t = 0; t < terms.size(); ++t)
+    for (std::uint32_t doc : terms[t].docs) {
+      std::uint32_t& seen = termsIn[unit(doc)];
+      if (seen == t) seen = static_cast<std::uint32_t>(t + 1);
+    }
+  std::map<std::uint32_t, std::uint32_t> hitsOf;
+  for (const SearchResult& r : terms)
+    for (std::size_t i = 0; i < r.docs.size(); ++i)
+      if (termsIn[unit(r.docs[i])] == terms.size()) hitsOf[r.docs[i]] += r.hits[i];
+  SearchResult result;
+  for (const auto& [doc, hits] : hitsOf) {
+    result.docs.push_back(doc);
+    result.hits.push_back(hits);
+  }
+  return result;
+}
+
+void LeaveOutPages(const CIndex& index, const Query& query, bool variants, SearchResult& result) {
+  for (const Keyword& k : query.excluded) {
+    if (result.docs.empty()) return;
+    SearchResult pages;
+    LookupKeyword(index, k, LookupMode::kReplace, variants, pages);
+    SearchResult kept;
+    for (std::size_t i = 0; i < result.docs.size(); ++i) {
+      if (std::binary_search(pages.docs.begin(), pages.docs.end(), result.docs[i])) continue;
+      kept.docs.push_back(result.docs[i]);
+      kept.hits.push_back(result.hits[i]);
+    }
+    result = std::move(kept);
+  }
+}
+
+}  // namespace
+
+SearchResult Search(const CIndex& index, const Query& query, bool variants, std::span<const std::uint32_t> unitOfDoc) {
+  const bool byUnit = query.mode == MatchMode::kAll && query.unit != MatchUnit::kPage && !unitOfDoc.empty();
+  if (!query.ok()) return {};
+  if (!byUnit && query.excluded.empty() && !query.HasPositionalOperators())
+    return query.mode == MatchMode::kAny ? SearchAny(index, query, variants) : SearchAll(index, query, variants);
+
+  std::vector<SearchResult> terms;
+  for (std::size_t k = 0; k < query.keywords.size();) {
+    const std::size_t end = query.keywords[k].nearNext && k + 1 < query.keywords.size() ? k + 2 : k + 1;
+    terms.push_back(SearchTerm(index, query, variants, k, end));
+    k = end;
+  }
+  SearchResult result;
+  if (byUnit) {
+    result = InCommonUnits(terms, unitOfDoc);
+  } else {
+    for (std::size_t t = 0; t < terms.size(); ++t) {
+      const LookupMode mode = t == 0 ? LookupMode::kReplace
+                              : query.mode == MatchMode::kAny ? LookupMode::kUnite : LookupMode::kIntersect;
+      Merge(std::move(terms[t]), mode, result);
+      if (result.docs.empty() && query.mode == MatchMode::kAll) break;
+    }
+  }
+  LeaveOutPages(index, query, variants, result);
   return result;
 }
 

@@ -72,14 +72,24 @@ std::size_t LookupKeyword(const CIndex& index, const Keyword& keyword, LookupMod
 
 // Documents holding every keyword of `query`, or any of them; the hits of
 // a document are the sum over its keywords. A query that is not ok()
-// finds nothing.
+// finds nothing. These two combine the keywords alone (no operators, no
+// unit); Search does everything a query says.
 SearchResult SearchAll(const CIndex& index, const Query& query, bool variants);
 SearchResult SearchAny(const CIndex& index, const Query& query, bool variants);
-// SearchAll or SearchAny by the query's mode.
-SearchResult Search(const CIndex& index, const Query& query, bool variants);
+
+// The whole query. Its terms are the keywords, a NEAR pair being one term
+// (its hits those of its two keywords that have a partner near), a keyword
+// with "A-B" keeping the hits not inside B. Terms combine by the query's
+// mode; with "all" and a unit other than the page, a page is found when it
+// holds a term and the unit it lies in (unitOfDoc[doc], see UnitsOfDocs)
+// holds every term. Then the pages that hold a "-B" keyword are left out.
+// Without unitOfDoc the unit is the page.
+SearchResult Search(const CIndex& index, const Query& query, bool variants,
+                    std::span<const std::uint32_t> unitOfDoc = {});
 
 // Where the hits of every keyword of `query` stand in document `doc`, in
-// the order the search counts them. A keyword typed twice is given once.
+// the order the search counts them, as Search counts them ("A-B" and NEAR
+// applied). A keyword typed twice is given once.
 // With `skips`, the lists are entered near the document instead of at
 // their starts.
 DocumentHits FindDocumentHits(const CIndex& index, const Query& query, bool variants, std::uint32_t doc,

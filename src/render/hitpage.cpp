@@ -22,6 +22,7 @@ struct Piece {
   std::size_t end = 0;
   int anchor = 0;
   bool anchorInside = false;
+  bool continues = false;  // goes on with the piece before, past an annotation: no anchor of its own
 };
 
 // A hit to be marked: its pieces and where it sorts among the anchors.
@@ -99,15 +100,28 @@ class HitLayout {
   // The pieces of hit `hit`: a literal for each stretch of readers at
   // neighbouring places, a "?" piece for what lies between two literals of
   // one part.
+  //
+  // A phrase read through an annotation (黄帝者〔…〕少典) is marked on
+  // both sides of it and not inside it: the piece is cut where its
+  // characters lie in different runs, and the part after the annotation
+  // takes no anchor of its own.
   void Pieces(const KeywordHits& kh, std::size_t hit, std::vector<Piece>& pieces) const {
     std::size_t first = 0;
+    bool continuing = false;
     for (std::size_t j = 1; j <= kh.Readers(); ++j) {
       const bool continues =
           j < kh.Readers() && kh.parts[j] == kh.parts[j - 1] && kh.places[j] == kh.places[j - 1] + 1;
+      if (continues && m_chars[kh.At(hit, j)].run != m_chars[kh.At(hit, j - 1)].run) {
+        pieces.push_back({Begin(kh.At(hit, first)), End(kh.At(hit, j - 1)), 0, false, continuing});
+        first = j;
+        continuing = true;
+        continue;
+      }
       if (continues) continue;
-      pieces.push_back({Begin(kh.At(hit, first)), End(kh.At(hit, j - 1)), 0, false});
+      pieces.push_back({Begin(kh.At(hit, first)), End(kh.At(hit, j - 1)), 0, false, continuing});
+      continuing = false;
       if (j < kh.Readers() && kh.parts[j] == kh.parts[j - 1])
-        pieces.push_back({End(kh.At(hit, j - 1)), Begin(kh.At(hit, j)), 0, true});
+        pieces.push_back({End(kh.At(hit, j - 1)), Begin(kh.At(hit, j)), 0, true, false});
       first = j;
     }
   }
@@ -182,7 +196,7 @@ class MarkWriter {
       const Piece& p = m_pieces[m_next++];
       int anchor = p.anchor;
       if (p.anchorInside) Open(out);
-      AppendAnchor(out, anchor);
+      if (!p.continues) AppendAnchor(out, anchor);
       if (p.end > x)
         m_active.push_back(p.end);
       else if (m_active.empty())
@@ -205,7 +219,7 @@ class MarkWriter {
 
 }  // namespace
 
-int MakeHitPage(std::string_view page, int cellParity, int scope, const Query& query, const DocumentHits& hits,
+int MakeHitPage(std::string_view page, int cellParity, Scope scope, const Query& query, const DocumentHits& hits,
                 const VariantTable* variants, std::vector<char>& out, std::vector<HitAnchorTag>* anchors) {
   std::vector<HTMLNode> sections;
   std::vector<FilterItem> runs;
@@ -258,14 +272,14 @@ int MakeHitPage(std::string_view page, int cellParity, int scope, const Query& q
   for (MarkedHit& m : marked) {
     if (anchors) anchors->push_back({m.keyword, m.position, anchor});
     for (Piece& p : m.pieces) {
-      p.anchor = anchor++;
+      p.anchor = p.continues ? anchor - 1 : anchor++;
       pieces.push_back(p);
     }
   }
 
   MarkWriter writer(std::move(pieces), layout);
   out.clear();
-  RebuildSections(sections, searched, runs, out, scope,
+  RebuildSections(sections, searched, runs, out, static_cast<int>(scope),
                   [&](std::size_t index, const FilterItem& run, bool, std::string& text) {
                     writer.WriteRun(index, run.text, text);
                   });

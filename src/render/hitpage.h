@@ -47,7 +47,7 @@ struct HitAnchorTag {
   std::uint32_t position = 0;
   int anchor = 0;
 };
-int MakeHitPage(std::string_view page, int cellParity, int scope, const Query& query, const DocumentHits& hits,
+int MakeHitPage(std::string_view page, int cellParity, Scope scope, const Query& query, const DocumentHits& hits,
                 const VariantTable* variants, std::vector<char>& out, std::vector<HitAnchorTag>* anchors = nullptr);
 
 }  // namespace nadr

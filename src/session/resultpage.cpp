@@ -28,7 +28,7 @@ int OpenResultPage(const CIndex& index, const Query& query, bool variants, Scope
     hits = FilterDocumentHits(query, hits, chars, *excluded);
   }
   const int count =
-      MakeHitPage(page, cellParity, pageScope, query, hits, variants ? &index.Variants() : nullptr, out, anchors);
+      MakeHitPage(page, cellParity, scope, query, hits, variants ? &index.Variants() : nullptr, out, anchors);
   if (count >= 0) return count;
   if (anchors) anchors->clear();
   const std::u16string keywords = query.Text();

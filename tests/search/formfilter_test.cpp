@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <random>
 
+#include "data/format.h"
 #include "data/formfilter.h"
 #include "data/search.h"
 #include "data/searchedtext.h"
@@ -40,6 +42,10 @@ class RandomForms : public ::testing::TestWithParam<unsigned> {
     std::mt19937 rng(GetParam());
     m_corpus = GenerateCorpus(m_fixture, rng);
     ASSERT_EQ(m_fixture.Build(), "");
+    // These tools are checked against the positions as the page writes
+    // them; reading phrases through notes and punctuation is checked by
+    // the search's own tests (readingrules_test, generatedsearch_test).
+    std::filesystem::remove(m_fixture.data() + "/" + std::string(format::kSpansFileName));
     ASSERT_TRUE(m_index.Open(m_fixture.data(), "Index", 0));
   }
   CorpusFixture m_fixture;

@@ -33,11 +33,21 @@ std::string MakeCell(std::mt19937& rng, GeneratedDoc& doc, bool withRare) {
       inNote = !inNote;
       continue;
     }
+    if (Chance(rng, 8)) {
+      // Punctuation with a position of its own, which phrases read through.
+      static const std::uint32_t kPunctuation[] = {0xFF0C, 0xFF1B, 0xFF1A, 0xFF01, 0xFF08, 0xFF09, 0xFE30, 0xFE50};
+      const std::uint32_t c = kPunctuation[Uniform(rng, 0, 7)];
+      AppendUtf8(c, html);
+      doc.whole[position] = c;
+      (inNote ? doc.notes : doc.main)[position] = c;
+      ++position;
+      continue;
+    }
     if (Chance(rng, 12)) {
       // Characters without a position: punctuation, ASCII, the full-width
       // space, tags that are not annotations (line, paragraph, heading).
-      static const char* const kFiller[] = {"、", "x", "　", ".", "<br>", "。", "<p>", "<h4>", "&amp;"};
-      html += kFiller[Uniform(rng, 0, 8)];
+      static const char* const kFiller[] = {"、", "x", "　", ".", "<br>", "。", "<p>", "<h4>", "&amp;", "「", "』", ","};
+      html += kFiller[Uniform(rng, 0, 11)];
       continue;
     }
     std::uint32_t c = withRare && Chance(rng, 2) ? kRareChar : RandomIndexed(rng);

@@ -37,7 +37,9 @@ std::vector<std::uint32_t> OracleCounts(const SearchOracle& oracle, const Genera
                                         const std::u16string& keyword, int scope, bool variants) {
   OracleKeyword k = ParseOracleKeyword(keyword);
   std::vector<std::uint32_t> counts;
-  for (const GeneratedDoc& doc : corpus.docs) counts.push_back(oracle.Count(k, doc.Scope(scope), variants));
+  for (const GeneratedDoc& doc : corpus.docs)
+    counts.push_back(
+        static_cast<std::uint32_t>(oracle.ReadingStarts(k, doc.whole, doc.main, doc.notes, scope, variants).size()));
   return counts;
 }
 

@@ -101,8 +101,10 @@ TEST_F(LookupTest, KeywordsFindTheirDocumentsAndHits) {
       {u"二?", {1, 2, 3, 4, 5, 6, 7, 9}, {1, 1, 1, 1, 1, 1, 1, 1}},
       {u"?二", {1, 2, 3, 4, 5, 6, 7, 9}, {1, 1, 1, 1, 1, 1, 1, 1}},
       // Characters outside the basic plane and compatibility ideographs; in
-      // the whole text the annotation does not split the phrase.
+      // the whole text the phrase is found as written and, with the
+      // annotation left out, as 豈丁.
       {u"豈𠀀丁", {8}, {1}},
+      {u"豈丁", {8}, {1}},
       {u"𠀀", {8}, {1}},
       {u"豈?丁", {8}, {1}},
       // Characters that all occur but never side by side.
@@ -125,11 +127,12 @@ TEST_F(LookupTest, KeywordsFindTheirDocumentsAndHits) {
   }
 }
 
-TEST_F(LookupTest, AnnotationSplitsThePhraseInTheOtherScopes) {
+TEST_F(LookupTest, MainTextReadsThroughTheAnnotation) {
   CIndex main;
   ASSERT_TRUE(main.Open(s_fixture->data(), format::kBaseName, format::kMainText));
-  // The main text keeps the annotation's position: 豈 and 丁 stand two apart.
-  const std::vector<std::pair<std::u16string, bool>> cases = {{u"豈丁", false}, {u"豈?丁", true}, {u"豈𠀀丁", false}};
+  // The annotation between 豈 and 丁 is invisible to a phrase of the main
+  // text, and "?" counts main-text characters only.
+  const std::vector<std::pair<std::u16string, bool>> cases = {{u"豈丁", true}, {u"豈?丁", false}, {u"豈𠀀丁", false}};
   for (const auto& [keyword, found] : cases) {
     SCOPED_TRACE(ToUtf8(keyword));
     EXPECT_EQ(Lookup(main, keyword).docs, found ? std::vector<std::uint32_t>{8} : std::vector<std::uint32_t>{});

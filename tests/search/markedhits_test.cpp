@@ -70,9 +70,9 @@ TEST_P(MarkedHits, EveryHitTheSearchCountsIsMarked) {
     if (i % 5 == 4) q += u" " + RandomKeyword(m_corpus, rng, 1);
     queries.push_back(q);
   }
-  for (int scope = 0; scope < 3; ++scope) {
+  for (Scope scope : {Scope::kWhole, Scope::kMain, Scope::kNotes}) {
     CIndex index;
-    ASSERT_TRUE(index.Open(m_fixture.data(), format::kBaseName, IndexTypeOf(static_cast<Scope>(scope))));
+    ASSERT_TRUE(index.Open(m_fixture.data(), format::kBaseName, scope));
     PostingSkips skips;  // entering the lists near the document finds the same hits
     for (const std::u16string& text : queries) {
       const Query query = ParseQuery(text);
@@ -80,7 +80,7 @@ TEST_P(MarkedHits, EveryHitTheSearchCountsIsMarked) {
       for (bool variants : {false, true}) {
         const SearchResult found = Search(index, query, variants);
         for (std::size_t i = 0; i < found.size(); ++i) {
-          SCOPED_TRACE(ToUtf8(text) + " scope " + std::to_string(scope) + (variants ? " variants" : "") +
+          SCOPED_TRACE(ToUtf8(text) + " scope " + std::string(ScopeName(scope)) + (variants ? " variants" : "") +
                        " doc " + std::to_string(found.docs[i]));
           const DocumentHits hits = FindDocumentHits(index, query, variants, found.docs[i]);
           std::string page;
@@ -114,7 +114,7 @@ TEST_P(MarkedHits, EveryHitTheSearchCountsIsMarked) {
           ExpectWellFormedMarks(built);
 
           std::vector<char> opened;
-          EXPECT_EQ(OpenResultPage(index, query, variants, static_cast<Scope>(scope), found.docs[i], opened, &skips),
+          EXPECT_EQ(OpenResultPage(index, query, variants, scope, found.docs[i], opened, &skips),
                     anchors);
           EXPECT_EQ(opened, out);
         }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <set>
 
@@ -34,6 +35,10 @@ class ScholarTools : public ::testing::TestWithParam<unsigned> {
     std::mt19937 rng(GetParam());
     m_corpus = GenerateCorpus(m_fixture, rng);
     ASSERT_EQ(m_fixture.Build(), "");
+    // These tools are checked against the positions as the page writes
+    // them; reading phrases through notes and punctuation is checked by
+    // the search's own tests (readingrules_test, generatedsearch_test).
+    std::filesystem::remove(m_fixture.data() + "/" + std::string(format::kSpansFileName));
     ASSERT_TRUE(m_index.Open(m_fixture.data(), format::kBaseName, format::kWholeText));
     ASSERT_TRUE(ReadContentsFile(m_fixture.data(), m_contents));
   }

@@ -1,6 +1,7 @@
 #include "search/searchoracle.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace nadr::test {
 
@@ -102,7 +103,64 @@ std::vector<std::uint32_t> SearchOracle::Starts(const OracleKeyword::Part& part,
 }
 
 std::uint32_t SearchOracle::Count(const OracleKeyword& keyword, const OracleText& text, bool variants) const {
-  if (keyword.parts.empty()) return 0;
+  return static_cast<std::uint32_t>(HitStarts(keyword, text, variants).size());
+}
+
+bool IsOraclePunctuation(std::uint32_t c) {
+  for (std::uint32_t p : {0xFF0Cu, 0xFF1Bu, 0xFF1Au, 0xFF01u, 0xFF08u, 0xFF09u, 0xFE30u, 0xFE50u, 0xFF1Fu})
+    if (c == p) return true;
+  return false;
+}
+
+namespace {
+
+// `text` numbered without the positions of `whole` that `skip` names;
+// rawOf gives each new position's old one.
+template <class Skip>
+OracleText Without(const OracleText& text, const OracleText& whole, Skip skip,
+                   std::map<std::uint32_t, std::uint32_t>& rawOf) {
+  OracleText out;
+  std::uint32_t skipped = 0;
+  for (const auto& [pos, c] : whole) {
+    if (skip(pos, c)) {
+      ++skipped;
+      continue;
+    }
+    auto it = text.find(pos);
+    if (it == text.end()) continue;
+    out[pos - skipped] = it->second;
+    rawOf[pos - skipped] = pos;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> SearchOracle::ReadingStarts(const OracleKeyword& keyword, const OracleText& whole,
+                                                       const OracleText& main, const OracleText& notes, int scope,
+                                                       bool variants) const {
+  bool holdsPunctuation = false;
+  for (const auto& part : keyword.parts)
+    for (const auto& ch : part.chars) holdsPunctuation = holdsPunctuation || IsOraclePunctuation(ch.codePoint);
+  auto punct = [&](std::uint32_t, std::uint32_t c) { return !holdsPunctuation && IsOraclePunctuation(c); };
+  auto noteOrPunct = [&](std::uint32_t pos, std::uint32_t c) { return notes.count(pos) > 0 || punct(pos, c); };
+  auto read = [&](const OracleText& text, auto skip) {
+    std::map<std::uint32_t, std::uint32_t> rawOf;
+    const OracleText renumbered = Without(text, whole, skip, rawOf);
+    std::vector<std::uint32_t> starts;
+    for (std::uint32_t s : HitStarts(keyword, renumbered, variants)) starts.push_back(rawOf.at(s));
+    return starts;
+  };
+  if (scope == 1) return read(main, noteOrPunct);
+  if (scope == 2) return read(notes, punct);
+  std::vector<std::uint32_t> a = read(whole, punct), b = read(main, noteOrPunct), both;
+  std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(both));
+  return both;
+}
+
+std::vector<std::uint32_t> SearchOracle::HitStarts(const OracleKeyword& keyword, const OracleText& text,
+                                                   bool variants) const {
+  if (keyword.parts.empty()) return {};
   std::vector<std::vector<std::uint32_t>> starts;
   for (const auto& part : keyword.parts) starts.push_back(Starts(part, text, variants));
 
@@ -124,7 +182,7 @@ std::uint32_t SearchOracle::Count(const OracleKeyword& keyword, const OracleText
         kept.push_back(a);
     alive = std::move(kept);
   }
-  return static_cast<std::uint32_t>(alive.size());
+  return alive;
 }
 
 }  // namespace nadr::test

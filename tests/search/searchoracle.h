@@ -41,6 +41,10 @@ struct OracleKeyword {
 
 OracleKeyword ParseOracleKeyword(const std::u16string& keyword);
 
+// The punctuation that the generated pages and the tests put in a text with
+// a position of its own (full-width, small and vertical forms).
+bool IsOraclePunctuation(std::uint32_t c);
+
 class SearchOracle {
  public:
   // groups: the variant table, one vector of code points per group.
@@ -48,6 +52,18 @@ class SearchOracle {
 
   // Hits of `keyword` in `text` (0: not found).
   std::uint32_t Count(const OracleKeyword& keyword, const OracleText& text, bool variants) const;
+  // Where those hits start (the first character of their first part).
+  std::vector<std::uint32_t> HitStarts(const OracleKeyword& keyword, const OracleText& text, bool variants) const;
+
+  // The hits of `keyword` in one page with the reading rules of phrases: a
+  // phrase reads through punctuation (unless it holds some), in the main
+  // text through the annotations, and in the whole text it is read as
+  // written and with the annotations left out, a hit found both ways
+  // counted once. `whole` and `main` are the page's whole and main text,
+  // `scope` 0 whole, 1 main, 2 annotations; starts are document positions.
+  std::vector<std::uint32_t> ReadingStarts(const OracleKeyword& keyword, const OracleText& whole,
+                                           const OracleText& main, const OracleText& notes, int scope,
+                                           bool variants) const;
 
   bool Matches(std::uint32_t keywordChar, std::uint32_t textChar, bool variants) const;
 

@@ -32,8 +32,12 @@ int RunPage(const Context& ctx, const PageOptions& options) {
   }
 
   // The marks are the hits that `search` with the same options counts in
-  // this document. A query that cannot be searched marks nothing.
+  // this document. A query that cannot be understood is a usage error.
   const Query query = ParseQuery(Utf8ToUtf16(options.keywords));
+  if (query.check == QueryCheck::kRefused || query.check == QueryCheck::kSyntax) {
+    PrintError("--keywords \"" + options.keywords + "\" cannot be searched: " + query.message);
+    return kExitUsage;
+  }
   std::vector<char> out;
   const int anchors =
       OpenResultPage(index, query, !options.noVariants, scope, static_cast<std::uint32_t>(options.doc), out);

@@ -7,8 +7,13 @@
 namespace nadr::cli {
 
 void AddQueryOptions(CLI::App* sub, QueryOptions& opt) {
-  sub->add_option("QUERY", opt.query, "keywords separated by spaces; \"*\" a gap, \"?\" one character")->required();
+  sub->add_option("QUERY", opt.query,
+                  "keywords separated by spaces; \"*\" a gap, \"?\" one character; \"-B\" leaves out pages "
+                  "holding B; \"A-B\" hits of A not inside B; \"A NEAR/n B\" A and B within n characters")
+      ->required();
   sub->add_flag("--any", opt.any, "find pages holding any keyword (default: all of them)");
+  sub->add_option("--unit", opt.unit, "where all keywords must meet: page (default), volume or book")
+      ->check(CLI::IsMember({"page", "volume", "book"}));
   sub->add_option("--scope", opt.scope, "whole (default), main (main text) or notes (annotations)")
       ->check(CLI::IsMember({"whole", "main", "notes"}));
   sub->add_flag("--no-variants", opt.noVariants, "do not treat variant characters as the same");
@@ -22,17 +27,15 @@ void AddFormatOptions(CLI::App* sub, bool& json, bool& tsv) {
 }
 
 int RunQuery(const Context& ctx, const QueryOptions& opt, SearchRun& run) {
-  run.query = ParseQuery(Utf8ToUtf16(opt.query), opt.any ? MatchMode::kAny : MatchMode::kAll);
+  run.query = ParseQuery(Utf8ToUtf16(opt.query), opt.any ? MatchMode::kAny : MatchMode::kAll,
+                         MatchUnitFromName(opt.unit).value_or(MatchUnit::kPage));
   run.variants = !opt.noVariants;
   if (run.query.check == QueryCheck::kEmpty) {
     PrintError("何かキーワードを入力して検索をして下さい。 (the query is empty)");
     return kExitUsage;
   }
-  if (run.query.check == QueryCheck::kRefused) {
-    PrintError("the query \"" + opt.query +
-               "\" holds no keyword that can be searched: a keyword may hold CJK characters, kana, "
-               "\"*\" (a gap of up to 300 characters) and \"?\" (one character); keywords are "
-               "separated by spaces. Letters, digits and other ASCII characters are refused.");
+  if (run.query.check == QueryCheck::kRefused || run.query.check == QueryCheck::kSyntax) {
+    PrintError("the query \"" + opt.query + "\" cannot be searched: " + run.query.message);
     return kExitUsage;
   }
 
@@ -55,7 +58,10 @@ int RunQuery(const Context& ctx, const QueryOptions& opt, SearchRun& run) {
   }
 
   if (!OpenIndex(ctx, IndexTypeOf(*ScopeFromName(opt.scope)), *run.index)) return kExitData;
-  const SearchResult found = Search(*run.index, run.query, run.variants);
+  std::vector<std::uint32_t> units;
+  if (run.query.unit != MatchUnit::kPage)
+    units = UnitOfDocuments(*run.contents.m_pRootNode, run.query.unit == MatchUnit::kBook, run.index->GetDocCount());
+  const SearchResult found = Search(*run.index, run.query, run.variants, units);
   if (whole)
     run.rows = BuildResultRowRefsWhole(*run.contents.m_pRootNode, found.docs, found.hits);
   else if (rangeNode)

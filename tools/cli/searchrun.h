@@ -16,13 +16,14 @@ namespace nadr::cli {
 struct QueryOptions {
   std::string query;
   bool any = false;
+  std::string unit = "page";
   std::string scope = "whole";
   bool noVariants = false;
   int range = 0;
   CLI::Option* rangeOption = nullptr;  // not given: the whole work
 };
 
-// Adds QUERY, --any, --scope, --no-variants and --range to `sub`.
+// Adds QUERY, --any, --unit, --scope, --no-variants and --range to `sub`.
 void AddQueryOptions(CLI::App* sub, QueryOptions& options);
 
 // Adds --json and --tsv (one of them at most).

@@ -1,0 +1,247 @@
+// What a scholar means by a query: phrases that read through inline notes
+// and punctuation, "-B", "A-B", NEAR and the unit of "and", on small pages
+// chosen for the case each shows; and the queries that cannot be
+// understood, with where.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/codeconverter.h"
+#include "data/contents.h"
+#include "data/format.h"
+#include "data/index.h"
+#include "data/pagespans.h"
+#include "data/search.h"
+#include "support/corpusfixture.h"
+
+namespace nadr::test {
+namespace {
+
+std::string Note(const std::string& text) { return "<font size=-1 color=\"#993366\">" + text + "</font>"; }
+
+// Documents in order: two books of two volumes.
+struct Page {
+  const char* book;
+  const char* volume;
+  std::string text;
+};
+const std::vector<Page> kPages = {
+    /* 0 */ {"01_甲", "01_一", "黄帝者" + Note("徐廣曰號有熊") + "少典之子"},  // a note inside a phrase
+    /* 1 */ {"01_甲", "01_一", "思，安定。辭。安民"},  // "，" takes a position, "。" none
+    /* 2 */ {"01_甲", "02_二", "舍利弗舍利"},          // 舍利 once inside 舍利弗, once alone
+    /* 3 */ {"01_甲", "02_二", "明月光"},
+    /* 4 */ {"02_乙", "01_三", "故鄉明月"},
+    /* 5 */ {"02_乙", "01_三", "風"},
+    /* 6 */ {"02_乙", "02_四", "爾時，世尊告" + Note("世，尊也") + "曰"},  // punctuation inside a note too
+    /* 7 */ {"02_乙", "02_四", "卒" + Note("集解") + "子卒子"},          // found as written and with the note left out
+};
+
+class ReadingRulesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_fixture = new CorpusFixture;
+    for (std::size_t i = 0; i < kPages.size(); ++i)
+      s_fixture->AddPage("01_經", kPages[i].book, kPages[i].volume, static_cast<int>(i + 1), kPages[i].text);
+    ASSERT_EQ(s_fixture->Build(), "");
+    ASSERT_TRUE(ReadContentsFile(s_fixture->data(), s_contents));
+  }
+  static void TearDownTestSuite() {
+    delete s_fixture;
+    s_fixture = nullptr;
+  }
+
+  static CorpusFixture* s_fixture;
+  static ContentsTable s_contents;
+};
+CorpusFixture* ReadingRulesTest::s_fixture = nullptr;
+ContentsTable ReadingRulesTest::s_contents;
+
+struct Case {
+  const char16_t* query;
+  Scope scope;
+  MatchMode mode;
+  MatchUnit unit;
+  std::vector<std::uint32_t> docs;
+  std::vector<std::uint32_t> hits;
+};
+
+TEST_F(ReadingRulesTest, QueriesFindWhatIsMeant) {
+  const MatchMode all = MatchMode::kAll, any = MatchMode::kAny;
+  const MatchUnit page = MatchUnit::kPage, volume = MatchUnit::kVolume, book = MatchUnit::kBook;
+  const Scope whole = Scope::kWhole, main = Scope::kMain, notes = Scope::kNotes;
+  const std::vector<Case> cases = {
+      // Through a note: in the main text, and in the whole text besides the phrase as written.
+      {u"黄帝者少典", main, all, page, {0}, {1}},
+      {u"黄帝者少典", whole, all, page, {0}, {1}},
+      {u"黄帝者少典", notes, all, page, {}, {}},
+      {u"者?典", main, all, page, {0}, {1}},  // "?" counts main-text characters only
+      {u"者*典", whole, all, page, {0}, {1}},
+      {u"卒子", whole, all, page, {7}, {2}},  // once through the note, once as written
+      {u"卒集", whole, all, page, {7}, {1}},  // as written only
+      {u"卒集", main, all, page, {}, {}},
+      {u"曰號", notes, all, page, {0}, {1}},  // within the notes as before
+      // Through punctuation, with or without a position; "？" stands for a character, not a comma.
+      {u"思安定", whole, all, page, {1}, {1}},
+      {u"辭安民", whole, all, page, {1}, {1}},
+      {u"爾時世尊", whole, all, page, {6}, {1}},
+      {u"世尊也", notes, all, page, {6}, {1}},
+      {u"思?定", whole, all, page, {1}, {1}},
+      {u"思?安", whole, all, page, {}, {}},
+      {u"思，安", whole, all, page, {1}, {1}},  // punctuation in a keyword matches where it stands
+      {u"，", whole, all, page, {1, 6}, {1, 2}},
+      // "A-B": hits of A not inside B.
+      {u"舍利-舍利弗", whole, all, page, {2}, {1}},
+      {u"舍利", whole, all, page, {2}, {2}},
+      {u"舍利－舍利弗", whole, all, page, {2}, {1}},
+      {u"利弗-舍利弗", whole, all, page, {}, {}},
+      // "-B": pages.
+      {u"明月 -故鄉", whole, all, page, {3}, {1}},
+      {u"明月 －故鄉", whole, any, page, {3}, {1}},
+      {u"明月 風 -故鄉", whole, any, page, {3, 5}, {1, 1}},
+      // NEAR: both marked, either order, punctuation not counted.
+      {u"明月 NEAR/0 故鄉", whole, all, page, {4}, {2}},
+      {u"故鄉 near 明月", whole, all, page, {4}, {2}},
+      {u"思 ＮＥＡＲ／０ 安", whole, all, page, {1}, {2}},  // the first 安 only
+      {u"思 NEAR/0 民", whole, all, page, {}, {}},
+      {u"思 NEAR/3 民", whole, all, page, {}, {}},
+      {u"思 NEAR/4 民", whole, all, page, {1}, {2}},
+      {u"明月 NEAR 風", whole, any, page, {}, {}},
+      // The unit of "and".
+      {u"明月 風", whole, all, page, {}, {}},
+      {u"明月 風", whole, all, volume, {4, 5}, {1, 1}},
+      {u"舍利 明月", whole, all, volume, {2, 3}, {2, 1}},
+      {u"黄帝 明月", whole, all, volume, {}, {}},
+      {u"黄帝 明月", whole, all, book, {0, 3}, {1, 1}},
+      {u"黄帝 明月 -光", whole, all, book, {0}, {1}},
+      {u"黄帝 明月", whole, any, book, {0, 3, 4}, {1, 1, 1}},
+  };
+  for (Scope scope : {whole, main, notes}) {
+    CIndex index;
+    ASSERT_TRUE(index.Open(s_fixture->data(), format::kBaseName, scope));
+    ASSERT_TRUE(index.Spans().Has()) << index.SpanStatus().message();
+    for (const Case& c : cases) {
+      if (c.scope != scope) continue;
+      const Query query = ParseQuery(c.query, c.mode, c.unit);
+      SCOPED_TRACE(Utf16ToUtf8(c.query) + " in " + std::string(ScopeName(scope)));
+      ASSERT_TRUE(query.ok()) << query.message;
+      const std::vector<std::uint32_t> units =
+          UnitOfDocuments(*s_contents.m_pRootNode, c.unit == book, index.GetDocCount());
+      const SearchResult found = Search(index, query, true, c.unit == page ? std::span<const std::uint32_t>() : units);
+      EXPECT_EQ(found.docs, c.docs);
+      EXPECT_EQ(found.hits, c.hits);
+      // The hits a page marks are those counted.
+      for (std::size_t i = 0; i < found.size(); ++i) {
+        const DocumentHits hits = FindDocumentHits(index, query, true, found.docs[i]);
+        std::uint32_t n = 0;
+        for (const KeywordHits& kh : hits.keywords) n += static_cast<std::uint32_t>(kh.Count());
+        EXPECT_EQ(n, found.hits[i]) << "doc " << found.docs[i];
+      }
+    }
+  }
+}
+
+// Without the spans file a data set searches as any writer's does; with one
+// made for other page files too.
+TEST_F(ReadingRulesTest, WithoutSpansPhrasesStopAtNotesAndPositionedPunctuation) {
+  CorpusFixture copy;
+  namespace fs = std::filesystem;
+  fs::copy(s_fixture->data(), copy.data(), fs::copy_options::recursive);
+  for (bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "spans of other pages" : "no spans file");
+    const std::string spans = copy.data() + "/" + std::string(format::kSpansFileName);
+    if (damaged) {
+      fs::copy_file(s_fixture->data() + "/" + std::string(format::kSpansFileName), spans);
+      std::FILE* f = std::fopen((copy.data() + "/Index-fl.h").c_str(), "ab");
+      ASSERT_NE(f, nullptr);
+      std::fputc(0, f);
+      std::fclose(f);
+    } else {
+      fs::remove(spans);
+    }
+    CIndex index;
+    ASSERT_TRUE(index.Open(copy.data(), format::kBaseName, Scope::kWhole));
+    EXPECT_FALSE(index.Spans().Has());
+    EXPECT_EQ(index.SpanStatus().ok(), !damaged);
+    EXPECT_TRUE(Search(index, ParseQuery(u"黄帝者少典"), true).docs.empty());
+    EXPECT_TRUE(Search(index, ParseQuery(u"思安定"), true).docs.empty());
+    EXPECT_EQ(Search(index, ParseQuery(u"辭安民"), true).docs, std::vector<std::uint32_t>{1});
+  }
+}
+
+// The spans file holds what the pages say, in the bytes format.h gives.
+TEST(PageSpans, EncodesThePagesNotesAndPunctuation) {
+  PageSpansTag spans;
+  spans.notes = {{3, 6}};
+  spans.punctuation = {8};
+  std::vector<unsigned char> entry;
+  AppendPageSpans(spans, entry);
+  EXPECT_EQ(entry, (std::vector<unsigned char>{0x01, 0x03, 0x03, 0x01, 0x08}));
+  AppendPageSpans(PageSpansTag{}, entry);  // a page with neither: 00 00
+
+  const std::vector<unsigned char> records = {1, 2, 3};
+  const std::uint32_t ends[] = {5, 7};
+  const std::vector<unsigned char> file = EncodeSpansFile(records, 77, ends, entry);
+  CPageSpans reader;
+  ASSERT_TRUE(reader.OpenBytes(file, records, 77).ok());
+  PageSpansTag back;
+  EXPECT_TRUE(reader.ReadPage(0, back));
+  EXPECT_EQ(back, spans);
+  EXPECT_TRUE(reader.ReadPage(1, back));
+  EXPECT_TRUE(back.notes.empty() && back.punctuation.empty());
+  std::vector<PositionSpan> skips;
+  EXPECT_TRUE(reader.ReadSkips(0, true, true, skips));
+  EXPECT_EQ(skips, (std::vector<PositionSpan>{{3, 6}, {8, 9}}));
+  EXPECT_FALSE(reader.ReadPage(2, back));
+  EXPECT_FALSE(reader.OpenBytes(file, records, 78).ok());  // another text file
+
+  // An entry that ends inside a number is damage, not a crash.
+  std::vector<unsigned char> cut = file;
+  cut[cut.size() - 3] = 0xC0;  // the last number of page 0 now runs into page 1
+  ASSERT_TRUE(reader.OpenBytes(cut, records, 77).ok());
+  EXPECT_FALSE(reader.ReadPage(0, back));
+}
+
+TEST(QuerySyntax, QueriesThatCannotBeUnderstoodSayWhere) {
+  struct Bad {
+    const char16_t* query;
+    QueryCheck check;
+    std::size_t column;
+    const char* says;
+  };
+  const Bad cases[] = {
+      {u"NEAR 明", QueryCheck::kSyntax, 1, "keyword before"},
+      {u"明 NEAR", QueryCheck::kSyntax, 7, "keyword after"},
+      {u"明 NEAR/ 月", QueryCheck::kSyntax, 3, "number"},
+      {u"明 NEAR/301 月", QueryCheck::kSyntax, 3, "0 to 300"},
+      {u"明 NEAR 月 NEAR 風", QueryCheck::kSyntax, 10, "one NEAR"},
+      {u"明 NEAR -月", QueryCheck::kSyntax, 8, "excluded"},
+      {u"-明", QueryCheck::kSyntax, 1, "excluded"},
+      {u"明 -", QueryCheck::kSyntax, 3, "keyword to leave out"},
+      {u"舍利-明月", QueryCheck::kSyntax, 4, "does not contain"},
+      {u"舍利--舍利弗", QueryCheck::kSyntax, 4, "between"},
+      {u"舍利-", QueryCheck::kSyntax, 4, "between"},
+      {u"明 月a", QueryCheck::kRefused, 4, "\"a\""},
+  };
+  for (const Bad& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.query));
+    const Query q = ParseQuery(c.query);
+    EXPECT_EQ(q.check, c.check);
+    EXPECT_EQ(q.column, c.column);
+    EXPECT_NE(q.message.find(c.says), std::string::npos) << q.message;
+    EXPECT_TRUE(q.keywords.empty());
+  }
+  // What the operators parse into.
+  const Query q = ParseQuery(u"舍利-舍利弗 明月　－故鄉 月 NEAR/5 風");
+  ASSERT_TRUE(q.ok()) << q.message;
+  ASSERT_EQ(q.keywords.size(), 4u);
+  EXPECT_EQ(q.keywords[0].notInside.size(), 1u);
+  EXPECT_EQ(q.keywords[0].tokens.size(), 2u);
+  EXPECT_EQ(q.excluded.size(), 1u);
+  EXPECT_TRUE(q.keywords[2].nearNext);
+  EXPECT_EQ(q.keywords[2].nearDistance, 5u);
+  EXPECT_FALSE(q.keywords[3].nearNext);
+  EXPECT_EQ(ParseQuery(u"明 NEAR 月").keywords[0].nearDistance, kDefaultNear);
+}
+
+}  // namespace
+}  // namespace nadr::test
