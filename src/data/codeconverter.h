@@ -2,6 +2,8 @@
 // the builder, the search and the page builder.
 #pragma once
 
+#include "text/charclass.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,29 +36,8 @@ inline int SlotOfCodePoint(std::uint32_t c) {
   return -1;
 }
 
-// Punctuation that an editor adds to a text: ASCII and Latin-1
-// punctuation, general punctuation, CJK symbols and punctuation (、。「」
-// 『』〈〉…), the vertical, compatibility and small forms (︰ ﹁ ﹐) and the
-// full-width punctuation (，；：！（）). Of these only the last three
-// groups have a slot. Full-width letters and digits are not punctuation.
-inline bool IsPunctuation(std::uint32_t c) {
-  if (c < 0x80) return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
-                       (c >= 0x7B && c <= 0x7E);
-  if (c >= 0xA1 && c <= 0xBF) return true;
-  if (c >= 0x2010 && c <= 0x2027) return true;
-  if (c >= 0x2030 && c <= 0x205E) return true;
-  if (c >= 0x3001 && c <= 0x3003) return true;
-  if (c >= 0x3008 && c <= 0x3011) return true;
-  if (c >= 0x3014 && c <= 0x301F) return true;
-  if (c == 0x3030 || c == 0x303D || c == 0x30FB) return true;
-  if (c >= 0xFE10 && c <= 0xFE19) return true;
-  if (c >= 0xFE30 && c <= 0xFE6B) return true;
-  if (c >= 0xFF01 && c <= 0xFF0F) return true;
-  if (c >= 0xFF1A && c <= 0xFF20) return true;
-  if (c >= 0xFF3B && c <= 0xFF40) return true;
-  if (c >= 0xFF5B && c <= 0xFF65) return true;
-  return false;
-}
+// Punctuation that an editor adds to a text (text/charclass.h).
+inline bool IsPunctuation(std::uint32_t c) { return text::IsPunctuation(c); }
 
 // Appends the UTF-8 form of `source` to `target`. Returns 0 when done, 1 when
 // the source ends inside a surrogate pair (the high surrogate is dropped), 3

@@ -5,11 +5,12 @@
 
 namespace nadr::text {
 
-// Punctuation as the corpus writes it: ASCII punctuation, the general
-// punctuation block (—, …, “ ”), CJK symbols and punctuation (、。「」《》),
-// and the full-width forms (，！？：；（）). A query character of this
-// class finds nothing, since the index holds the text's characters, not
-// its marks. The full-width letters and digits are not punctuation.
+// Punctuation that an editor adds to a text: ASCII and Latin-1
+// punctuation, general punctuation, CJK symbols and punctuation (、。「」
+// 『』〈〉…; not 々, 〇 or the stand-in 〓), the vertical, compatibility and
+// small forms (︰ ﹁ ﹐) and the full-width punctuation (，；：！（）).
+// Full-width letters and digits are not punctuation. A phrase reads
+// through these; a query of nothing else finds nothing.
 bool IsPunctuation(std::uint32_t codePoint);
 
 }  // namespace nadr::text

@@ -22,7 +22,7 @@ constexpr const char* kAnnotationOpen = "<font size=-1 color=\"#993366\">";
 constexpr const char* kAnnotationClose = "</font>";
 
 // One page's searched cell, and what the three scopes index of it.
-std::string MakeCell(std::mt19937& rng, GeneratedDoc& doc, bool withRare) {
+std::string MakeCell(std::mt19937& rng, GeneratedDoc& doc, bool withRare, bool slottedPunctuation) {
   const int length = Chance(rng, 25) ? Uniform(rng, 280, 700) : Uniform(rng, 0, 40);
   std::string html;
   bool inNote = false;
@@ -33,7 +33,7 @@ std::string MakeCell(std::mt19937& rng, GeneratedDoc& doc, bool withRare) {
       inNote = !inNote;
       continue;
     }
-    if (Chance(rng, 8)) {
+    if (slottedPunctuation && Chance(rng, 8)) {
       // Punctuation with a position of its own, which phrases read through.
       static const std::uint32_t kPunctuation[] = {0xFF0C, 0xFF1B, 0xFF1A, 0xFF01, 0xFF08, 0xFF09, 0xFE30, 0xFE50};
       const std::uint32_t c = kPunctuation[Uniform(rng, 0, 7)];
@@ -76,7 +76,7 @@ std::u16string FromCodePoints(const std::vector<std::uint32_t>& cps) {
   return out;
 }
 
-GeneratedCorpus GenerateCorpus(CorpusFixture& fixture, std::mt19937& rng) {
+GeneratedCorpus GenerateCorpus(CorpusFixture& fixture, std::mt19937& rng, bool slottedPunctuation) {
   GeneratedCorpus corpus;
   corpus.groups = {{0x4E00, 0x5F0C}, {0x4E8C, 0x8CB3}, {0x4E09, 0x53C1}, {0x53C3, 0x4E09}};
   fixture.SetVariants(kVariantTable);
@@ -105,7 +105,7 @@ GeneratedCorpus GenerateCorpus(CorpusFixture& fixture, std::mt19937& rng) {
           doc.book = display(book);
           doc.volume = display(volume);
           doc.page = firstPage + k;
-          std::string cell = MakeCell(rng, doc, withRare);
+          std::string cell = MakeCell(rng, doc, withRare, slottedPunctuation);
           fixture.AddPage(category, book, volume, doc.page, cell);
           corpus.docs.push_back(std::move(doc));
           for (std::size_t f : {categoryFolder, bookFolder, volumeFolder}) ++corpus.folders[f].docCount;

@@ -58,7 +58,10 @@ struct GeneratedCorpus {
 
 // Writes a corpus of 2 categories x 2 books x 2 volumes with a few pages
 // each into `fixture` (variant table included) and returns what it holds.
-GeneratedCorpus GenerateCorpus(CorpusFixture& fixture, std::mt19937& rng);
+// slottedPunctuation puts punctuation with a position of its own (，﹐)
+// between characters; tests of the tools whose context counts positions
+// leave it out.
+GeneratedCorpus GenerateCorpus(CorpusFixture& fixture, std::mt19937& rng, bool slottedPunctuation = true);
 
 // A random keyword over the alphabet with "?", "？", "*", characters that are
 // not indexed and at most `maxParts` parts; or, half of the time, a piece of

@@ -33,7 +33,7 @@ class ScholarTools : public ::testing::TestWithParam<unsigned> {
  protected:
   void SetUp() override {
     std::mt19937 rng(GetParam());
-    m_corpus = GenerateCorpus(m_fixture, rng);
+    m_corpus = GenerateCorpus(m_fixture, rng, /*slottedPunctuation=*/false);
     ASSERT_EQ(m_fixture.Build(), "");
     // These tools are checked against the positions as the page writes
     // them; reading phrases through notes and punctuation is checked by
@@ -73,11 +73,12 @@ TEST_P(ScholarTools, ConcordanceLinesCutTheirContextFromThePage) {
           for (std::uint32_t p = line.position, k = 0; p-- > 0 && k < 3; ++k) left += chars.at(p);
           const std::uint32_t last = line.position + static_cast<std::uint32_t>(OnlyIndexed(line.hit).size()) - 1;
           for (std::uint32_t p = last + 1; p <= last + 3 && chars.count(p); ++p) right += chars.at(p);
-          // The shown context holds exactly those characters, punctuation aside.
+          // The shown context holds exactly those positions; punctuation,
+          // with a position of its own or not, is left out on both sides.
           std::u32string shownLeft = OnlyIndexed(line.left);
           std::reverse(shownLeft.begin(), shownLeft.end());
-          EXPECT_EQ(shownLeft, left);
-          EXPECT_EQ(OnlyIndexed(line.right), right);
+          EXPECT_EQ(shownLeft, OnlyIndexed(left));
+          EXPECT_EQ(OnlyIndexed(line.right), OnlyIndexed(right));
           EXPECT_EQ(chars.at(line.position), OnlyIndexed(line.hit).front());
         }
         auto key = [sort](const ConcordanceLine& l) {

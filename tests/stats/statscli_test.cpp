@@ -73,7 +73,7 @@ TEST_F(CliStats, BadOptionsAreUsageErrors) {
   const std::vector<Case> cases = {
       {{"collocates", "明月", "--window", "1,x"}, "--window 1,x"},
       {{"collocates", "明月", "--window", "0,0"}, "--window 0,0"},
-      {{"collocates", "abc"}, "holds no keyword"},
+      {{"collocates", "abc"}, "cannot be searched"},
       {{"clusters", "明月", "--left", "0", "--right", "0"}, "at least one side"},
       {{"freq", "--n", "5"}, "--n"},
       {{"freq", "--range", "99"}, "--range 99: no contents record"},

@@ -6,6 +6,7 @@
 //
 // The oracle reads the text each scope holds from the generator's record
 // of it, never from the index, and finds hits by matching characters.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,8 +109,13 @@ const std::vector<std::unique_ptr<Corpus>>& Corpora() {
     for (unsigned seed : {11u, 97u}) {
       auto c = std::make_unique<Corpus>();
       std::mt19937 rng(seed);
-      c->generated = GenerateCorpus(c->fixture, rng);
+      c->generated = GenerateCorpus(c->fixture, rng, /*slottedPunctuation=*/false);
       EXPECT_EQ(c->fixture.Build(), "");
+      // The oracle finds a query's hits as consecutive positions: the
+      // phrases that read through notes and punctuation come from the
+      // spans file, whose rules the search tests check; without it the
+      // statistics are checked over plain positional hits.
+      std::filesystem::remove(c->fixture.data() + "/" + std::string(format::kSpansFileName));
       out.push_back(std::move(c));
     }
     return out;
