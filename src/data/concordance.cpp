@@ -6,7 +6,6 @@
 #include "data/search.h"
 #include "data/searchedtext.h"
 #include "page/displaytext.h"
-#include "text/charclass.h"
 
 namespace nadr {
 
@@ -93,15 +92,11 @@ void CutLines(const CIndex& index, const Query& query, std::uint32_t doc, const 
       mark = out.text.size();
       AppendShownText(runs, TextPlace::After(chars[last]), rightEnd, out.text);
       cut.rightLength = static_cast<std::uint32_t>(out.text.size() - mark);
-      // Lines sort by the characters of their context; punctuation with a
-      // position of its own (，；：) is an editor's and sorts as if absent.
-      const std::size_t keysBefore = out.keys.size();
-      for (std::uint32_t p = first; p-- > from;)
-        if (!text::IsPunctuation(chars[p].codePoint)) out.keys += static_cast<char32_t>(chars[p].codePoint);
-      cut.leftKeyLength = static_cast<std::uint32_t>(out.keys.size() - keysBefore);
+      for (std::uint32_t p = first; p-- > from;) out.keys += static_cast<char32_t>(chars[p].codePoint);
       for (std::uint64_t p = std::uint64_t{last} + 1; p <= to; ++p)
-        if (!text::IsPunctuation(chars[p].codePoint)) out.keys += static_cast<char32_t>(chars[p].codePoint);
-      cut.rightKeyLength = static_cast<std::uint32_t>(out.keys.size() - keysBefore - cut.leftKeyLength);
+        out.keys += static_cast<char32_t>(chars[p].codePoint);
+      cut.leftKeyLength = first - from;
+      cut.rightKeyLength = static_cast<std::uint32_t>(to - last);
     }
   }
 }
