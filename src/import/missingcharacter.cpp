@@ -2,35 +2,24 @@
 
 #include "data/codeconverter.h"
 #include "import/pagecell.h"
+#include "text/xmlescape.h"
 
 namespace nadr::import {
 
 namespace {
-
-void AppendAttribute(std::string_view value, std::string& out) {
-  for (char c : value) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-}
 
 std::string StandInSpan(std::string_view classes, std::string_view tooltip, std::string_view shown,
                         std::string_view imageUrl, std::uint32_t standIn, std::string_view afterText) {
   std::string html = "<span class=\"";
   html += classes;
   html += "\" title=\"";
-  AppendAttribute(tooltip, html);
+  text::AppendXmlAttribute(tooltip, html);
   html += "\" data-shown=\"";
-  AppendAttribute(shown, html);
+  text::AppendXmlAttribute(shown, html);
   html += '"';
   if (!imageUrl.empty()) {
     html += " style=\"--g:url(";
-    AppendAttribute(imageUrl, html);
+    text::AppendXmlAttribute(imageUrl, html);
     html += ")\"";
   }
   html += '>';
@@ -65,7 +54,7 @@ std::string MissingCharacterHtml(std::string_view code, const KanripoGaiji* tabl
   if (entry && entry->unicode && SlotOfCodePoint(entry->unicode) >= 0) {
     ++summary.missingAsUnicode;
     std::string html = "<span class=\"nadr-gaiji-mapped\" title=\"";
-    AppendAttribute(tooltip, html);
+    text::AppendXmlAttribute(tooltip, html);
     html += "\">";
     AppendUtf8(entry->unicode, html);
     return html + "</span>";

@@ -1,19 +1,12 @@
 #include "import/pagecell.h"
 
+#include "text/xmlescape.h"
+
 #include "import/sourcetext.h"
 
 namespace nadr::import {
 
-void AppendEscaped(std::string_view text, std::string& out) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-}
+void AppendEscaped(std::string_view s, std::string& out) { text::AppendXmlText(s, out); }
 
 void PageCell::Flush() {
   if (m_hasText && m_pending != Break::kNone)

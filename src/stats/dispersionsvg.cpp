@@ -5,6 +5,7 @@
 #include <map>
 
 #include "data/codeconverter.h"
+#include "text/xmlescape.h"
 
 namespace nadr {
 
@@ -17,15 +18,7 @@ const char* Colour(std::size_t k) { return kColours[k % (sizeof kColours / sizeo
 
 std::string Escaped(std::u16string_view text) {
   std::string out;
-  for (char c : Utf16ToUtf8(text)) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
+  text::AppendXmlAttribute(Utf16ToUtf8(text), out);
   return out;
 }
 
