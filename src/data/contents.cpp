@@ -169,7 +169,14 @@ std::string Documents(std::int64_t first, std::int64_t end) {
                           : "documents " + std::to_string(first) + ".." + std::to_string(end - 1);
 }
 
-std::string Named(const ContentsNodeTag& n) { return "\"" + Utf16ToUtf8(n.name) + "\""; }
+std::string Named(const ContentsNodeTag& n) {
+  // Appended, not "\"" + name: GCC 12's -Wrestrict misreads the inlined
+  // insert of a literal before a temporary in release builds.
+  std::string named(1, '"');
+  named += Utf16ToUtf8(n.name);
+  named += '"';
+  return named;
+}
 
 Status CoverageFault(const ContentsNodeTag* node, std::string what) {
   Status s = Status::Corrupt(std::move(what)).InFile(std::string(format::kContentsFileName));

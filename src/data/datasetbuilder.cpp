@@ -15,6 +15,7 @@
 #include "data/atomicoutput.h"
 #include "data/codeconverter.h"
 #include "data/contents.h"
+#include "data/corpustree.h"
 #include "data/datafile.h"
 #include "data/format.h"
 #include "page/indexedtext.h"
@@ -69,28 +70,6 @@ std::vector<fs::path> SortedEntries(const fs::path& folder, bool directories) {
   return entries;
 }
 
-// "01_經部" shows as "經部": an ASCII-digit prefix followed by "_" is dropped.
-std::string DisplayName(const std::string& name) {
-  std::size_t i = 0;
-  while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
-  return i > 0 && i < name.size() && name[i] == '_' ? name.substr(i + 1) : name;
-}
-
-bool PageNumberOfFile(const std::string& name, int& number) {
-  if (name.size() <= 4 || !name.ends_with(".htm")) return false;
-  std::string_view digits(name.data(), name.size() - 4);
-  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return false;
-  std::size_t firstNonZero = digits.find_first_not_of('0');
-  std::string_view significant = firstNonZero == std::string_view::npos ? "0" : digits.substr(firstNonZero);
-  if (significant.size() > 6) {
-    number = 1000000;  // far above the limit; refused by the caller
-    return true;
-  }
-  number = std::stoi(std::string(significant));
-  return true;
-}
-
 // A folder with page files is a volume: its pages are read and any
 // sub-folders are ignored, as other files are. Every other folder is a
 // category or book whose sub-folders are read, down to the 19 levels a
@@ -99,7 +78,7 @@ Status PlanFolder(const fs::path& path, int level, CorpusPlan& plan, Folder& fol
   folder.path = path;
   folder.pathString = path.string();
   folder.level = level;
-  folder.displayName = Utf8ToUtf16(DisplayName(path.filename().string()));
+  folder.displayName = Utf8ToUtf16(corpustree::DisplayName(path.filename().string()));
   if (folder.displayName.size() > format::kContentsNameUnits - 1)
     return Status::Limit(path.string() + ": name of " + std::to_string(folder.displayName.size()) +
                          " UTF-16 units, above the 99 that a contents record holds");
@@ -109,8 +88,10 @@ Status PlanFolder(const fs::path& path, int level, CorpusPlan& plan, Folder& fol
                          " contents records (categories, books and volumes)");
   for (const fs::path& file : SortedEntries(path, false)) {
     PageFile page{file.filename().string(), 0, nullptr};  // folder set once the tree stands
-    if (!PageNumberOfFile(page.fileName, page.number)) continue;  // other files are ignored
-    if (page.number > 0xFFFF)
+    const std::optional<int> number = corpustree::PageNumberOfFile(page.fileName);
+    if (!number) continue;  // other files are ignored
+    page.number = *number;
+    if (page.number > corpustree::kMaxPageNumber)
       return Status::Limit(file.string() + ": page number " + std::to_string(page.number) +
                            " is above 65535, the largest a contents record holds");
     if (!folder.pages.empty() && page.number != folder.pages.back().number + 1)

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "data/codeconverter.h"
+#include "data/corpustree.h"
 #include "data/datafile.h"
 #include "data/format.h"
 #include "import/sourcetext.h"
@@ -73,12 +74,6 @@ std::string FolderDisplayName(const std::string& name, ImportSummary& summary) {
   return clipped;
 }
 
-std::string Prefixed(std::size_t ordinal, const std::string& name) {
-  char prefix[32];  // room for any size_t: no truncation to warn of
-  std::snprintf(prefix, sizeof prefix, "%04zu_", ordinal);
-  return prefix + name;
-}
-
 class TreeWriter {
  public:
   TreeWriter(const VolumePages& pages, ImportSummary& summary, const ImportProgress& progress, std::size_t volumes)
@@ -88,7 +83,7 @@ class TreeWriter {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
       const ImportNode& node = nodes[i];
       const std::string name = FolderDisplayName(node.name, m_summary);
-      const fs::path path = folder / Prefixed(i + 1, name);
+      const fs::path path = folder / corpustree::FolderName(i + 1, name);
       std::error_code ec;
       fs::create_directory(path, ec);
       if (ec) return Status::Io(path.string() + ": cannot create: " + ec.message());
@@ -104,15 +99,13 @@ class TreeWriter {
   Status WriteVolume(const ImportNode& volume, const fs::path& folder) {
     m_html.clear();
     if (Status s = m_pages(volume, m_path, m_html); !s.ok()) return s;
-    if (m_html.size() > 0xFFFF)
+    constexpr auto kMaxPages = static_cast<std::size_t>(corpustree::kMaxPageNumber);
+    if (m_html.size() > kMaxPages)
       return Status::Limit(volume.source + ": " + std::to_string(m_html.size()) + " pages, " +
-                           std::to_string(m_html.size() - 0xFFFF) +
-                           " more than the 65535 that one volume holds; split the file");
-    // Names of one width, so that byte order is page order past page 9999.
-    const int width = m_html.size() > 9999 ? 5 : 4;
+                           std::to_string(m_html.size() - kMaxPages) + " more than the " +
+                           std::to_string(kMaxPages) + " that one volume holds; split the file");
     for (std::size_t p = 0; p < m_html.size(); ++p) {
-      char name[32];
-      std::snprintf(name, sizeof name, "%0*zu.htm", width, p + 1);
+      const std::string name = corpustree::PageFileName(p + 1, m_html.size());
       if (Status s = WriteFile((folder / name).string(), m_html[p]); !s.ok()) return s;
     }
     ++m_summary.volumes;

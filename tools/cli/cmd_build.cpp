@@ -2,12 +2,12 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 
 #include "cli.h"
+#include "progressline.h"
 #include "data/atomicoutput.h"
 #include "data/checker.h"
 #include "data/datasetbuilder.h"
@@ -16,32 +16,6 @@
 namespace nadr::cli {
 
 namespace {
-
-// Progress on stderr: a rewritten line on a terminal, a line now and then
-// otherwise, and nothing for builds that end within a second.
-class ProgressLine {
- public:
-  void operator()(std::uint32_t done, std::uint32_t total) {
-    auto elapsed = std::chrono::steady_clock::now() - m_start;
-    if (!m_printed && elapsed < std::chrono::seconds(1)) return;
-    if (done == total ? m_finished : !m_tty && elapsed - m_lastPrint < std::chrono::seconds(5)) return;
-    m_finished = done == total;
-    m_lastPrint = elapsed;
-    std::fprintf(stderr, "%sbuild: %u of %u pages (%d%%)%s", m_tty ? "\r" : "", done, total,
-                 total ? static_cast<int>(100.0 * done / total) : 100, m_tty ? "" : "\n");
-    m_printed = true;
-  }
-  ~ProgressLine() {
-    if (m_printed && m_tty) std::fputc('\n', stderr);
-  }
-
- private:
-  bool m_tty = ::isatty(2);
-  bool m_printed = false;
-  bool m_finished = false;
-  std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
-  std::chrono::steady_clock::duration m_lastPrint{};
-};
 
 // Ctrl+C or a termination signal during a build removes the staging folder
 // before the process ends, so nothing half-written is left beside OUT (the
@@ -94,7 +68,7 @@ Command RegisterBuild(CLI::App& app, Context& ctx) {
             Status s;
             {
               StagingCleanup cleanup(options->outDir);
-              ProgressLine progress;
+              ProgressLine progress("build", "pages");
               s = BuildDataSet(*options, [&progress](std::uint32_t d, std::uint32_t t) { progress(d, t); });
             }
             if (!s.ok()) {

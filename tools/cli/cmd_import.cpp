@@ -1,11 +1,9 @@
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 
 #include "cli.h"
+#include "progressline.h"
 #include "data/datasetbuilder.h"
 #include "import/kanripoimporter.h"
 #include "import/textimporter.h"
@@ -13,35 +11,6 @@
 namespace nadr::cli {
 
 namespace {
-
-// Progress on stderr for work that takes more than a second: a rewritten
-// line on a terminal, a line every few seconds otherwise.
-class StepProgress {
- public:
-  explicit StepProgress(const char* what, const char* unit) : m_what(what), m_unit(unit) {}
-  void operator()(std::size_t done, std::size_t total) {
-    auto elapsed = std::chrono::steady_clock::now() - m_start;
-    if (!m_printed && elapsed < std::chrono::seconds(1)) return;
-    if (done == total ? m_finished : !m_tty && elapsed - m_lastPrint < std::chrono::seconds(5)) return;
-    m_finished = done == total;
-    m_lastPrint = elapsed;
-    std::fprintf(stderr, "%s%s: %zu of %zu %s%s", m_tty ? "\r" : "", m_what, done, total, m_unit,
-                 m_tty ? "" : "\n");
-    m_printed = true;
-  }
-  ~StepProgress() {
-    if (m_printed && m_tty) std::fputc('\n', stderr);
-  }
-
- private:
-  const char* m_what;
-  const char* m_unit;
-  bool m_tty = ::isatty(2);
-  bool m_printed = false;
-  bool m_finished = false;
-  std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
-  std::chrono::steady_clock::duration m_lastPrint{};
-};
 
 constexpr std::size_t kWarningsShown = 50;
 constexpr std::size_t kCodesShown = 20;
@@ -113,7 +82,7 @@ int Finish(const Status& status, const import::ImportSummary& summary, const std
   if (ctx.xorOverride >= 0) options.scramble = ctx.xorOverride;
   Status s;
   {
-    StepProgress progress("build", "pages");
+    ProgressLine progress("build", "pages");
     s = BuildDataSet(options, [&progress](std::uint32_t d, std::uint32_t t) { progress(d, t); });
   }
   if (!s.ok()) {
@@ -166,13 +135,13 @@ Command RegisterImport(CLI::App& app, Context& ctx) {
             Status s;
             if (kanripo->parsed()) {
               {
-                StepProgress progress("import", "volumes");
+                ProgressLine progress("import", "volumes");
                 s = import::ImportKanripo(*kanripoOptions, summary, std::ref(progress));
               }
               return Finish(s, summary, kanripoOptions->outDir, *kanripoBuild, ctx);
             }
             {
-              StepProgress progress("import", "volumes");
+              ProgressLine progress("import", "volumes");
               s = import::ImportTextTree(*textOptions, summary, std::ref(progress));
             }
             return Finish(s, summary, textOptions->outDir, *textBuild, ctx);
