@@ -40,5 +40,21 @@ void CHtmlCtrl::LoadKeywordPage()
     setFrame(true);
     // Dark text on white: grey on the panel's beige was hard to read.
     setStyleSheet(QStringLiteral("QLineEdit { background: #FFFFFF; color: #000000; }"));
+    setToolTip(SyntaxToolTip());
     m_bPageLoaded = true;
+}
+
+QString CHtmlCtrl::SyntaxToolTip()
+{
+    return QStringLiteral(
+        "<table>"
+        "<tr><td>明月 春風</td><td>両方（and）・どちらか（or）</td></tr>"
+        "<tr><td>明?月</td><td>任意の一字</td></tr>"
+        "<tr><td>春*秋</td><td>300字までの隔たり</td></tr>"
+        "<tr><td>明月 -故鄉</td><td>故鄉のある頁を除く</td></tr>"
+        "<tr><td>舍利-舍利弗</td><td>舍利弗の一部でない舍利</td></tr>"
+        "<tr><td>明月 NEAR/5 風</td><td>間が5字以内（NEAR だけなら10字）</td></tr>"
+        "<tr><td>U+9F09</td><td>その符号の字</td></tr>"
+        "</table>"
+        "句読点と割り込んだ注は語の途中でも読み飛ばします。");
 }

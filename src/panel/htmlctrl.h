@@ -25,6 +25,9 @@ public:
     // The value of the input element.
     QString InputValue() const { return text(); }
 
+    // The keyword syntax, shown when the mouse rests on the field.
+    static QString SyntaxToolTip();
+
     // The font families, first choice first.
     static QStringList FontFamilies();
 

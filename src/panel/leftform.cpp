@@ -20,6 +20,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -153,6 +154,11 @@ void CLeftForm::CreateControls()
     auto* pModeGroup = new QButtonGroup(this);
     pModeGroup->addButton(m_radAnd, 0);
     pModeGroup->addButton(m_radOr, 1);
+    m_cmbUnit = MakeControl<QComboBox>(this, IDC_UNIT);
+    m_cmbUnit->addItems({QStringLiteral("同じ頁に"), QStringLiteral("同じ巻に"), QStringLiteral("同じ書に")});
+    m_cmbUnit->setToolTip(QStringLiteral("and の時、すべてのキーワードがそろう範囲"));
+    // The unit is a choice of "and"; "or" has none.
+    connect(m_radAnd, &QRadioButton::toggled, m_cmbUnit, &QComboBox::setEnabled);
 
     m_grpScope = MakeControl<QGroupBox>(this, IDC_SCOPE_GROUP);
     m_grpScope->setTitle(QStringLiteral("検索対象："));
@@ -280,6 +286,8 @@ void CLeftForm::OnInitialUpdate()
 void CLeftForm::ShowOptions()
 {
     (m_session.m_nMatchMode == 1 ? m_radOr : m_radAnd)->setChecked(true);
+    m_cmbUnit->setCurrentIndex(static_cast<int>(m_session.m_matchUnit));
+    m_cmbUnit->setEnabled(m_session.m_nMatchMode == 0);
     m_radScope[std::clamp(m_session.m_nScope, 0, 2)]->setChecked(true);
     m_chkVariants->setChecked(m_session.m_bVariants);
 }
@@ -324,7 +332,7 @@ void CLeftForm::LayoutControls()
     QWidget* const vecSearch[] = {m_radAnd,      m_radOr,     m_radScope[0], m_radScope[1], m_radScope[2],
                                   m_grpScope,    m_stcRange,  m_stcSummary,  m_grpRange,    m_wndKeyword,
                                   m_grpMode,     m_btnSearch, m_lstResults,  m_stcKeyword,  m_wndLine,
-                                  m_chkVariants};
+                                  m_chkVariants, m_cmbUnit};
     if (m_wndTab->currentIndex() == 1) {
         m_wndTree->hide();
         for (QWidget* pControl : vecSearch)
@@ -339,6 +347,7 @@ void CLeftForm::LayoutControls()
         m_chkVariants->setGeometry(5, 80, W - 15, 15);
         m_grpMode->setGeometry(5, 100, W - 10, 40);
         m_radAnd->setGeometry(10, 115, 50, 20);
+        m_cmbUnit->setGeometry(60, 114, std::max(60, W - 140), 22);
         m_radOr->setGeometry(W - 70, 115, 50, 20);
         m_grpScope->setGeometry(5, 145, W - 10, 40);
         // A third of the frame each, so that a narrow panel keeps all
@@ -734,7 +743,8 @@ void CLeftForm::OnSearch()
     NADR_TRACE("Start search\n");
     const QString strTyped = m_wndKeyword->HasDocument() ? m_wndKeyword->InputValue() : QString();
     NADR_TRACE("the keyWords is :%s\n", qPrintable(strTyped));
-    ApplySearch(m_session.Search(strTyped.toStdU16String(), m_radOr->isChecked() ? 1 : 0, m_chkVariants->isChecked()),
+    ApplySearch(m_session.Search(strTyped.toStdU16String(), m_radOr->isChecked() ? 1 : 0, m_chkVariants->isChecked(),
+                                 static_cast<nadr::MatchUnit>(std::max(0, m_cmbUnit->currentIndex()))),
                 true);
 }
 
@@ -749,22 +759,12 @@ void CLeftForm::ApplySearch(const CReaderSession::SearchOutcome& outcome, bool b
         ShowSearchResult(outcome.strSummary);
         ApplyPage(outcome.page);
     }
-    switch (outcome.check) {
-    case CSearchQuery::Check::NoRange:
-        AppMessageBox(MessageParent(), FromUtf8(CSearchQuery::kNoRangeMessage));
-        break;
-    case CSearchQuery::Check::Empty:
-        AppMessageBox(MessageParent(), FromUtf8(CSearchQuery::kEmptyMessage));
+    if (outcome.check == CSearchQuery::Check::Empty) {
+        AppMessageBox(MessageParent(), FromUtf8(outcome.strMessage));
         return;
-    case CSearchQuery::Check::Refused:
-        AppMessageBox(MessageParent(), FromUtf8(CSearchQuery::kRefusedMessage));
-        break;
-    case CSearchQuery::Check::NoCharacter:
-        AppMessageBox(MessageParent(), FromUtf8(CSearchQuery::kNoCharacterMessage));
-        break;
-    case CSearchQuery::Check::Ok:
-        break;
     }
+    if (outcome.check != CSearchQuery::Check::Ok)
+        AppMessageBox(MessageParent(), FromUtf8(outcome.strMessage));
     emit commandStateChanged();
 }
 
@@ -842,7 +842,7 @@ void CLeftForm::AfterSearch(CSearchQuery::Check check, bool bRemember)
     LayoutPagingBar();
     if (check == CSearchQuery::Check::Ok && bRemember)
         m_pHistory->Add({m_session.m_strKeywords, m_session.Range(), m_session.m_nScope, m_session.m_bVariants,
-                         m_session.m_nMatchMode});
+                         m_session.m_nMatchMode, m_session.m_matchUnit});
     if (check == CSearchQuery::Check::Ok)
         m_pTreeCounts->Show();
     else

@@ -37,6 +37,7 @@ class QButtonGroup;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -72,6 +73,7 @@ public:
         IDC_RESULT_PAGE_TOTAL = 1059,
         IDC_VARIANTS = 1061,
         IDC_LINE = 1062,
+        IDC_UNIT = 1063,
     };
     // The tree's pictures.
     static constexpr int kTreeImageSize = 20;
@@ -198,6 +200,8 @@ public:
     QGroupBox* m_grpMode = nullptr;
     QRadioButton* m_radAnd = nullptr;
     QRadioButton* m_radOr = nullptr;
+    // Where "and" must meet: 頁, 巻 or 書 (items in nadr::MatchUnit's order).
+    QComboBox* m_cmbUnit = nullptr;
     QGroupBox* m_grpScope = nullptr;
     QRadioButton* m_radScope[3] = {nullptr, nullptr, nullptr};
     QGroupBox* m_grpRange = nullptr;

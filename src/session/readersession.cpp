@@ -50,20 +50,23 @@ bool CReaderSession::ReadContents(nadr::Status* pError)
 // ---- search ----
 
 CReaderSession::SearchRun CReaderSession::RunSearch(std::u16string_view typed, int nMatchMode, bool bVariants,
-                                                    int nRangeItem)
+                                                    int nRangeItem, nadr::MatchUnit unit)
 {
     SearchRun run;
     run.strQuery = CSearchQuery::Normalize(typed);
     run.check = CSearchQuery::Validate(nRangeItem, m_Contents.m_nNodeCount(), run.strQuery);
     if (run.check != CSearchQuery::Check::Ok)
         return run;
-    run.query = nadr::ParseQuery(run.strQuery, nMatchMode == 0 ? nadr::MatchMode::kAll : nadr::MatchMode::kAny);
+    run.query = nadr::ParseQuery(run.strQuery, nMatchMode == 0 ? nadr::MatchMode::kAll : nadr::MatchMode::kAny, unit);
     run.check = CSearchQuery::CheckParsed(run.query);
-    if (run.check != CSearchQuery::Check::Ok) {
-        run.query = {};
+    if (run.check != CSearchQuery::Check::Ok)
         return run;
-    }
-    nadr::SearchResult found = nadr::Search(m_Index, run.query, bVariants);
+    // The volume or book of every document, when "and" meets there.
+    std::vector<std::uint32_t> unitOfDoc;
+    if (unit != nadr::MatchUnit::kPage && m_Contents.m_pRootNode)
+        unitOfDoc = nadr::UnitOfDocuments(*m_Contents.m_pRootNode, unit == nadr::MatchUnit::kBook,
+                                          m_Index.GetDocCount());
+    nadr::SearchResult found = nadr::Search(m_Index, run.query, bVariants, unitOfDoc);
     run.rows = CSearchQuery::Rows(m_Contents, nRangeItem, found);
     m_arrDocs = std::move(found.docs);
     m_arrHits = std::move(found.hits);
@@ -105,12 +108,13 @@ void CReaderSession::ResetWrittenForms()
 }
 
 CReaderSession::SearchOutcome CReaderSession::Search(std::u16string_view typed, int nMatchMode, bool bVariants,
-                                                     int nRangeItem)
+                                                     int nRangeItem, nadr::MatchUnit unit)
 {
     m_hits.m_nCurHit = 0;
-    SearchRun run = RunSearch(typed, nMatchMode, bVariants, nRangeItem);
+    SearchRun run = RunSearch(typed, nMatchMode, bVariants, nRangeItem, unit);
     SearchOutcome outcome;
     outcome.check = run.check;
+    outcome.strMessage = CSearchQuery::RefusalMessage(run.check, run.query);
     switch (run.check) {
     case CSearchQuery::Check::NoRange:
     case CSearchQuery::Check::Empty:
@@ -118,6 +122,7 @@ CReaderSession::SearchOutcome CReaderSession::Search(std::u16string_view typed, 
         // query they are marked with.
         return outcome;
     case CSearchQuery::Check::Refused:
+    case CSearchQuery::Check::Syntax:
     case CSearchQuery::Check::NoCharacter:
         // Nothing can match: no rows, and none of the last search's either.
         ClearResults();
@@ -140,8 +145,9 @@ CReaderSession::SearchOutcome CReaderSession::Search(std::u16string_view typed, 
     LeaveResultPage();
     m_order.Reset();
     m_strKeywords = std::move(run.strQuery);
-    m_query = std::move(run.query);
+    m_query = run.check == CSearchQuery::Check::Ok ? std::move(run.query) : nadr::Query{};
     m_nMatchMode = nMatchMode;
+    m_matchUnit = unit;
     m_bVariants = bVariants;
     m_nSearchRange = nRangeItem;
     outcome.bRowsChanged = true;
@@ -477,7 +483,7 @@ CReaderSession::SearchOutcome CReaderSession::RunHistoryEntry(const CSearchHisto
     if (entry.nRangeItem == CSearchQuery::kWholeWork ||
         (entry.nRangeItem > 0 && entry.nRangeItem < m_Contents.m_nNodeCount()))
         m_nRangeItem = entry.nRangeItem;
-    return Search(entry.strKeywords, entry.nMatchMode, entry.bVariants);
+    return Search(entry.strKeywords, entry.nMatchMode, entry.bVariants, entry.unit);
 }
 
 // ---- browsing ----

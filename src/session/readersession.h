@@ -71,6 +71,7 @@ public:
         // and an empty query: the last search's rows stay.
         bool bRowsChanged = false;
         std::string strSummary;  // "全部で %d 頁で、%d 箇所でした。" when bRowsChanged
+        std::string strMessage;  // what to say of a refusal; empty for Ok
         // The page read, marked again for the rows as they are now (or
         // unmarked when no search stands); not shown when none is read.
         PageView page;
@@ -104,16 +105,19 @@ public:
     std::span<const nadr::ContentsRecord> Records() const { return m_Contents.m_NodeItem; }
 
     // The search command: typed text (U+3000 separates keywords like
-    // U+0020), "and" (nMatchMode 0) or "or" (1), variants, and the slot of
-    // the range record. Refusals in this order: no range, empty text, a
-    // query the index refuses. A search (also one that finds nothing) and a
+    // U+0020), "and" (nMatchMode 0) or "or" (1), variants, the slot of the
+    // range record, and where "and" must meet (a page, a volume or a book).
+    // Refusals in this order: no range, empty text, a query the parser
+    // refuses or cannot read. A search (also one that finds nothing) and a
     // refused query replace the rows; the other refusals change nothing but
     // the current hit, which every command resets to 0.
-    SearchOutcome Search(std::u16string_view typed, int nMatchMode, bool bVariants, int nRangeItem);
+    SearchOutcome Search(std::u16string_view typed, int nMatchMode, bool bVariants, int nRangeItem,
+                         nadr::MatchUnit unit = nadr::MatchUnit::kPage);
     // The same over the range chosen (Range()).
-    SearchOutcome Search(std::u16string_view typed, int nMatchMode, bool bVariants)
+    SearchOutcome Search(std::u16string_view typed, int nMatchMode, bool bVariants,
+                         nadr::MatchUnit unit = nadr::MatchUnit::kPage)
     {
-        return Search(typed, nMatchMode, bVariants, m_nRangeItem);
+        return Search(typed, nMatchMode, bVariants, m_nRangeItem, unit);
     }
     // The rows of the current list page.
     std::span<const nadr::SearchNodeTag> CurrentRows() const;
@@ -250,6 +254,7 @@ public:
     std::u16string m_strKeywords;
     nadr::Query m_query;
     int m_nMatchMode = 0;
+    nadr::MatchUnit m_matchUnit = nadr::MatchUnit::kPage;
     bool m_bVariants = true;
     // The slot of the range record the last search ran over.
     int m_nSearchRange = 0;
@@ -277,7 +282,8 @@ private:
     };
     // The only calls into the search core: checks and runs the query and
     // returns the rows of the range, and builds the marked page of a row.
-    SearchRun RunSearch(std::u16string_view typed, int nMatchMode, bool bVariants, int nRangeItem);
+    SearchRun RunSearch(std::u16string_view typed, int nMatchMode, bool bVariants, int nRangeItem,
+                        nadr::MatchUnit unit);
     RowPage BuildRowPage(std::uint32_t nDoc, std::vector<nadr::HitAnchorTag>* pAnchors = nullptr) const;
 
     // The page nPage of the volume in nSlot as the page read: marked with

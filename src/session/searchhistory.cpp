@@ -30,9 +30,11 @@ void CSearchHistory::Add(const Entry& entry)
 
 std::string CSearchHistory::Encode(const Entry& entry)
 {
+    std::string strMode = std::to_string(entry.nMatchMode);
+    if (entry.unit != nadr::MatchUnit::kPage)
+        strMode += ',' + std::to_string(static_cast<int>(entry.unit));
     return std::to_string(entry.nRangeItem) + '\t' + std::to_string(entry.nScope) + '\t' +
-           (entry.bVariants ? "1" : "0") + '\t' + std::to_string(entry.nMatchMode) + '\t' +
-           nadr::Utf16ToUtf8(entry.strKeywords);
+           (entry.bVariants ? "1" : "0") + '\t' + strMode + '\t' + nadr::Utf16ToUtf8(entry.strKeywords);
 }
 
 std::optional<CSearchHistory::Entry> CSearchHistory::Decode(const std::string& strText)
@@ -46,17 +48,25 @@ std::optional<CSearchHistory::Entry> CSearchHistory::Decode(const std::string& s
         vecFields.push_back(rest.substr(0, nTab));
         rest.remove_prefix(nTab + 1);
     }
-    const std::optional<int> nRange = ParseField(vecFields[0], 1, 0xFFFF);
+    // The whole work is -1; a record's slot is 1 or more.
+    const std::optional<int> nRange = ParseField(vecFields[0], -1, 0xFFFF);
     const std::optional<int> nScope = ParseField(vecFields[1], 0, 2);
     const std::optional<int> nVariants = ParseField(vecFields[2], 0, 1);
-    const std::optional<int> nMode = ParseField(vecFields[3], 0, 1);
-    if (!nRange || !nScope || !nVariants || !nMode || rest.empty())
+    std::string_view mode = vecFields[3];
+    std::optional<int> nUnit = 0;
+    if (const std::size_t nComma = mode.find(','); nComma != std::string_view::npos) {
+        nUnit = ParseField(mode.substr(nComma + 1), 1, 2);
+        mode = mode.substr(0, nComma);
+    }
+    const std::optional<int> nMode = ParseField(mode, 0, 1);
+    if (!nRange || *nRange == 0 || !nScope || !nVariants || !nMode || !nUnit || rest.empty())
         return std::nullopt;
     Entry entry;
     entry.nRangeItem = *nRange;
     entry.nScope = *nScope;
     entry.bVariants = *nVariants == 1;
     entry.nMatchMode = *nMode;
+    entry.unit = static_cast<nadr::MatchUnit>(*nUnit);
     entry.strKeywords = nadr::Utf8ToUtf16(rest);
     if (entry.strKeywords.empty())
         return std::nullopt;

@@ -3,6 +3,8 @@
 // first, each with the options it ran with, kept in the profile as one
 // string per entry. No Qt.
 
+#include "query/query.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -18,6 +20,7 @@ public:
         int nScope = 0;              // 0 whole text, 1 main text, 2 annotations
         bool bVariants = true;
         int nMatchMode = 0;          // 0 and, 1 or
+        nadr::MatchUnit unit = nadr::MatchUnit::kPage;  // where "and" meets
         bool operator==(const Entry&) const = default;
     };
 
@@ -27,7 +30,10 @@ public:
     const std::vector<Entry>& Entries() const { return m_vecEntries; }
 
     // The profile form of an entry: "range<TAB>scope<TAB>variants<TAB>mode<TAB>keywords"
-    // in UTF-8, e.g. "1\t0\t1\t0\t不亦".
+    // in UTF-8, e.g. "1\t0\t1\t0\t不亦"; the range of the whole work is
+    // -1. An "and" that meets in a volume or a book writes the mode as
+    // "0,1" or "0,2", so that entries written before the unit existed read
+    // as they were.
     static std::string Encode(const Entry& entry);
     // Nothing for text that is not such a line (a damaged or foreign
     // profile value is skipped, not guessed at).

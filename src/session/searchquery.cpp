@@ -20,6 +20,16 @@ std::u16string CSearchQuery::Normalize(std::u16string_view typed)
 
 CSearchQuery::Check CSearchQuery::CheckParsed(const nadr::Query& query)
 {
+    switch (query.check) {
+    case nadr::QueryCheck::kEmpty:
+        return Check::Empty;
+    case nadr::QueryCheck::kRefused:
+        return Check::Refused;
+    case nadr::QueryCheck::kSyntax:
+        return Check::Syntax;
+    case nadr::QueryCheck::kOk:
+        break;
+    }
     // A keyword whose only characters are marks finds nothing either:
     // the index holds the text's characters, not its punctuation.
     std::size_t nEmpty = 0;
@@ -39,9 +49,32 @@ CSearchQuery::Check CSearchQuery::Validate(int nRangeItem, int nRecordCount, std
         return Check::NoRange;
     if (query.empty())
         return Check::Empty;
-    if (nadr::CountKeywords(query) == 0)
-        return Check::Refused;
     return Check::Ok;
+}
+
+std::string CSearchQuery::RefusalMessage(Check check, const nadr::Query& query)
+{
+    const auto withWhere = [&query](std::string_view message) {
+        std::string text(message);
+        if (!query.message.empty())
+            text += "\n（" + std::to_string(query.column) + " 字目）" + query.message;
+        return text;
+    };
+    switch (check) {
+    case Check::NoRange:
+        return std::string(kNoRangeMessage);
+    case Check::Empty:
+        return std::string(kEmptyMessage);
+    case Check::Refused:
+        return withWhere(kRefusedMessage);
+    case Check::Syntax:
+        return withWhere(kSyntaxMessage);
+    case Check::NoCharacter:
+        return std::string(kNoCharacterMessage);
+    case Check::Ok:
+        break;
+    }
+    return {};
 }
 
 nadr::ResultRowsTag CSearchQuery::Rows(const nadr::ContentsTable& contents, int nRangeItem,

@@ -18,7 +18,8 @@ public:
         Ok,
         NoRange,  // no search range chosen, or one that is not in the record table
         Empty,    // nothing typed
-        Refused,  // nadr::CountKeywords refuses it (letters, digits, other ASCII)
+        Refused,  // the parser refuses a character (letters, digits, other ASCII)
+        Syntax,   // an operator it cannot understand ("-" or NEAR without its keywords)
         // It can match nothing: a keyword made only of "*", "?" and
         // punctuation (which has no place in the index) where every
         // keyword must match, or every keyword so made.
@@ -36,6 +37,9 @@ public:
         "このキーワードでは検索できません。キーワードに使えるのは漢字・かな、キーワードを区切る空白、"
         "「*」（300字までの隔たり）と「?」（任意の一字）だけです。英字・数字などの半角文字は使えません。";
 
+    // Followed by the column and the parser's own words on what is wrong.
+    static constexpr std::string_view kSyntaxMessage = "このキーワードの書き方は読めません。";
+
     static constexpr std::string_view kNoCharacterMessage =
         "このキーワードでは何も見つかりません。「*」「?」と句読点のほかに、漢字かかなを一字は入れて下さい。";
 
@@ -45,14 +49,17 @@ public:
     // already).
     static std::u16string Normalize(std::u16string_view typed);
 
-    // The refusals in the command's order: the range first, then an empty
-    // query, then one the index refuses. nRangeItem is the slot of the
+    // The refusals before the query is read, in the command's order: the
+    // range first, then an empty query. nRangeItem is the slot of the
     // range record; nRecordCount the size of the record table (slot 0 is
     // never a record); kWholeWork is always a range.
     static Check Validate(int nRangeItem, int nRecordCount, std::u16string_view query);
-    // Check::NoCharacter for a parsed query that can match nothing, Ok
-    // otherwise.
+    // The refusals of the parsed query: a character the parser refuses, an
+    // operator it cannot read, or a query that can match nothing.
     static Check CheckParsed(const nadr::Query& query);
+    // What the window says of a refusal of CheckParsed: the command's
+    // message, and for Refused and Syntax the column the parser names.
+    static std::string RefusalMessage(Check check, const nadr::Query& query);
 
     // The rows of a search's result inside the range record's node. A
     // range record that is not in the node tree gives no rows; kWholeWork

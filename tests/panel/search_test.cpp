@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -239,8 +240,10 @@ TEST(Search, RefusalsShowTheirMessagesAndARefusedQueryListsNothing)
     panel.m_session.ChooseRange(kShiBu);
     fx.Search(QStringLiteral("abc"));
     ASSERT_EQ(RecordedMessages().size(), 1);
-    EXPECT_EQ(RecordedMessages().constFirst(), QString::fromUtf8(CSearchQuery::kRefusedMessage.data(),
-                                                                 qsizetype(CSearchQuery::kRefusedMessage.size())));
+    // The command's message, then where the parser stopped.
+    EXPECT_TRUE(RecordedMessages().constFirst().startsWith(
+        QString::fromUtf8(CSearchQuery::kRefusedMessage.data(), qsizetype(CSearchQuery::kRefusedMessage.size()))));
+    EXPECT_TRUE(RecordedMessages().constFirst().contains(QStringLiteral("1 字目"))) << RecordedMessages().constFirst().toStdString();
     EXPECT_TRUE(panel.m_session.m_vecResults.empty());
     EXPECT_EQ(panel.m_lstResults->GetItemCount(), 0);
     EXPECT_EQ(panel.m_session.m_pager.m_nResultPages, 0);
@@ -307,6 +310,15 @@ TEST(Search, OptionsStartAsAndWholeTextWithVariantsAndAreReadAtEverySearch)
     // Writing back: the options stay as the user left them.
     EXPECT_TRUE(panel.m_radOr->isChecked());
     EXPECT_FALSE(panel.m_chkVariants->isChecked());
+    // The unit belongs to "and": set aside while "or" is chosen, read with "and".
+    EXPECT_FALSE(panel.m_cmbUnit->isEnabled());
+    panel.m_radAnd->setChecked(true);
+    EXPECT_TRUE(panel.m_cmbUnit->isEnabled());
+    panel.m_cmbUnit->setCurrentIndex(2);
+    fx.Search(QStringLiteral("明月 春風"), 0);
+    EXPECT_EQ(panel.m_session.m_matchUnit, nadr::MatchUnit::kBook);
+    EXPECT_EQ(panel.m_cmbUnit->currentIndex(), 2);
+    EXPECT_FALSE(panel.m_wndKeyword->toolTip().isEmpty()) << "the field shows its syntax";
 }
 
 TEST(Search, TheListOpensTheRowOnEnterSelectsSeveralRowsAndShowsTheOrderItsRowsAreIn)

@@ -120,6 +120,9 @@ TEST(ReaderSession, SearchChecksTheQueryAndListsTheRowsOfTheRange)
         {99, u"明月", 0, Check::NoRange, {}, ""},
         {kJingBu, u"", 0, Check::Empty, {}, ""},
         {kJingBu, u"abc", 0, Check::Refused, {}, "全部で 0 頁で、0 箇所でした。"},
+        // The operators of the keyword field; one it cannot read is said so.
+        {kJingBu, u"明月 -照", 0, Check::Ok, {4}, "全部で 1 頁で、1 箇所でした。"},
+        {kJingBu, u"明月 NEAR", 0, Check::Syntax, {}, "全部で 0 頁で、0 箇所でした。"},
         // Nothing but wildcards and punctuation can match nothing: said so.
         {kJingBu, u"?", 0, Check::NoCharacter, {}, "全部で 0 頁で、0 箇所でした。"},
         {kJingBu, u"*", 0, Check::NoCharacter, {}, "全部で 0 頁で、0 箇所でした。"},
@@ -150,6 +153,32 @@ TEST(ReaderSession, SearchChecksTheQueryAndListsTheRowsOfTheRange)
         EXPECT_EQ(fx.session.m_pager.m_nResultPages, row.vecDocs.empty() ? 0 : 1);
         EXPECT_EQ(fx.session.CurrentRows().size(), row.vecDocs.size());
     }
+}
+
+TEST(ReaderSession, AndMeetsOnAPageInAVolumeOrInABook)
+{
+    SessionFixture fx;
+    // 周易 卷二 holds 鶴 (doc 3) and 明月 (doc 4) on different pages; 卷一
+    // holds 明月 only; 史記 鶴 only.
+    const struct {
+        nadr::MatchUnit unit;
+        std::vector<std::uint32_t> vecDocs;
+    } rows[] = {
+        {nadr::MatchUnit::kPage, {}},
+        {nadr::MatchUnit::kVolume, {3, 4}},
+        {nadr::MatchUnit::kBook, {0, 3, 4}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.unit));
+        const CReaderSession::SearchOutcome outcome =
+            fx.session.Search(u"明月 鶴", 0, true, CSearchQuery::kWholeWork, row.unit);
+        ASSERT_EQ(outcome.check, Check::Ok);
+        EXPECT_EQ(fx.Docs(), row.vecDocs);
+        EXPECT_EQ(fx.session.m_matchUnit, row.unit);
+    }
+    // "or" has no unit: every page holding either keyword.
+    fx.session.Search(u"明月 鶴", 1, true, kJingBu, nadr::MatchUnit::kBook);
+    EXPECT_EQ(fx.Docs(), (std::vector<std::uint32_t>{0, 3, 4}));
 }
 
 TEST(ReaderSession, TheQueryIsKeptAsTypedWithItsModeAndVariants)

@@ -290,13 +290,28 @@ TEST(SearchQuery, RefusalsComeInTheCommandsOrder)
         {0, u"", CSearchQuery::Check::NoRange},   // the range is asked first
         {9, u"明月", CSearchQuery::Check::NoRange},  // a slot past the table is no range
         {1, u"", CSearchQuery::Check::Empty},
+        // What the parser says of the text comes after the range.
         {1, u"abc", CSearchQuery::Check::Refused},
         {1, u"明月 2", CSearchQuery::Check::Refused},
+        {1, u"明月 NEAR/5 風", CSearchQuery::Check::Ok},
+        {1, u"明月 -故鄉", CSearchQuery::Check::Ok},
+        {1, u"明月 NEAR", CSearchQuery::Check::Syntax},
+        {1, u"-明月", CSearchQuery::Check::Syntax},
+        {1, u"?", CSearchQuery::Check::NoCharacter},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(nadr::Utf16ToUtf8(row.pszQuery));
-        EXPECT_EQ(CSearchQuery::Validate(row.nRange, 9, row.pszQuery), row.check);
+        CSearchQuery::Check check = CSearchQuery::Validate(row.nRange, 9, row.pszQuery);
+        if (check == CSearchQuery::Check::Ok)
+            check = CSearchQuery::CheckParsed(nadr::ParseQuery(row.pszQuery));
+        EXPECT_EQ(check, row.check);
     }
+    // The window says where the parser stopped reading.
+    const nadr::Query near = nadr::ParseQuery(u"明月 NEAR");
+    const std::string strMessage = CSearchQuery::RefusalMessage(CSearchQuery::Check::Syntax, near);
+    EXPECT_EQ(strMessage.rfind(CSearchQuery::kSyntaxMessage, 0), 0u) << strMessage;
+    EXPECT_NE(strMessage.find("NEAR"), std::string::npos) << strMessage;
+    EXPECT_EQ(CSearchQuery::RefusalMessage(CSearchQuery::Check::Empty, {}), CSearchQuery::kEmptyMessage);
 }
 
 TEST(SearchQuery, FullWidthSpacesBecomeOrdinaryOnesAndTheSummaryReadsAsShown)

@@ -189,11 +189,17 @@ TEST(SearchHistory, ProfileValuesRoundTripAndDamagedOnesAreSkipped)
     const CSearchHistory::Entry entry{U16("不亦 樂*乎"), 7, 2, false, 1};
     EXPECT_EQ(CSearchHistory::Encode(entry), "7\t2\t0\t1\t不亦 樂*乎");
     EXPECT_EQ(CSearchHistory::Decode(CSearchHistory::Encode(entry)), entry);
+    // The whole work (-1) and an "and" over volumes or books come back too.
+    const CSearchHistory::Entry whole{U16("明月 風"), -1, 0, true, 0, nadr::MatchUnit::kVolume};
+    EXPECT_EQ(CSearchHistory::Encode(whole), "-1\t0\t1\t0,1\t明月 風");
+    EXPECT_EQ(CSearchHistory::Decode(CSearchHistory::Encode(whole)), whole);
+    EXPECT_EQ(CSearchHistory::Decode("3\t0\t1\t0,2\t明月")->unit, nadr::MatchUnit::kBook);
     // A tab in the keywords stays part of them: only four fields are cut off.
     EXPECT_EQ(CSearchHistory::Decode("1\t0\t1\t0\ta\tb")->strKeywords, u"a\tb");
     for (const char* pszBad : {"", "1\t0\t1\t0\t", "1\t0\t1\t明月", "0\t0\t1\t0\t明月", "1\t3\t1\t0\t明月",
                                "1\t0\t2\t0\t明月", "1\t0\t1\t2\t明月", "x\t0\t1\t0\t明月", "1 \t0\t1\t0\t明月",
-                               "70000\t0\t1\t0\t明月"}) {
+                               "70000\t0\t1\t0\t明月", "-2\t0\t1\t0\t明月", "1\t0\t1\t0,3\t明月",
+                               "1\t0\t1\t0,\t明月"}) {
         SCOPED_TRACE(pszBad);
         EXPECT_FALSE(CSearchHistory::Decode(pszBad).has_value());
     }
