@@ -190,7 +190,7 @@ Status WriteCorpus(const std::vector<ImportNode>& tree, const std::string& outDi
   fs::create_directories(out.parent_path(), ec);
   if (ec) return Status::Io(out.parent_path().string() + ": cannot create: " + ec.message());
 
-  std::string pattern = (out.parent_path() / ("." + out.filename().string() + ".import-XXXXXX")).string();
+  std::string pattern = (out.parent_path() / std::string(".").append(out.filename().string()).append(".import-XXXXXX")).string();
   if (!::mkdtemp(pattern.data()))
     return Status::Io(out.parent_path().string() + ": cannot make a temporary folder: " + std::strerror(errno));
   const fs::path temp = pattern;

@@ -43,7 +43,7 @@ std::uint32_t StandInOf(std::string_view code) {
 }
 
 std::string MissingCharacterHtml(std::string_view code, const KanripoGaiji* table, ImportSummary& summary) {
-  const std::string written = "&" + std::string(code) + ";";
+  const std::string written = std::string("&").append(code).append(";");
   ++summary.missingCharacters;
   summary.missingCharacterCodes.insert(written);
   const GaijiEntry* entry = table ? table->Find(code) : nullptr;

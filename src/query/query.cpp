@@ -248,7 +248,7 @@ class QueryParser {
       std::vector<QueryToken> outer = Tokenize(pieces[i]);
       if (k.tokens.empty() || !Contains(outer, k.tokens))
         return Fail(QueryCheck::kSyntax, columns[i],
-                    "\"" + Utf16ToUtf8(pieces[i]) + "\" does not contain \"" + Utf16ToUtf8(pieces[0]) +
+                    std::string("\"").append(Utf16ToUtf8(pieces[i])) + "\" does not contain \"" + Utf16ToUtf8(pieces[0]) +
                         "\": after \"-\" comes a longer word that holds the keyword, whose occurrences are left out");
       k.notInside.push_back(std::move(outer));
     }
@@ -287,7 +287,7 @@ class QueryParser {
   bool Checked(std::u16string_view text, std::size_t column) {
     if (std::size_t bad = FirstRefusedUnit(text); bad != std::u16string_view::npos)
       return Fail(QueryCheck::kRefused, column + bad,
-                  "\"" + Utf16ToUtf8(text) + "\" holds \"" + Utf16ToUtf8(text.substr(bad, 1)) +
+                  std::string("\"").append(Utf16ToUtf8(text)) + "\" holds \"" + Utf16ToUtf8(text.substr(bad, 1)) +
                       "\": a keyword holds CJK characters, kana, \"*\" (a gap of up to 300 characters) and \"?\" "
                       "(one character); letters, digits and other ASCII are refused");
     return true;
