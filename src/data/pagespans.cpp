@@ -202,15 +202,16 @@ bool CPageSpans::ReadPage(std::uint32_t doc, PageSpansTag& out) const {
   return true;
 }
 
-bool CPageSpans::HasNotes(std::uint32_t doc) const {
-  EntryReader r(Entry(doc));
-  return r.Number() > 0 && r.ok();
-}
-
 bool CPageSpans::ReadSkips(std::uint32_t doc, bool notes, bool punctuation, std::vector<PositionSpan>& out) const {
   out.clear();
   PageSpansTag page;
   if (!ReadPage(doc, page)) return false;
+  SkipsOf(page, notes, punctuation, out);
+  return true;
+}
+
+void SkipsOf(const PageSpansTag& page, bool notes, bool punctuation, std::vector<PositionSpan>& out) {
+  out.clear();
   std::size_t n = 0, m = 0;
   const std::size_t nn = notes ? page.notes.size() : 0, mm = punctuation ? page.punctuation.size() : 0;
   while (n < nn || m < mm) {
@@ -226,7 +227,6 @@ bool CPageSpans::ReadSkips(std::uint32_t doc, bool notes, bool punctuation, std:
     else
       out.push_back(next);
   }
-  return true;
 }
 
 }  // namespace nadr

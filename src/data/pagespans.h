@@ -33,6 +33,10 @@ struct PageSpansTag {
 // What a page's indexed characters give: the builder's spans of that page.
 PageSpansTag PageSpansOf(const std::vector<IndexedChar>& chars);
 
+// The positions a page reads through: its annotations when `notes`, its
+// punctuation when `punctuation`, as ascending disjoint spans in `out`.
+void SkipsOf(const PageSpansTag& page, bool notes, bool punctuation, std::vector<PositionSpan>& out);
+
 // Appends the entry of one page (format.h) to `entries`.
 void AppendPageSpans(const PageSpansTag& spans, std::vector<unsigned char>& entries);
 
@@ -62,8 +66,6 @@ class CPageSpans {
   // its punctuation when `punctuation`, as ascending disjoint spans. False
   // (and `out` empty) as ReadPage.
   bool ReadSkips(std::uint32_t doc, bool notes, bool punctuation, std::vector<PositionSpan>& out) const;
-  // Whether page `doc` has an annotation at all (cheaper than ReadPage).
-  bool HasNotes(std::uint32_t doc) const;
 
  private:
   std::span<const unsigned char> Entry(std::uint32_t doc) const;

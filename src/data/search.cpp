@@ -188,6 +188,12 @@ class DocumentMatcher {
   // The number of hits; reads every position of the readers' entries.
   std::uint32_t Count() {
     if (m_ends.size() <= 2 && !m_skips) return m_passes.Run();
+    if (m_ends.size() == 1) {
+      // One part: its line-ups are its hits, with no gap to check.
+      std::uint32_t hits = 0;
+      LineUp(0, [&hits](std::uint32_t) { ++hits; });
+      return hits;
+    }
     Match();
     return static_cast<std::uint32_t>(m_alive[0].size());
   }
@@ -434,48 +440,52 @@ class TransparentReader {
 
   std::uint32_t Count(std::uint32_t doc, DocumentMatcher& matcher) {
     if (!m_t.Any()) return matcher.Count();
-    if (!SecondReading(doc)) {
-      Skips(doc, m_t.notes, m_skips);
+    ReadPage(doc);
+    if (!SecondReading()) {
+      SkipsOf(m_page, m_t.notes, m_t.punctuation, m_skips);
       matcher.SetSkips(&m_skips);
       return matcher.Count();
     }
-    std::vector<std::uint32_t> both;
-    TwoReadings(doc, matcher, both);
-    return static_cast<std::uint32_t>(both.size() / m_p.readers.size());
+    m_both.clear();
+    TwoReadings(matcher, m_both);
+    return static_cast<std::uint32_t>(m_both.size() / m_p.readers.size());
   }
 
   // Appends, hit by hit, where each reader stands (document positions).
   void Collect(std::uint32_t doc, DocumentMatcher& matcher, std::vector<std::uint32_t>& positions) {
     if (!m_t.Any()) return matcher.Collect(positions);
-    if (!SecondReading(doc)) {
-      Skips(doc, m_t.notes, m_skips);
+    ReadPage(doc);
+    if (!SecondReading()) {
+      SkipsOf(m_page, m_t.notes, m_t.punctuation, m_skips);
       matcher.SetSkips(&m_skips);
       return matcher.Collect(positions);
     }
-    TwoReadings(doc, matcher, positions);
+    TwoReadings(matcher, positions);
   }
 
  private:
-  bool SecondReading(std::uint32_t doc) const { return m_t.twoReadings && m_index.Spans().HasNotes(doc); }
-
-  void Skips(std::uint32_t doc, bool notes, std::vector<PositionSpan>& out) const {
-    if (!m_index.Spans().ReadSkips(doc, notes, m_t.punctuation, out)) out.clear();
-  }
+  // The page's spans, decoded once for both readings into buffers kept
+  // from one document to the next; a damaged entry reads as none.
+  void ReadPage(std::uint32_t doc) { m_index.Spans().ReadPage(doc, m_page); }
+  bool SecondReading() const { return m_t.twoReadings && !m_page.notes.empty(); }
 
   // The hits as written and those with the annotations left out, merged by
   // their first character; where both readings find a hit starting there,
   // the one as written is kept.
-  void TwoReadings(std::uint32_t doc, DocumentMatcher& matcher, std::vector<std::uint32_t>& positions) {
+  void TwoReadings(DocumentMatcher& matcher, std::vector<std::uint32_t>& positions) {
     const std::size_t m = m_p.readers.size();
     m_saved.clear();
     for (const KeywordReader& r : m_p.readers) m_saved.push_back(r.cursor);
-    std::vector<std::uint32_t> written, withoutNotes;
-    Skips(doc, false, m_skips);
+    std::vector<std::uint32_t>& written = m_written;
+    std::vector<std::uint32_t>& withoutNotes = m_withoutNotes;
+    written.clear();
+    withoutNotes.clear();
+    SkipsOf(m_page, false, m_t.punctuation, m_skips);
     matcher.SetSkips(&m_skips);
     matcher.Collect(written);
     for (std::size_t j = 0; j < m; ++j) m_p.readers[j].cursor = m_saved[j];
     matcher.NextDocument();
-    Skips(doc, true, m_skipsWithNotes);
+    SkipsOf(m_page, true, m_t.punctuation, m_skipsWithNotes);
     matcher.SetSkips(&m_skipsWithNotes);
     matcher.Collect(withoutNotes);
     std::size_t a = 0, b = 0;
@@ -497,7 +507,9 @@ class TransparentReader {
   const CIndex& m_index;
   KeywordPattern& m_p;
   const Transparency m_t;
+  PageSpansTag m_page;
   std::vector<PositionSpan> m_skips, m_skipsWithNotes;
+  std::vector<std::uint32_t> m_written, m_withoutNotes, m_both;
   std::vector<PostingCursor> m_saved;
 };
 
