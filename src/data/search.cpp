@@ -549,6 +549,32 @@ class EntryFinder {
   std::unordered_map<std::uint32_t, std::size_t> m_map;
 };
 
+// The hits of a keyword with nothing to read through (one character, or
+// no spans file), document by document. Flattened: the walk, the passes
+// and the posting reads inlined into one loop, as the compiler no longer
+// does on its own in a file this size (one-character keywords took 30 %
+// longer out of line).
+[[gnu::flatten]] void CountAsWritten(const CIndex& index, KeywordPattern& pattern, SearchResult& found) {
+  ForEachSharedDocument(index, pattern, [&found](std::uint32_t doc, DocumentMatcher& matcher) {
+    if (std::uint32_t hits = matcher.Count()) {
+      found.docs.push_back(doc);
+      found.hits.push_back(hits);
+    }
+  });
+}
+
+// The same for a keyword that reads through punctuation or annotations.
+[[gnu::flatten]] void CountReadingThrough(const CIndex& index, const Keyword& keyword, KeywordPattern& pattern,
+                                          SearchResult& found) {
+  TransparentReader reader(index, keyword, pattern);
+  ForEachSharedDocument(index, pattern, [&](std::uint32_t doc, DocumentMatcher& matcher) {
+    if (std::uint32_t hits = reader.Count(doc, matcher)) {
+      found.docs.push_back(doc);
+      found.hits.push_back(hits);
+    }
+  });
+}
+
 void Merge(SearchResult&& found, LookupMode mode, SearchResult& result) {
   if (mode == LookupMode::kReplace) {
     result = std::move(found);
@@ -584,13 +610,10 @@ std::size_t LookupKeyword(const CIndex& index, const Keyword& keyword, LookupMod
   KeywordPattern pattern = CompileKeyword(index, keyword, variants);
   SearchResult found;
   if (!pattern.empty) {
-    TransparentReader reader(index, keyword, pattern);
-    ForEachSharedDocument(index, pattern, [&](std::uint32_t doc, DocumentMatcher& matcher) {
-      if (std::uint32_t hits = reader.Count(doc, matcher)) {
-        found.docs.push_back(doc);
-        found.hits.push_back(hits);
-      }
-    });
+    if (TransparencyOf(index, keyword, pattern).Any())
+      CountReadingThrough(index, keyword, pattern, found);
+    else
+      CountAsWritten(index, pattern, found);
   }
   Merge(std::move(found), mode, result);
   return result.size();
