@@ -13,7 +13,7 @@ std::string DelimitedCell(Delimited format, std::string_view cell)
     }
     if (cell.find_first_of(",\"\r\n") == std::string_view::npos)
         return out;
-    out = "\"";
+    out.assign(1, '"');
     for (char c : cell) {
         if (c == '"')
             out += '"';
