@@ -38,7 +38,9 @@ class GramTable {
     std::uint32_t lastDoc = 0;  // + 1, so that document 0 counts its page
   };
 
-  GramTable();
+  // `usedBits`: the top bits of the hash that already chose this table
+  // among others (GramCounter), so that its slots are spread by the rest.
+  explicit GramTable(int usedBits = 0);
   // Counts one occurrence of `packed` in document `doc`.
   void Add(std::uint64_t packed, std::uint32_t doc) {
     Entry& e = Slot(packed);
@@ -64,12 +66,62 @@ class GramTable {
   Entry& Slot(std::uint64_t packed);
   void Grow();
   std::size_t Home(std::uint64_t key) const {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+    return static_cast<std::size_t>((GramHash(key) << m_usedBits) >> m_shift);
   }
 
+ public:
+  static std::uint64_t GramHash(std::uint64_t key) { return key * 0x9E3779B97F4A7C15ull; }
+
+ private:
   std::vector<Entry> m_entries;
   std::size_t m_size = 0;
+  int m_usedBits = 0;
   int m_shift = 0;
+};
+
+// Counts a long run of strings, such as every two-character string of a
+// whole work (27 million, 3 million distinct), in the order of their
+// documents. One table that size misses the cache on nearly every count
+// and, while it doubles, holds its old and new arrays at once. Here the
+// strings are first dealt by the top bits of their hash into small
+// buffers, and a full buffer is counted in one go into a table of its own:
+// each of those tables is small enough to stay in cache while a buffer
+// goes in, and grows on its own, so growing costs little memory. A
+// buffer keeps the document order, so the page counts stay exact.
+class GramCounter {
+ public:
+  GramCounter();
+  void Add(std::uint64_t packed, std::uint32_t doc) {
+    const std::size_t part = static_cast<std::size_t>(GramTable::GramHash(packed + 1) >> (64 - kPartBits));
+    std::uint32_t& held = m_held[part];
+    m_pending[part * kBatch + held] = {packed, doc};
+    if (++held == kBatch) Flush(part);
+  }
+  // Counts what the buffers still hold; call before size() and ForEach.
+  void Finish();
+  std::size_t size() const;
+  // The filled entries, in no order; their keys are packed + 1.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (const GramTable& t : m_tables) t.ForEach(f);
+  }
+
+ private:
+  static constexpr int kPartBits = 8;
+  static constexpr std::size_t kParts = std::size_t{1} << kPartBits;
+  // Strings held per table before they are counted: enough to pay for
+  // bringing the table into cache, little enough that all buffers stay
+  // a few MiB.
+  static constexpr std::uint32_t kBatch = 2048;
+  struct Pending {
+    std::uint64_t packed;
+    std::uint32_t doc;
+  };
+  void Flush(std::size_t part);
+
+  std::vector<GramTable> m_tables;
+  std::vector<Pending> m_pending;  // kBatch per table
+  std::vector<std::uint32_t> m_held;
 };
 
 }  // namespace nadr
