@@ -36,7 +36,8 @@ std::u32string GramPacker::Unpack(std::uint64_t packed) const {
   return out;
 }
 
-GramTable::GramTable(int usedBits) : m_entries(1024), m_usedBits(usedBits), m_shift(64 - 10) {}
+GramTable::GramTable(int usedBits, int sizeBits)
+    : m_entries(std::size_t{1} << sizeBits), m_usedBits(usedBits), m_shift(64 - sizeBits) {}
 
 GramTable::Entry* GramTable::Find(std::uint64_t packed) {
   const std::uint64_t key = packed + 1;
@@ -80,7 +81,7 @@ void GramTable::Grow() {
 
 GramCounter::GramCounter() : m_pending(kParts * kBatch), m_held(kParts, 0) {
   m_tables.reserve(kParts);
-  for (std::size_t p = 0; p < kParts; ++p) m_tables.emplace_back(kPartBits);
+  for (std::size_t p = 0; p < kParts; ++p) m_tables.emplace_back(kPartBits, kFirstSizeBits);
 }
 
 void GramCounter::Flush(std::size_t part) {

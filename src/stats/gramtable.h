@@ -39,8 +39,9 @@ class GramTable {
   };
 
   // `usedBits`: the top bits of the hash that already chose this table
-  // among others (GramCounter), so that its slots are spread by the rest.
-  explicit GramTable(int usedBits = 0);
+  // among others (GramCounter), so that its slots are spread by the rest;
+  // 2^`sizeBits` slots to start with.
+  explicit GramTable(int usedBits = 0, int sizeBits = 10);
   // Counts one occurrence of `packed` in document `doc`.
   void Add(std::uint64_t packed, std::uint32_t doc) {
     Entry& e = Slot(packed);
@@ -107,12 +108,14 @@ class GramCounter {
   }
 
  private:
-  static constexpr int kPartBits = 8;
+  static constexpr int kPartBits = 10;
   static constexpr std::size_t kParts = std::size_t{1} << kPartBits;
   // Strings held per table before they are counted: enough to pay for
   // bringing the table into cache, little enough that all buffers stay
   // a few MiB.
-  static constexpr std::uint32_t kBatch = 2048;
+  static constexpr std::uint32_t kBatch = 1024;
+  // A short range fills few slots of so many tables.
+  static constexpr int kFirstSizeBits = 6;
   struct Pending {
     std::uint64_t packed;
     std::uint32_t doc;

@@ -21,7 +21,7 @@ TEST(GramCounter, CountsAsAMapDoesAcrossBatchesAndGrowth) {
   const Case cases[] = {
       {50, 7, 300, "few strings: nothing is counted before Finish"},
       {1, 10000, 30000, "one string, a document longer than a batch: its pages count once each"},
-      {400000, 40, 600000, "many distinct: every table grows and buffers fill many times"},
+      {400000, 40, 1200000, "many distinct: every table grows and every buffer fills"},
       {3000, 1, 200000, "one string per document: every string starts a page"},
   };
   for (const Case& c : cases) {
