@@ -79,7 +79,7 @@ void GramTable::Grow() {
   }
 }
 
-GramCounter::GramCounter() : m_pending(kParts * kBatch), m_held(kParts, 0) {
+GramCounter::GramCounter() : m_pending(new Pending[kParts * kBatch]), m_held(kParts, 0) {
   m_tables.reserve(kParts);
   for (std::size_t p = 0; p < kParts; ++p) m_tables.emplace_back(kPartBits, kFirstSizeBits);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,7 +124,9 @@ class GramCounter {
   void Flush(std::size_t part);
 
   std::vector<GramTable> m_tables;
-  std::vector<Pending> m_pending;  // kBatch per table
+  // kBatch per table, left unwritten until used: 16 MiB that a short
+  // range touches little of.
+  std::unique_ptr<Pending[]> m_pending;
   std::vector<std::uint32_t> m_held;
 };
 
