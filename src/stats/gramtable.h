@@ -43,6 +43,8 @@ class GramTable {
   // among others (GramCounter), so that its slots are spread by the rest;
   // 2^`sizeBits` slots to start with.
   explicit GramTable(int usedBits = 0, int sizeBits = 10);
+  // Spreads keys (packed + 1) by their top bits.
+  static std::uint64_t GramHash(std::uint64_t key) { return key * 0x9E3779B97F4A7C15ull; }
   // Counts one occurrence of `packed` in document `doc`.
   void Add(std::uint64_t packed, std::uint32_t doc) {
     Entry& e = Slot(packed);
@@ -71,10 +73,6 @@ class GramTable {
     return static_cast<std::size_t>((GramHash(key) << m_usedBits) >> m_shift);
   }
 
- public:
-  static std::uint64_t GramHash(std::uint64_t key) { return key * 0x9E3779B97F4A7C15ull; }
-
- private:
   std::vector<Entry> m_entries;
   std::size_t m_size = 0;
   int m_usedBits = 0;
@@ -112,8 +110,8 @@ class GramCounter {
   static constexpr int kPartBits = 10;
   static constexpr std::size_t kParts = std::size_t{1} << kPartBits;
   // Strings held per table before they are counted: enough to pay for
-  // bringing the table into cache, little enough that all buffers stay
-  // a few MiB.
+  // bringing the table into cache, little enough that all buffers together
+  // stay at 16 MiB.
   static constexpr std::uint32_t kBatch = 1024;
   // A short range fills few slots of so many tables.
   static constexpr int kFirstSizeBits = 6;
@@ -124,8 +122,8 @@ class GramCounter {
   void Flush(std::size_t part);
 
   std::vector<GramTable> m_tables;
-  // kBatch per table, left unwritten until used: 16 MiB that a short
-  // range touches little of.
+  // kBatch per table, left unwritten until used: a short range touches
+  // little of it.
   std::unique_ptr<Pending[]> m_pending;
   std::vector<std::uint32_t> m_held;
 };
