@@ -35,6 +35,37 @@ Status CountCharacters(const CIndex& index, CharKeys& keys, DocRange range, std:
   return {};
 }
 
+using RankedGram = std::pair<std::uint64_t, const GramTable::Entry*>;
+
+// The first `top` strings of `table` (0: all) in the order of `before`.
+// Keep the rows that `top` keeps before spelling them out: a whole work's
+// two-character list has millions, and a list of all of them would take
+// 50 MiB more at the peak than the counts themselves.
+template <class Before>
+std::vector<RankedGram> FirstGrams(const GramCounter& table, std::size_t top, const Before& before) {
+  std::vector<RankedGram> kept;
+  if (top == 0 || top >= table.size()) {
+    kept.reserve(table.size());
+    table.ForEach([&](std::uint64_t gram, const GramTable::Entry& e) { kept.emplace_back(gram, &e); });
+  } else {
+    // A heap of the best `top` so far with the worst of them in front.
+    kept.reserve(top);
+    table.ForEach([&](std::uint64_t gram, const GramTable::Entry& e) {
+      const RankedGram r{gram, &e};
+      if (kept.size() < top) {
+        kept.push_back(r);
+        std::push_heap(kept.begin(), kept.end(), before);
+      } else if (before(r, kept.front())) {
+        std::pop_heap(kept.begin(), kept.end(), before);
+        kept.back() = r;
+        std::push_heap(kept.begin(), kept.end(), before);
+      }
+    });
+  }
+  std::sort(kept.begin(), kept.end(), before);
+  return kept;
+}
+
 }  // namespace
 
 void SortFrequencyRows(std::vector<FrequencyRow>& rows, std::size_t top) {
@@ -59,7 +90,7 @@ Status CountFrequencies(const CIndex& index, CharKeys& keys, DocRange range, std
                          std::to_string(kMaxStringLength));
   if (n == 1) return CountCharacters(index, keys, range, top, control, out);
   GramPacker packer(n);
-  GramTable table;
+  GramCounter table;
   std::vector<std::uint32_t> chars;
   bool packed = true;
   const bool done = ForEachDocText(index, keys, range, nullptr, control,
@@ -75,23 +106,16 @@ Status CountFrequencies(const CIndex& index, CharKeys& keys, DocRange range, std
   if (!done) return CancelledStatus();
   if (!packed)
     return Status::Limit("strings of four characters: the range holds more than 65535 distinct characters");
-  // Keep the rows that `top` keeps before spelling them out: a whole
-  // work's two-character list has millions.
-  std::vector<std::pair<std::uint64_t, const GramTable::Entry*>> entries;
-  entries.reserve(table.size());
-  table.ForEach([&](std::uint64_t gram, const GramTable::Entry& e) { entries.emplace_back(gram, &e); });
-  out.distinct = entries.size();
-  auto before = [&](const auto& a, const auto& b) {
+  table.Finish();
+  out.distinct = table.size();
+  auto before = [&](const RankedGram& a, const RankedGram& b) {
     if (a.second->freq != b.second->freq) return a.second->freq > b.second->freq;
     if (a.second->pages != b.second->pages) return a.second->pages > b.second->pages;
     // Below four characters the packed order is the order of the keys.
     return n < 4 ? a.first < b.first : packer.Unpack(a.first) < packer.Unpack(b.first);
   };
-  std::size_t keep = top > 0 ? std::min(top, entries.size()) : entries.size();
-  std::partial_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(keep), entries.end(), before);
-  out.rows.reserve(keep);
-  for (std::size_t i = 0; i < keep; ++i)
-    out.rows.push_back({packer.Unpack(entries[i].first), entries[i].second->freq, entries[i].second->pages});
+  for (const RankedGram& r : FirstGrams(table, top, before))
+    out.rows.push_back({packer.Unpack(r.first), r.second->freq, r.second->pages});
   return {};
 }
 

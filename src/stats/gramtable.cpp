@@ -36,7 +36,8 @@ std::u32string GramPacker::Unpack(std::uint64_t packed) const {
   return out;
 }
 
-GramTable::GramTable() : m_entries(1024), m_shift(64 - 10) {}
+GramTable::GramTable(int usedBits, int sizeBits)
+    : m_entries(std::size_t{1} << sizeBits), m_usedBits(usedBits), m_shift(64 - sizeBits) {}
 
 GramTable::Entry* GramTable::Find(std::uint64_t packed) {
   const std::uint64_t key = packed + 1;
@@ -76,6 +77,28 @@ void GramTable::Grow() {
     while (m_entries[i].key != 0) i = (i + 1) & mask;
     m_entries[i] = e;
   }
+}
+
+GramCounter::GramCounter() : m_pending(new Pending[kParts * kBatch]), m_held(kParts, 0) {
+  m_tables.reserve(kParts);
+  for (std::size_t p = 0; p < kParts; ++p) m_tables.emplace_back(kPartBits, kFirstSizeBits);
+}
+
+void GramCounter::Flush(std::size_t part) {
+  GramTable& table = m_tables[part];
+  const Pending* pending = &m_pending[part * kBatch];
+  for (std::uint32_t i = 0; i < m_held[part]; ++i) table.Add(pending[i].packed, pending[i].doc);
+  m_held[part] = 0;
+}
+
+void GramCounter::Finish() {
+  for (std::size_t p = 0; p < kParts; ++p) Flush(p);
+}
+
+std::size_t GramCounter::size() const {
+  std::size_t n = 0;
+  for (const GramTable& t : m_tables) n += t.size();
+  return n;
 }
 
 }  // namespace nadr

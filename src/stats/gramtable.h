@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,12 @@ class GramTable {
     std::uint32_t lastDoc = 0;  // + 1, so that document 0 counts its page
   };
 
-  GramTable();
+  // `usedBits`: the top bits of the hash that already chose this table
+  // among others (GramCounter), so that its slots are spread by the rest;
+  // 2^`sizeBits` slots to start with.
+  explicit GramTable(int usedBits = 0, int sizeBits = 10);
+  // Spreads keys (packed + 1) by their top bits.
+  static std::uint64_t GramHash(std::uint64_t key) { return key * 0x9E3779B97F4A7C15ull; }
   // Counts one occurrence of `packed` in document `doc`.
   void Add(std::uint64_t packed, std::uint32_t doc) {
     Entry& e = Slot(packed);
@@ -64,12 +70,62 @@ class GramTable {
   Entry& Slot(std::uint64_t packed);
   void Grow();
   std::size_t Home(std::uint64_t key) const {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+    return static_cast<std::size_t>((GramHash(key) << m_usedBits) >> m_shift);
   }
 
   std::vector<Entry> m_entries;
   std::size_t m_size = 0;
+  int m_usedBits = 0;
   int m_shift = 0;
+};
+
+// Counts a long run of strings, such as every two-character string of a
+// whole work (27 million, 3 million distinct), in the order of their
+// documents. One table that size misses the cache on nearly every count
+// and, while it doubles, holds its old and new arrays at once. Here the
+// strings are first dealt by the top bits of their hash into small
+// buffers, and a full buffer is counted in one go into a table of its own:
+// each of those tables is small enough to stay in cache while a buffer
+// goes in, and grows on its own, so growing costs little memory. A
+// buffer keeps the document order, so the page counts stay exact.
+class GramCounter {
+ public:
+  GramCounter();
+  void Add(std::uint64_t packed, std::uint32_t doc) {
+    const std::size_t part = static_cast<std::size_t>(GramTable::GramHash(packed + 1) >> (64 - kPartBits));
+    std::uint32_t& held = m_held[part];
+    m_pending[part * kBatch + held] = {packed, doc};
+    if (++held == kBatch) Flush(part);
+  }
+  // Counts what the buffers still hold; call before size() and ForEach.
+  void Finish();
+  std::size_t size() const;
+  // The filled entries, in no order; their keys are packed + 1.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (const GramTable& t : m_tables) t.ForEach(f);
+  }
+
+ private:
+  static constexpr int kPartBits = 10;
+  static constexpr std::size_t kParts = std::size_t{1} << kPartBits;
+  // Strings held per table before they are counted: enough to pay for
+  // bringing the table into cache, little enough that all buffers together
+  // stay at 16 MiB.
+  static constexpr std::uint32_t kBatch = 1024;
+  // A short range fills few slots of so many tables.
+  static constexpr int kFirstSizeBits = 6;
+  struct Pending {
+    std::uint64_t packed;
+    std::uint32_t doc;
+  };
+  void Flush(std::size_t part);
+
+  std::vector<GramTable> m_tables;
+  // kBatch per table, left unwritten until used: a short range touches
+  // little of it.
+  std::unique_ptr<Pending[]> m_pending;
+  std::vector<std::uint32_t> m_held;
 };
 
 }  // namespace nadr
