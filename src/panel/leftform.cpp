@@ -155,7 +155,8 @@ void CLeftForm::CreateControls()
     pModeGroup->addButton(m_radAnd, 0);
     pModeGroup->addButton(m_radOr, 1);
     m_cmbUnit = MakeControl<QComboBox>(this, IDC_UNIT);
-    m_cmbUnit->addItems({QStringLiteral("同じ頁に"), QStringLiteral("同じ巻に"), QStringLiteral("同じ書に")});
+    for (std::string_view caption : CSearchQuery::kUnitCaptions)
+        m_cmbUnit->addItem(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
     m_cmbUnit->setToolTip(QStringLiteral("and の時、すべてのキーワードがそろう範囲"));
     // The unit is a choice of "and"; "or" has none.
     connect(m_radAnd, &QRadioButton::toggled, m_cmbUnit, &QComboBox::setEnabled);

@@ -1,6 +1,7 @@
 #include "panel/searchhistorymenu.h"
 
 #include "platform/platform.h"
+#include "session/searchquery.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -65,6 +66,11 @@ QString CSearchHistoryMenu::Label(const CSearchHistory::Entry& entry, const QStr
     if (entry.bVariants)
         vecOptions << QStringLiteral("異体字");
     vecOptions << (entry.nMatchMode == 1 ? QStringLiteral("or") : QStringLiteral("and"));
+    // Two searches that differ only in where "and" meets are told apart.
+    if (entry.nMatchMode != 1 && entry.unit != nadr::MatchUnit::kPage) {
+        const std::string_view caption = CSearchQuery::kUnitCaptions[static_cast<int>(entry.unit)];
+        vecOptions << QString::fromUtf8(caption.data(), qsizetype(caption.size()));
+    }
     // A long query is cut, so that the menu stays narrower than the screen;
     // choosing the entry runs the whole of it.
     QString strKeywords = QString::fromStdU16String(entry.strKeywords);

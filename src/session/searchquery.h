@@ -40,6 +40,10 @@ public:
     // Followed by the column and the parser's own words on what is wrong.
     static constexpr std::string_view kSyntaxMessage = "このキーワードの書き方は読めません。";
 
+    // Where every keyword must meet under "and", by nadr::MatchUnit: the
+    // panel's choices and the history's labels.
+    static constexpr std::string_view kUnitCaptions[] = {"同じ頁に", "同じ巻に", "同じ書に"};
+
     static constexpr std::string_view kNoCharacterMessage =
         "このキーワードでは何も見つかりません。「*」「?」と句読点のほかに、漢字かかなを一字は入れて下さい。";
 

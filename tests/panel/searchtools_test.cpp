@@ -227,6 +227,27 @@ TEST(SearchTools, AHistoryEntryOfTheWholeWorkIsNamedAndRunAsSuch)
     EXPECT_EQ(panel.m_session.m_vecResults.size(), 251u);
 }
 
+TEST(SearchTools, HistoryEntriesThatDifferInTheUnitOfAndAreToldApartAndRestoreIt)
+{
+    PanelFrame fx;
+    CLeftForm& panel = fx.Panel();
+    fx.Search(QStringLiteral("鶴"));
+    panel.m_cmbUnit->setCurrentIndex(1);
+    fx.Search(QStringLiteral("鶴"));
+
+    QMenu* pMenu = panel.m_pHistory->BuildMenu();
+    ASSERT_GE(pMenu->actions().size(), 2);
+    EXPECT_EQ(pMenu->actions()[0]->text(), QStringLiteral("鶴　［全書・全文・異体字・and・同じ巻に］"));
+    EXPECT_EQ(pMenu->actions()[1]->text(), QStringLiteral("鶴　［全書・全文・異体字・and］"));
+    pMenu->actions()[1]->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(panel.m_cmbUnit->currentIndex(), 0);
+    pMenu = panel.m_pHistory->BuildMenu();
+    pMenu->actions()[1]->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(panel.m_cmbUnit->currentIndex(), 1);
+}
+
 TEST(SearchTools, ExportGoesToTheClipboardOrAFileWithEveryRow)
 {
     PanelFrame fx;
