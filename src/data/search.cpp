@@ -549,26 +549,15 @@ class EntryFinder {
   std::unordered_map<std::uint32_t, std::size_t> m_map;
 };
 
-// The hits of a keyword with nothing to read through (one character, or
-// no spans file), document by document. Flattened: the walk, the passes
-// and the posting reads inlined into one loop, as the compiler no longer
-// does on its own in a file this size (one-character keywords took 30 %
-// longer out of line).
-[[gnu::flatten]] void CountAsWritten(const CIndex& index, KeywordPattern& pattern, SearchResult& found) {
-  ForEachSharedDocument(index, pattern, [&found](std::uint32_t doc, DocumentMatcher& matcher) {
-    if (std::uint32_t hits = matcher.Count()) {
-      found.docs.push_back(doc);
-      found.hits.push_back(hits);
-    }
-  });
-}
-
-// The same for a keyword that reads through punctuation or annotations.
-[[gnu::flatten]] void CountReadingThrough(const CIndex& index, const Keyword& keyword, KeywordPattern& pattern,
+// The documents where count(doc, matcher) finds hits, with their hits.
+// Flattened: the walk, the passes and the posting reads inlined into one
+// loop, as the compiler no longer does on its own in a file this size
+// (one-character keywords took 30 % longer out of line).
+template <class Count>
+[[gnu::flatten]] void CountInEachDocument(const CIndex& index, KeywordPattern& pattern, Count count,
                                           SearchResult& found) {
-  TransparentReader reader(index, keyword, pattern);
   ForEachSharedDocument(index, pattern, [&](std::uint32_t doc, DocumentMatcher& matcher) {
-    if (std::uint32_t hits = reader.Count(doc, matcher)) {
+    if (std::uint32_t hits = count(doc, matcher)) {
       found.docs.push_back(doc);
       found.hits.push_back(hits);
     }
@@ -609,11 +598,14 @@ std::size_t LookupKeyword(const CIndex& index, const Keyword& keyword, LookupMod
                           SearchResult& result) {
   KeywordPattern pattern = CompileKeyword(index, keyword, variants);
   SearchResult found;
-  if (!pattern.empty) {
-    if (TransparencyOf(index, keyword, pattern).Any())
-      CountReadingThrough(index, keyword, pattern, found);
-    else
-      CountAsWritten(index, pattern, found);
+  if (pattern.empty) {
+  } else if (TransparencyOf(index, keyword, pattern).Any()) {
+    TransparentReader reader(index, keyword, pattern);
+    CountInEachDocument(
+        index, pattern, [&reader](std::uint32_t doc, DocumentMatcher& m) { return reader.Count(doc, m); }, found);
+  } else {
+    // Nothing to read through (one character, or no spans file).
+    CountInEachDocument(index, pattern, [](std::uint32_t, DocumentMatcher& m) { return m.Count(); }, found);
   }
   Merge(std::move(found), mode, result);
   return result.size();
