@@ -29,31 +29,6 @@ double Ms(const QElapsedTimer& timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// Runs the event loop until done() or 60 s; false on the time limit. The
-// loop sleeps while there is nothing to do (a timer wakes it at least every
-// 10 ms), so that it leaves the cores to the work measured.
-bool WaitFor(const std::function<bool()>& done)
-{
-    QTimer wake;
-    wake.start(CStallProbe::kTickMs);
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 60000)
-            return false;
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-// Keeps the event loop running for nMs (what a reset leaves to paint).
-void Settle(int nMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    WaitFor([&] { return timer.elapsed() >= nMs; });
-}
-
 // The 用例 tab shown (or sorted) until its lines are on screen: ms until
 // then and the longest stall, including what painting them costs after.
 struct Fill {

@@ -1,5 +1,7 @@
 #include "stallprobe.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <ctime>
 
@@ -33,4 +35,25 @@ void CStallProbe::Tick()
     m_dBusiestMs = std::max(m_dBusiestMs, dCpu - m_dCpuSince);
     m_since.restart();
     m_dCpuSince = dCpu;
+}
+
+bool WaitFor(const std::function<bool()>& done)
+{
+    QTimer wake;
+    wake.start(CStallProbe::kTickMs);
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > 60000)
+            return false;
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+void Settle(int nMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    WaitFor([&] { return timer.elapsed() >= nMs; });
 }

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 class CStallProbe : public QObject {
 public:
     static constexpr int kTickMs = 10;
@@ -34,3 +36,10 @@ private:
     double m_dLongestMs = 0;
     double m_dBusiestMs = 0;
 };
+
+// Runs the event loop until done() or 60 s; false on the time limit. The
+// loop sleeps while there is nothing to do (a timer wakes it at least every
+// 10 ms), so that it leaves the cores to the work measured.
+bool WaitFor(const std::function<bool()>& done);
+// Keeps the event loop running for nMs (what a reset leaves to paint).
+void Settle(int nMs);

@@ -23,20 +23,12 @@
 namespace {
 
 // Runs the event loop until the tab's count has ended and what it shows is
-// painted, then a little longer for what a reset leaves to paint. The loop
-// sleeps while there is nothing to do, leaving the cores to the count.
+// painted, then a little longer for what a reset leaves to paint.
 void WaitForCount(CStatsTab& tab)
 {
-    QTimer wake;
-    wake.start(CStallProbe::kTickMs);
-    QElapsedTimer timer;
-    timer.start();
-    while (tab.IsCounting() && timer.elapsed() < 120000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    WaitFor([&tab] { return !tab.IsCounting(); });
     tab.repaint();
-    const qint64 nEnd = timer.elapsed() + 300;
-    while (timer.elapsed() < nEnd)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Settle(300);
 }
 
 // The tab's spin boxes in their order: 左, 右, 字数 (the length of the
