@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/datafile.h"
 #include "page/indexedtext.h"
 

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "data/allocator.h"
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/format.h"
 #include "data/index.h"
 #include "data/search.h"
 #include "render/keywordmarker.h"
 #include "render/variantmatcher.h"
-#include "session/resultpage.h"
+#include "render/resultpage.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "data/allocator.h"
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/filelist.h"
 #include "data/format.h"
 #include "data/index.h"
@@ -26,7 +26,7 @@
 #include "page/pagesections.h"
 #include "render/hitpage.h"
 #include "render/variantmatcher.h"
-#include "session/resultpage.h"
+#include "render/resultpage.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "data/allocator.h"
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/format.h"
 #include "data/index.h"
 #include "data/search.h"

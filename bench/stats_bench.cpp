@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "data/allocator.h"
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/contents.h"
 #include "data/format.h"
 #include "data/search.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/allocator.h"
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/concordance.h"
 #include "data/contents.h"
 #include "data/format.h"

@@ -263,7 +263,7 @@ void CheckContents(const std::string& folder, const CFileList& files, const Docu
       for (std::int32_t k = 0; k < n->docNo; ++k) {
         const std::uint32_t doc = static_cast<std::uint32_t>(n->docID - 1 + k);
         if (!files.ReadRecord(doc, recordName, end, length)) break;
-        PageNumberTag page = CFileList::PageNumber(recordName);
+        NamedPageNumber page = CFileList::PageNumber(recordName);
         if (!page.hasPage || page.value != n->curFileName + k) {
           report.problems.push_back(Status::Corrupt("document " + std::to_string(doc) + " (\"" + recordName +
                                                     "\") should carry page " + std::to_string(n->curFileName + k))
@@ -312,7 +312,7 @@ void CheckSpans(const std::string& folder, const CFileList& files, const Documen
   std::vector<HTMLNode> sections;
   std::vector<FilterItem> runs;
   std::vector<IndexedChar> chars;
-  PageSpansTag stored;
+  PageSpans stored;
   const std::uint32_t pages = std::min(spans.DocCount(), files.GetRecordCount());
   for (std::uint32_t doc = 0; doc < pages; ++doc) {
     int parity = 0;

@@ -1,6 +1,6 @@
 #include "data/contents.h"
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/datafile.h"
 #include "data/format.h"
 

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "data/atomicoutput.h"
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/contents.h"
 #include "data/corpustree.h"
 #include "data/datafile.h"

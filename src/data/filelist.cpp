@@ -181,7 +181,7 @@ bool CFileList::ReadText(std::uint32_t doc, std::string& buffer) const {
 
 bool CFileList::ReadPage(std::uint32_t doc, std::string& page, int& cellParity) const {
   if (!ReadText(doc, page)) return false;
-  const PageNumberTag number = PageNumber(NameAt(doc));
+  const NamedPageNumber number = PageNumber(NameAt(doc));
   cellParity = number.hasPage ? CellParityOf(number.value) : 0;
   return true;
 }
@@ -192,13 +192,13 @@ bool CFileList::FindPage(std::int64_t startDoc, int page, std::int64_t& doc) con
   if (startDoc < 0) return false;
   for (std::int64_t i = startDoc; i < std::int64_t{m_RecordCount}; ++i) {
     doc = i;
-    PageNumberTag p = PageNumber(NameAt(static_cast<std::uint32_t>(i)));
+    NamedPageNumber p = PageNumber(NameAt(static_cast<std::uint32_t>(i)));
     if (p.hasPage && p.value == page) return true;
   }
   return false;
 }
 
-PageNumberTag CFileList::PageNumber(std::string_view name) {
+NamedPageNumber CFileList::PageNumber(std::string_view name) {
   std::size_t slash = name.rfind('\\');
   if (slash == std::string_view::npos) return {};
   std::string_view last = name.substr(slash + 1);

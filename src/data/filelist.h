@@ -16,7 +16,7 @@
 
 namespace nadr {
 
-struct PageNumberTag {
+struct NamedPageNumber {
   bool hasPage = false;
   int value = 0;
 };
@@ -78,7 +78,7 @@ class CFileList {
 
   // The page number a record name carries: the digits before the last "."
   // of the part after the last backslash ("v1\0123.htm" carries 123).
-  static PageNumberTag PageNumber(std::string_view name);
+  static NamedPageNumber PageNumber(std::string_view name);
 
   // The one-byte scramble constant. By default it is detected at Open from
   // the first non-empty text, whose page starts with "<".

@@ -118,7 +118,7 @@ FormFilter FormFilter::Count(const CIndex& index, const Query& query, bool varia
   return table;
 }
 
-std::vector<WrittenFormTag> FormFilter::Forms(std::span<const std::uint32_t> docs) const {
+std::vector<FormTally> FormFilter::Forms(std::span<const std::uint32_t> docs) const {
   struct Tally {
     std::uint64_t hits = 0;
     std::uint32_t pages = 0;
@@ -141,7 +141,7 @@ std::vector<WrittenFormTag> FormFilter::Forms(std::span<const std::uint32_t> doc
     if (tally[a].hits != tally[b].hits) return tally[a].hits > tally[b].hits;
     return m_forms[a].second < m_forms[b].second;
   });
-  std::vector<WrittenFormTag> forms;
+  std::vector<FormTally> forms;
   forms.reserve(order.size());
   for (std::uint32_t id : order) {
     const FormKey& key = m_forms[id];

@@ -56,7 +56,7 @@ class FormFilter {
   bool empty() const { return m_docs.empty(); }
   // The forms found in `docs` (any order; documents the table does not
   // hold are passed over), ordered as CountWrittenForms orders them.
-  std::vector<WrittenFormTag> Forms(std::span<const std::uint32_t> docs) const;
+  std::vector<FormTally> Forms(std::span<const std::uint32_t> docs) const;
   // `found` (the search the table was counted for) without the hits of
   // the forms in `excluded`, in the same order. A document the table does
   // not hold stays as it is.

@@ -20,7 +20,7 @@ HitDistribution::HitDistribution(std::span<const std::uint32_t> docs, std::span<
   }
 }
 
-HitCountTag HitDistribution::Of(const ContentsNodeTag& node) const {
+HitCount HitDistribution::Of(const ContentsNodeTag& node) const {
   // A node covers document numbers docID - 1 .. docID + docNo - 2.
   if (node.docID < 1 || node.docNo < 1) return {};
   const std::uint32_t lo = static_cast<std::uint32_t>(node.docID) - 1;

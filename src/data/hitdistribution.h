@@ -10,7 +10,7 @@
 
 namespace nadr {
 
-struct HitCountTag {
+struct HitCount {
   std::uint32_t pages = 0;
   std::uint64_t hits = 0;
 };
@@ -22,7 +22,7 @@ class HitDistribution {
   HitDistribution(std::span<const std::uint32_t> docs, std::span<const std::uint32_t> hits);
 
   // The pages and hits among the documents that `node` covers.
-  HitCountTag Of(const ContentsNodeTag& node) const;
+  HitCount Of(const ContentsNodeTag& node) const;
 
  private:
   std::vector<std::uint32_t> m_docs;       // ascending

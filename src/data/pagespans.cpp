@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/filelist.h"
 #include "data/format.h"
 
@@ -56,8 +56,8 @@ class EntryReader {
 
 }  // namespace
 
-PageSpansTag PageSpansOf(const std::vector<IndexedChar>& chars) {
-  PageSpansTag spans;
+PageSpans PageSpansOf(const std::vector<IndexedChar>& chars) {
+  PageSpans spans;
   for (const IndexedChar& c : chars) {
     if (c.inAnnotation) {
       if (!spans.notes.empty() && spans.notes.back().end == c.position)
@@ -72,7 +72,7 @@ PageSpansTag PageSpansOf(const std::vector<IndexedChar>& chars) {
   return spans;
 }
 
-void AppendPageSpans(const PageSpansTag& spans, std::vector<unsigned char>& entries) {
+void AppendPageSpans(const PageSpans& spans, std::vector<unsigned char>& entries) {
   AppendNumber(static_cast<std::uint32_t>(spans.notes.size()), entries);
   std::uint32_t end = 0;
   for (const PositionSpan& s : spans.notes) {
@@ -176,7 +176,7 @@ std::span<const unsigned char> CPageSpans::Entry(std::uint32_t doc) const {
   return m_Entries.subspan(begin, end - begin);
 }
 
-bool CPageSpans::ReadPage(std::uint32_t doc, PageSpansTag& out) const {
+bool CPageSpans::ReadPage(std::uint32_t doc, PageSpans& out) const {
   out.notes.clear();
   out.punctuation.clear();
   EntryReader r(Entry(doc));
@@ -204,13 +204,13 @@ bool CPageSpans::ReadPage(std::uint32_t doc, PageSpansTag& out) const {
 
 bool CPageSpans::ReadSkips(std::uint32_t doc, bool notes, bool punctuation, std::vector<PositionSpan>& out) const {
   out.clear();
-  PageSpansTag page;
+  PageSpans page;
   if (!ReadPage(doc, page)) return false;
   SkipsOf(page, notes, punctuation, out);
   return true;
 }
 
-void SkipsOf(const PageSpansTag& page, bool notes, bool punctuation, std::vector<PositionSpan>& out) {
+void SkipsOf(const PageSpans& page, bool notes, bool punctuation, std::vector<PositionSpan>& out) {
   out.clear();
   std::size_t n = 0, m = 0;
   const std::size_t nn = notes ? page.notes.size() : 0, mm = punctuation ? page.punctuation.size() : 0;

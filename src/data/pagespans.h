@@ -24,21 +24,21 @@ struct PositionSpan {
   bool operator==(const PositionSpan&) const = default;
 };
 
-struct PageSpansTag {
+struct PageSpans {
   std::vector<PositionSpan> notes;         // runs of annotation positions, ascending
   std::vector<std::uint32_t> punctuation;  // ascending
-  bool operator==(const PageSpansTag&) const = default;
+  bool operator==(const PageSpans&) const = default;
 };
 
 // What a page's indexed characters give: the builder's spans of that page.
-PageSpansTag PageSpansOf(const std::vector<IndexedChar>& chars);
+PageSpans PageSpansOf(const std::vector<IndexedChar>& chars);
 
 // The positions a page reads through: its annotations when `notes`, its
 // punctuation when `punctuation`, as ascending disjoint spans in `out`.
-void SkipsOf(const PageSpansTag& page, bool notes, bool punctuation, std::vector<PositionSpan>& out);
+void SkipsOf(const PageSpans& page, bool notes, bool punctuation, std::vector<PositionSpan>& out);
 
 // Appends the entry of one page (format.h) to `entries`.
-void AppendPageSpans(const PageSpansTag& spans, std::vector<unsigned char>& entries);
+void AppendPageSpans(const PageSpans& spans, std::vector<unsigned char>& entries);
 
 // The whole file for pages whose entries end at `entryEnds` in `entries`,
 // tied to the record file `records` and a text file of `textSize` bytes.
@@ -61,7 +61,7 @@ class CPageSpans {
 
   // The spans of page `doc`; false (and `out` empty) when it has no entry
   // or the entry is damaged.
-  bool ReadPage(std::uint32_t doc, PageSpansTag& out) const;
+  bool ReadPage(std::uint32_t doc, PageSpans& out) const;
   // The positions page `doc` reads through: its annotations when `notes`,
   // its punctuation when `punctuation`, as ascending disjoint spans. False
   // (and `out` empty) as ReadPage.

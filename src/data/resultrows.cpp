@@ -159,8 +159,8 @@ void SortByPage(std::vector<ResultRowRef>& rows) {
   }
 }
 
-ResultRowsTag ToSearchNodes(const ResultRowRefsTag& refs) {
-  ResultRowsTag result;
+ResultRowSet ToSearchNodes(const ResultRowRefs& refs) {
+  ResultRowSet result;
   result.total = refs.total;
   result.rows.reserve(refs.rows.size());
   for (const ResultRowRef& ref : refs.rows) {
@@ -177,9 +177,9 @@ ResultRowsTag ToSearchNodes(const ResultRowRefsTag& refs) {
 
 }  // namespace
 
-ResultRowRefsTag BuildResultRowRefs(const ContentsNodeTag& range, std::span<const std::uint32_t> docs,
+ResultRowRefs BuildResultRowRefs(const ContentsNodeTag& range, std::span<const std::uint32_t> docs,
                                     std::span<const std::uint32_t> hits) {
-  ResultRowRefsTag result;
+  ResultRowRefs result;
   const RowLabeler labeler(range);
   const std::size_t count = std::min(docs.size(), hits.size());
   result.rows.reserve(count);
@@ -192,9 +192,9 @@ ResultRowRefsTag BuildResultRowRefs(const ContentsNodeTag& range, std::span<cons
   return result;
 }
 
-ResultRowRefsTag BuildResultRowRefsWhole(const ContentsNodeTag& root, std::span<const std::uint32_t> docs,
+ResultRowRefs BuildResultRowRefsWhole(const ContentsNodeTag& root, std::span<const std::uint32_t> docs,
                                          std::span<const std::uint32_t> hits) {
-  ResultRowRefsTag result;
+  ResultRowRefs result;
   const CoverFinder categories(ChildrenOf(root));
   std::unordered_map<const ContentsNodeTag*, std::unique_ptr<RowLabeler>> labelers;
   const ContentsNodeTag* lastCategory = nullptr;
@@ -222,12 +222,12 @@ ResultRowRefsTag BuildResultRowRefsWhole(const ContentsNodeTag& root, std::span<
   return result;
 }
 
-ResultRowsTag BuildResultRows(const ContentsNodeTag& range, std::span<const std::uint32_t> docs,
+ResultRowSet BuildResultRows(const ContentsNodeTag& range, std::span<const std::uint32_t> docs,
                               std::span<const std::uint32_t> hits) {
   return ToSearchNodes(BuildResultRowRefs(range, docs, hits));
 }
 
-ResultRowsTag BuildResultRowsWhole(const ContentsNodeTag& root, std::span<const std::uint32_t> docs,
+ResultRowSet BuildResultRowsWhole(const ContentsNodeTag& root, std::span<const std::uint32_t> docs,
                                    std::span<const std::uint32_t> hits) {
   return ToSearchNodes(BuildResultRowRefsWhole(root, docs, hits));
 }

@@ -31,12 +31,12 @@ struct ResultRowRef {
   std::uint32_t hits = 0;
 };
 
-struct ResultRowRefsTag {
+struct ResultRowRefs {
   std::vector<ResultRowRef> rows;  // by page ascending; equal pages keep result order
   std::uint64_t total = 0;
 };
 
-struct ResultRowsTag {
+struct ResultRowSet {
   std::vector<SearchNodeTag> rows;  // by page ascending; equal pages keep result order
   std::uint64_t total = 0;          // hits of the rows
 };
@@ -49,20 +49,20 @@ struct ResultRowsTag {
 // parent, grandparent or child leaves that label empty (and the page 0
 // when it is the volume). Rows for documents outside the range are left
 // out and their hits not counted.
-ResultRowsTag BuildResultRows(const ContentsNodeTag& range, std::span<const std::uint32_t> docs,
+ResultRowSet BuildResultRows(const ContentsNodeTag& range, std::span<const std::uint32_t> docs,
                               std::span<const std::uint32_t> hits);
 
 // The rows of every document, each labelled as BuildResultRows labels it
 // for the first category (child of `root`) that covers it. A document no
 // category covers still gets its row, with empty labels and page 0: the
 // whole work was searched.
-ResultRowsTag BuildResultRowsWhole(const ContentsNodeTag& root, std::span<const std::uint32_t> docs,
+ResultRowSet BuildResultRowsWhole(const ContentsNodeTag& root, std::span<const std::uint32_t> docs,
                                    std::span<const std::uint32_t> hits);
 
 // The same rows with their labels as nodes.
-ResultRowRefsTag BuildResultRowRefs(const ContentsNodeTag& range, std::span<const std::uint32_t> docs,
+ResultRowRefs BuildResultRowRefs(const ContentsNodeTag& range, std::span<const std::uint32_t> docs,
                                     std::span<const std::uint32_t> hits);
-ResultRowRefsTag BuildResultRowRefsWhole(const ContentsNodeTag& root, std::span<const std::uint32_t> docs,
+ResultRowRefs BuildResultRowRefsWhole(const ContentsNodeTag& root, std::span<const std::uint32_t> docs,
                                          std::span<const std::uint32_t> hits);
 
 }  // namespace nadr

@@ -8,7 +8,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 
 namespace nadr {
 
@@ -507,7 +507,7 @@ class TransparentReader {
   const CIndex& m_index;
   KeywordPattern& m_p;
   const Transparency m_t;
-  PageSpansTag m_page;
+  PageSpans m_page;
   std::vector<PositionSpan> m_skips, m_skipsWithNotes;
   std::vector<std::uint32_t> m_written, m_withoutNotes, m_both;
   std::vector<PostingCursor> m_saved;

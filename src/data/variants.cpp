@@ -1,6 +1,6 @@
 #include "data/variants.h"
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/datafile.h"
 #include "data/format.h"
 

@@ -13,7 +13,7 @@
 
 namespace nadr {
 
-struct WrittenFormTag {
+struct FormTally {
   std::size_t keyword = 0;  // in Query::keywords
   std::u16string form;      // the keyword with the characters found on the page
   std::uint64_t hits = 0;
@@ -24,7 +24,7 @@ struct WrittenFormTag {
 // The forms of the hits of `query` in `docs` (ascending), by keyword in
 // query order, then by hits (most first), then by form. Hits whose page
 // cannot be read are counted under the typed form.
-std::vector<WrittenFormTag> CountWrittenForms(const CIndex& index, const Query& query, bool variants,
+std::vector<FormTally> CountWrittenForms(const CIndex& index, const Query& query, bool variants,
                                               std::span<const std::uint32_t> docs);
 
 }  // namespace nadr

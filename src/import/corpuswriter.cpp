@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/corpustree.h"
 #include "data/datafile.h"
 #include "data/format.h"

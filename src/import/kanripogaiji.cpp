@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/datafile.h"
 #include "import/sourcetext.h"
 

@@ -1,6 +1,6 @@
 #include "import/missingcharacter.h"
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "import/pagecell.h"
 #include "text/xmlescape.h"
 

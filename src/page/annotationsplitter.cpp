@@ -6,8 +6,8 @@ namespace nadr {
 
 void SplitAnnotations(const HTMLNode& section, std::vector<FilterItem>& runs) {
   std::string_view text = section.text;
-  runs.push_back(FilterItem{{}, 0});
-  int kind = 0;
+  runs.push_back(FilterItem{{}, kMainTextRun});
+  std::int32_t kind = kMainTextRun;
   std::size_t i = 0;
   while (i < text.size()) {
     if (text[i] != '<') {
@@ -24,11 +24,11 @@ void SplitAnnotations(const HTMLNode& section, std::vector<FilterItem>& runs) {
     std::string_view tag = text.substr(i, close + 1 - i);
     i = close + 1;
     if (tag.starts_with(kAnnotationOpen)) {
-      kind = 1;
-      runs.push_back(FilterItem{{}, 1});
-    } else if (kind == 1 && tag.starts_with(kAnnotationClose)) {
-      kind = 0;
-      runs.push_back(FilterItem{{}, 0});
+      kind = kAnnotationRun;
+      runs.push_back(FilterItem{{}, kAnnotationRun});
+    } else if (kind == kAnnotationRun && tag.starts_with(kAnnotationClose)) {
+      kind = kMainTextRun;
+      runs.push_back(FilterItem{{}, kMainTextRun});
       runs.back().text.reserve(1000);
     } else {
       runs.back().text.append(tag);

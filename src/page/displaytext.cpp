@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 
 namespace nadr {
 
@@ -65,7 +65,7 @@ void AppendRunText(std::string_view text, std::u32string& out) {
 void AppendShownText(const std::vector<FilterItem>& runs, TextPlace from, TextPlace to, std::u32string& out) {
   for (std::size_t r = from.run; r < runs.size() && r <= to.run; ++r) {
     const std::string_view text = runs[r].text;
-    const bool note = runs[r].kind == 1;
+    const bool note = runs[r].IsAnnotation();
     const std::size_t begin = r == from.run ? std::min<std::size_t>(from.offset, text.size()) : 0;
     const std::size_t end = r == to.run ? std::min<std::size_t>(to.offset, text.size()) : text.size();
     if (note && r > from.run) out += U'〔';

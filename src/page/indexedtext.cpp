@@ -1,6 +1,6 @@
 #include "page/indexedtext.h"
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "page/annotationsplitter.h"
 #include "page/pagesections.h"
 
@@ -68,7 +68,7 @@ void ExtractIndexedRuns(const std::vector<FilterItem>& runs, std::vector<Indexed
   out.clear();
   std::uint32_t position = 0;
   for (std::size_t r = 0; r < runs.size() && position < limit; ++r)
-    IndexRun(runs[r].text, static_cast<std::uint32_t>(r), runs[r].kind == 1, out, position, limit);
+    IndexRun(runs[r].text, static_cast<std::uint32_t>(r), runs[r].IsAnnotation(), out, position, limit);
 }
 
 void ExtractIndexedText(std::string_view page, int pageNumber, std::vector<IndexedChar>& out) {

@@ -39,7 +39,7 @@ void SplitPage(std::string_view page, std::vector<HTMLNode>& sections) {
       s->append(tag);
     }
   }
-  for (std::string& text : out) sections.push_back(HTMLNode{std::move(text), 2});
+  for (std::string& text : out) sections.push_back(HTMLNode{std::move(text), kPageSection});
 }
 
 int SplitSearchedSection(std::string_view page, int cellParity, std::vector<HTMLNode>& sections,

@@ -16,9 +16,9 @@ QString FromUcs4(const std::u32string& text)
 
 }  // namespace
 
-void CConcordanceModel::SetRows(std::vector<ConcordanceRowTag> vecRows)
+void CConcordanceModel::SetRows(std::vector<ConcordanceRow> vecRows)
 {
-    std::vector<ConcordanceRowTag> vecOld;
+    std::vector<ConcordanceRow> vecOld;
     beginResetModel();
     vecOld.swap(m_vecRows);
     m_vecRows = std::move(vecRows);
@@ -43,7 +43,7 @@ QVariant CConcordanceModel::data(const QModelIndex& index, int nRole) const
 {
     if (!index.isValid() || std::size_t(index.row()) >= m_vecRows.size())
         return {};
-    const ConcordanceRowTag& row = m_vecRows[std::size_t(index.row())];
+    const ConcordanceRow& row = m_vecRows[std::size_t(index.row())];
     const nadr::ConcordanceLine& line = row.line;
     switch (nRole) {
     case Qt::DisplayRole:

@@ -17,8 +17,8 @@ public:
 
     explicit CConcordanceModel(QObject* pParent = nullptr) : QAbstractTableModel(pParent) {}
 
-    void SetRows(std::vector<ConcordanceRowTag> vecRows);
-    const std::vector<ConcordanceRowTag>& Rows() const { return m_vecRows; }
+    void SetRows(std::vector<ConcordanceRow> vecRows);
+    const std::vector<ConcordanceRow>& Rows() const { return m_vecRows; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -26,5 +26,5 @@ public:
     QVariant headerData(int nSection, Qt::Orientation orientation, int nRole = Qt::DisplayRole) const override;
 
 private:
-    std::vector<ConcordanceRowTag> m_vecRows;
+    std::vector<ConcordanceRow> m_vecRows;
 };

@@ -46,13 +46,13 @@ CSimilarJob::Result CSimilarJob::Run(const std::atomic<bool>* pCancel, std::atom
         vecDocs.push_back(p.doc);
         vecHits.push_back(1);
     }
-    const nadr::ResultRowsTag labels = pRange ? nadr::BuildResultRows(*pRange, vecDocs, vecHits)
+    const nadr::ResultRowSet labels = pRange ? nadr::BuildResultRows(*pRange, vecDocs, vecHits)
                                               : nadr::BuildResultRowsWhole(*contents.m_pRootNode, vecDocs, vecHits);
     std::unordered_map<std::uint32_t, const nadr::SearchNodeTag*> labelOf;
     for (const nadr::SearchNodeTag& row : labels.rows)
         labelOf.emplace(row.doc, &row);
     for (nadr::SimilarPassage& p : found.passages) {
-        SimilarRowTag row;
+        SimilarRow row;
         if (auto it = labelOf.find(p.doc); it != labelOf.end()) {
             row.category = it->second->category;
             row.bookName = it->second->bookName;

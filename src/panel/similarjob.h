@@ -13,7 +13,7 @@
 #include <vector>
 
 // One place found, with the labels of its page as a result row has them.
-struct SimilarRowTag {
+struct SimilarRow {
     nadr::SimilarPassage passage;
     std::u16string category;
     std::u16string bookName;
@@ -30,7 +30,7 @@ public:
     std::size_t nTop = 50;
 
     struct Result {
-        std::vector<SimilarRowTag> rows;  // best first
+        std::vector<SimilarRow> rows;  // best first
         std::string strError;             // empty on success
         bool bCancelled = false;
         std::u16string strRange;          // the range's name, 全書 for the whole work

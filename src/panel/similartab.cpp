@@ -1,6 +1,6 @@
 #include "panel/similartab.h"
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "panel/htmlctrl.h"
 #include "stats/passagetext.h"
 
@@ -198,7 +198,7 @@ void CSimilarTab::ShowRows()
     m_pList->clearContents();
     m_pList->setRowCount(int(m_vecRows.size()));
     for (std::size_t i = 0; i < m_vecRows.size(); ++i) {
-        const SimilarRowTag& row = m_vecRows[i];
+        const SimilarRow& row = m_vecRows[i];
         QString strPage = QString::number(row.page);
         if (row.passage.endDoc != row.passage.doc)
             strPage += QStringLiteral("–%1").arg(row.endPage);
@@ -232,14 +232,14 @@ void CSimilarTab::OnActivated(int nRow)
 {
     if (nRow < 0 || std::size_t(nRow) >= m_vecRows.size())
         return;
-    const SimilarRowTag& row = m_vecRows[std::size_t(nRow)];
+    const SimilarRow& row = m_vecRows[std::size_t(nRow)];
     const QString strCitation = QStringLiteral("《%1》%2，第%3頁")
                                     .arg(QString::fromStdU16String(row.bookName), QString::fromStdU16String(row.volume))
                                     .arg(row.page);
     emit placeActivated(row.passage.doc, strCitation);
 }
 
-QString CSimilarTab::AlignedHtml(const SimilarRowTag& row)
+QString CSimilarTab::AlignedHtml(const SimilarRow& row)
 {
     // Lines of ten steps (the panel is narrow): the passage above, the
     // place below, each pair in one column so that they stand over each

@@ -42,9 +42,9 @@ public:
     QTableWidget* List() const { return m_pList; }
     QTextBrowser* AlignedView() const { return m_pAligned; }
     QLabel* StatusLabel() const { return m_pStatus; }
-    const std::vector<SimilarRowTag>& Rows() const { return m_vecRows; }
+    const std::vector<SimilarRow>& Rows() const { return m_vecRows; }
     // The side-by-side view of a row as HTML (what AlignedView shows).
-    static QString AlignedHtml(const SimilarRowTag& row);
+    static QString AlignedHtml(const SimilarRow& row);
 
 signals:
     // A place was opened: its document, and its citation 《書名》巻，第N頁.
@@ -72,5 +72,5 @@ private:
     std::shared_ptr<std::atomic<bool>> m_pCancel;
     std::shared_ptr<std::atomic<int>> m_pDone;
     bool m_bSearchAgain = false;
-    std::vector<SimilarRowTag> m_vecRows;
+    std::vector<SimilarRow> m_vecRows;
 };

@@ -18,7 +18,7 @@ CTreeHitCounts::CTreeHitCounts(QTreeWidget& tree, const CReaderSession& session,
     });
 }
 
-QString CTreeHitCounts::CountText(const nadr::HitCountTag& count)
+QString CTreeHitCounts::CountText(const nadr::HitCount& count)
 {
     if (count.pages == 0)
         return QString();

@@ -27,7 +27,7 @@ public:
     void Show();
     void Clear();
     // "12頁 30箇所", or empty for a node without pages.
-    static QString CountText(const nadr::HitCountTag& count);
+    static QString CountText(const nadr::HitCount& count);
 
 signals:
     // A counted item was clicked; its slot.

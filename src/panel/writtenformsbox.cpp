@@ -45,16 +45,16 @@ void CWrittenFormsBox::Clear()
     m_bLineKept = false;
 }
 
-void CWrittenFormsBox::SetForms(const std::vector<CReaderSession::FormRowTag>& vecForms)
+void CWrittenFormsBox::SetForms(const std::vector<CReaderSession::FormRow>& vecForms)
 {
     for (FormBox& box : m_vecBoxes)
         delete box.pBox;
     m_vecBoxes.clear();
     m_pCounting->hide();
     std::map<std::size_t, int> mapFormsOfKeyword;
-    for (const CReaderSession::FormRowTag& form : vecForms)
+    for (const CReaderSession::FormRow& form : vecForms)
         ++mapFormsOfKeyword[form.nKeyword];
-    for (const CReaderSession::FormRowTag& form : vecForms) {
+    for (const CReaderSession::FormRow& form : vecForms) {
         if (mapFormsOfKeyword[form.nKeyword] < 2)
             continue;
         const QString strForm = QString::fromStdU16String(form.strForm);

@@ -26,7 +26,7 @@ public:
 
     // Replaces the forms on show. The line kept by ExpectForms stays, also
     // when no keyword has a choice, so that the list below does not move.
-    void SetForms(const std::vector<CReaderSession::FormRowTag>& vecForms);
+    void SetForms(const std::vector<CReaderSession::FormRow>& vecForms);
     // The forms are being counted: the box takes its first line now, with
     // a note, so that the list is placed below it before it is filled.
     void ExpectForms();

@@ -1,6 +1,6 @@
 #include "query/query.h"
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 
 #include <algorithm>
 

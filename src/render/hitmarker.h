@@ -189,7 +189,7 @@ void RebuildSections(std::vector<HTMLNode>& sections, int searched, const std::v
     if (scope == 0 || scope == 1 || scope == 2) {
       for (std::size_t i = 0; i < runs.size(); ++i) {
         const FilterItem& run = runs[i];
-        const bool annotation = run.kind == 1;
+        const bool annotation = run.IsAnnotation();
         const bool markIt = scope == 0 || (scope == 1 && !annotation) || (scope == 2 && annotation);
         if (annotation) text.append(kAnnotationOpen);
         writeRun(i, run, markIt, text);

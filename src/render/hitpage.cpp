@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "page/indexedtext.h"
 #include "render/hitmarker.h"
 #include "render/variantmatcher.h"
@@ -220,7 +220,7 @@ class MarkWriter {
 }  // namespace
 
 int MakeHitPage(std::string_view page, int cellParity, Scope scope, const Query& query, const DocumentHits& hits,
-                const VariantTable* variants, std::vector<char>& out, std::vector<HitAnchorTag>* anchors) {
+                const VariantTable* variants, std::vector<char>& out, std::vector<HitAnchor>* anchors) {
   std::vector<HTMLNode> sections;
   std::vector<FilterItem> runs;
   const int searched = SplitSearchedSection(page, cellParity, sections, runs);

@@ -42,12 +42,12 @@ namespace nadr {
 // `anchors` (optional) receives, for every marked hit, its keyword, the
 // position of its first character and the number of its first anchor, so
 // that a reader can scroll to one hit (a concordance line).
-struct HitAnchorTag {
+struct HitAnchor {
   std::size_t keyword = 0;
   std::uint32_t position = 0;
   int anchor = 0;
 };
 int MakeHitPage(std::string_view page, int cellParity, Scope scope, const Query& query, const DocumentHits& hits,
-                const VariantTable* variants, std::vector<char>& out, std::vector<HitAnchorTag>* anchors = nullptr);
+                const VariantTable* variants, std::vector<char>& out, std::vector<HitAnchor>* anchors = nullptr);
 
 }  // namespace nadr

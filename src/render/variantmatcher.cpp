@@ -4,7 +4,7 @@
 #include <array>
 #include <set>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "query/query.h"
 #include "render/keywordmarker.h"
 #include "render/hitmarker.h"

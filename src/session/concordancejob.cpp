@@ -37,7 +37,7 @@ CConcordanceJob::Result CConcordanceJob::Run() const
         nadr::BuildConcordance(index, query, bVariants, vecRangeDocs, options);
     result.rows.reserve(vecLines.size());
     for (nadr::ConcordanceLine& line : vecLines) {
-        ConcordanceRowTag row;
+        ConcordanceRow row;
         const nadr::SearchNodeTag& place = vecRows[mapRowOfDoc.at(line.doc)];
         row.category = place.category;
         row.bookName = place.bookName;

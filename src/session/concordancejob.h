@@ -15,7 +15,7 @@
 #include <vector>
 
 // One concordance line with the place of its page.
-struct ConcordanceRowTag {
+struct ConcordanceRow {
     nadr::ConcordanceLine line;
     std::u16string category;
     std::u16string bookName;
@@ -37,7 +37,7 @@ public:
     nadr::ConcordanceOptions options;
 
     struct Result {
-        std::vector<ConcordanceRowTag> rows;
+        std::vector<ConcordanceRow> rows;
         // Empty on success; else why the index or the contents could not
         // be read.
         std::string strError;

@@ -2,7 +2,7 @@
 
 #include "data/format.h"
 #include "data/search.h"
-#include "session/resultpage.h"
+#include "render/resultpage.h"
 
 #include <algorithm>
 #include <memory>
@@ -74,7 +74,7 @@ CReaderSession::SearchRun CReaderSession::RunSearch(std::u16string_view typed, i
 }
 
 CReaderSession::RowPage CReaderSession::BuildRowPage(std::uint32_t nDoc,
-                                                    std::vector<nadr::HitAnchorTag>* pAnchors) const
+                                                    std::vector<nadr::HitAnchor>* pAnchors) const
 {
     RowPage page;
     page.nAnchors = nadr::OpenResultPage(m_Index, m_query, m_bVariants, static_cast<nadr::Scope>(m_nScope), nDoc,
@@ -189,10 +189,10 @@ CReaderSession::RowPage CReaderSession::OpenRow(std::uint32_t nDoc)
 CReaderSession::RowPage CReaderSession::OpenRowAtHit(std::uint32_t nDoc, std::size_t nKeyword,
                                                     std::uint32_t nPosition)
 {
-    std::vector<nadr::HitAnchorTag> vecAnchors;
+    std::vector<nadr::HitAnchor> vecAnchors;
     RowPage page = BuildRowPage(nDoc, &vecAnchors);
     m_browse.FollowDocument(Records(), nDoc);
-    for (const nadr::HitAnchorTag& anchor : vecAnchors)
+    for (const nadr::HitAnchor& anchor : vecAnchors)
         if (anchor.keyword == nKeyword && anchor.position == nPosition) {
             page.nHitAnchor = anchor.anchor;
             break;
@@ -264,11 +264,11 @@ bool CReaderSession::TakeWrittenForms(CWrittenFormsJob::Result result)
     return true;
 }
 
-std::vector<CReaderSession::FormRowTag> CReaderSession::WrittenForms() const
+std::vector<CReaderSession::FormRow> CReaderSession::WrittenForms() const
 {
-    std::vector<FormRowTag> forms;
+    std::vector<FormRow> forms;
     forms.reserve(m_vecForms.size());
-    for (const nadr::WrittenFormTag& f : m_vecForms)
+    for (const nadr::FormTally& f : m_vecForms)
         forms.push_back({f.keyword, f.form, f.hits, f.pages, f.typed, !m_excludedForms.count({f.keyword, f.form})});
     return forms;
 }
@@ -285,7 +285,7 @@ CReaderSession::SearchOutcome CReaderSession::SetFormTicked(std::size_t nKeyword
                                                            bool bTicked)
 {
     SearchOutcome outcome;
-    const bool bListed = std::any_of(m_vecForms.begin(), m_vecForms.end(), [&](const nadr::WrittenFormTag& f) {
+    const bool bListed = std::any_of(m_vecForms.begin(), m_vecForms.end(), [&](const nadr::FormTally& f) {
         return f.keyword == nKeyword && f.form == strForm;
     });
     if (!bListed)
@@ -295,7 +295,7 @@ CReaderSession::SearchOutcome CReaderSession::SetFormTicked(std::size_t nKeyword
         return outcome;
 
     nadr::SearchResult kept = m_formFilter.Apply(m_found, m_excludedForms);
-    nadr::ResultRowsTag rows = CSearchQuery::Rows(m_Contents, m_nSearchRange, kept);
+    nadr::ResultRowSet rows = CSearchQuery::Rows(m_Contents, m_nSearchRange, kept);
     // The rows keep the order the reader chose.
     if (m_order.m_nColumn >= 0)
         CResultOrder::Sort(rows.rows, m_order.m_nColumn, m_order.m_bDescending);
@@ -448,7 +448,7 @@ CReaderSession::SearchOutcome CReaderSession::RowsInRange(int nSlot)
 {
     SearchOutcome outcome;
     nadr::SearchResult kept = m_formFilter.Apply(m_found, m_excludedForms);
-    nadr::ResultRowsTag rows = CSearchQuery::Rows(m_Contents, nSlot, kept);
+    nadr::ResultRowSet rows = CSearchQuery::Rows(m_Contents, nSlot, kept);
     if (m_order.m_nColumn >= 0)
         CResultOrder::Sort(rows.rows, m_order.m_nColumn, m_order.m_bDescending);
     m_vecResults = std::move(rows.rows);

@@ -147,7 +147,7 @@ public:
     // the rows, the counts, the pages opened and the concordance, as if the
     // search had been made without it; ticking it brings them back. The
     // next search ticks every form again.
-    struct FormRowTag {
+    struct FormRow {
         std::size_t nKeyword = 0;  // in m_query.keywords
         std::u16string strForm;
         std::uint64_t nHits = 0;   // in the rows of the range, every form ticked
@@ -164,7 +164,7 @@ public:
     bool TakeWrittenForms(CWrittenFormsJob::Result result);
     // The forms of the last search by keyword, most hits first; empty until
     // they are counted.
-    std::vector<FormRowTag> WrittenForms() const;
+    std::vector<FormRow> WrittenForms() const;
     // Whether some keyword was found in more than one form.
     bool HasFormChoice() const;
     // Ticks or unticks a form of the last search and applies the forms
@@ -278,13 +278,13 @@ private:
         CSearchQuery::Check check = CSearchQuery::Check::Ok;
         std::u16string strQuery;
         nadr::Query query;
-        nadr::ResultRowsTag rows;
+        nadr::ResultRowSet rows;
     };
     // The only calls into the search core: checks and runs the query and
     // returns the rows of the range, and builds the marked page of a row.
     SearchRun RunSearch(std::u16string_view typed, int nMatchMode, bool bVariants, int nRangeItem,
                         nadr::MatchUnit unit);
-    RowPage BuildRowPage(std::uint32_t nDoc, std::vector<nadr::HitAnchorTag>* pAnchors = nullptr) const;
+    RowPage BuildRowPage(std::uint32_t nDoc, std::vector<nadr::HitAnchor>* pAnchors = nullptr) const;
 
     // The page nPage of the volume in nSlot as the page read: marked with
     // the last search while one stands, the stored page otherwise.
@@ -322,7 +322,7 @@ private:
     nadr::SearchResult m_found;
     std::vector<std::uint32_t> m_vecRangeDocs;
     nadr::FormFilter m_formFilter;
-    std::vector<nadr::WrittenFormTag> m_vecForms;
+    std::vector<nadr::FormTally> m_vecForms;
     nadr::FormSet m_excludedForms;
     // Where the result pages enter the posting lists; they belong to the
     // open index.

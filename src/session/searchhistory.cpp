@@ -1,6 +1,6 @@
 #include "session/searchhistory.h"
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 
 #include <algorithm>
 #include <charconv>

@@ -77,7 +77,7 @@ std::string CSearchQuery::RefusalMessage(Check check, const nadr::Query& query)
     return {};
 }
 
-nadr::ResultRowsTag CSearchQuery::Rows(const nadr::ContentsTable& contents, int nRangeItem,
+nadr::ResultRowSet CSearchQuery::Rows(const nadr::ContentsTable& contents, int nRangeItem,
                                        const nadr::SearchResult& found)
 {
     if (nRangeItem == kWholeWork && contents.m_pRootNode)

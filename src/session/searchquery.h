@@ -68,7 +68,7 @@ public:
     // The rows of a search's result inside the range record's node. A
     // range record that is not in the node tree gives no rows; kWholeWork
     // gives a row for every document found.
-    static nadr::ResultRowsTag Rows(const nadr::ContentsTable& contents, int nRangeItem,
+    static nadr::ResultRowSet Rows(const nadr::ContentsTable& contents, int nRangeItem,
                                     const nadr::SearchResult& found);
 
     // "全部で %d 頁で、%d 箇所でした。"

@@ -1,6 +1,6 @@
 #include "session/tableexport.h"
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "text/delimitedtext.h"
 
 std::string Utf32ToUtf8(std::u32string_view text)
@@ -28,10 +28,10 @@ std::string CTableExport::ResultRows(Format format, std::span<const nadr::Search
     return strOut;
 }
 
-std::string CTableExport::ConcordanceRows(Format format, std::span<const ConcordanceRowTag> rows)
+std::string CTableExport::ConcordanceRows(Format format, std::span<const ConcordanceRow> rows)
 {
     std::string strOut = Line(format, {"類別", "書名", "巻", "頁", "doc", "前", "語", "後"});
-    for (const ConcordanceRowTag& row : rows) {
+    for (const ConcordanceRow& row : rows) {
         std::vector<std::string> vecCells = {nadr::Utf16ToUtf8(row.category), nadr::Utf16ToUtf8(row.bookName),
                                              nadr::Utf16ToUtf8(row.volume), std::to_string(row.page),
                                              std::to_string(row.line.doc)};

@@ -27,7 +27,7 @@ public:
     struct Result {
         std::uint64_t nSearch = 0;
         nadr::FormFilter table;
-        std::vector<nadr::WrittenFormTag> forms;  // of the range
+        std::vector<nadr::FormTally> forms;  // of the range
         // Empty on success; else why the index could not be opened.
         std::string strError;
     };

@@ -24,8 +24,8 @@ CBookApp::CBookApp(int& argc, char** argv) : QApplication(argc, argv)
     m_timerStart.start();
     InitWidgetResources();
     setOrganizationName(QString::fromLatin1(platform::kProfileOrganization));
-    setApplicationName(QString::fromUtf8(kAppTitle));
-    setApplicationDisplayName(QString::fromUtf8(kAppTitle));
+    setApplicationName(QString::fromUtf8(kProgramName));
+    setApplicationDisplayName(QString::fromUtf8(kProgramName));
     setApplicationVersion(QString::fromLatin1(nadr::kVersion));
     // Ties the windows to the desktop entry (its icon and name in the
     // task bar on Wayland).

@@ -85,7 +85,7 @@ const std::vector<CMainFrame::Accelerator>& CMainFrame::Accelerators()
 
 CMainFrame::CMainFrame(CBookDoc* pDoc, QWidget* pParent) : QMainWindow(pParent), m_pDoc(pDoc)
 {
-    setWindowTitle(QString::fromUtf8(kAppTitle));
+    setWindowTitle(QString::fromUtf8(kProgramName));
 }
 
 CMainFrame::~CMainFrame()
@@ -150,7 +150,7 @@ bool CMainFrame::LoadFrame()
             pAction->setChecked(bVisible);
     });
 
-    setWindowTitle(QString::fromUtf8(kAppTitle));
+    setWindowTitle(QString::fromUtf8(kProgramName));
     QIcon icon(BitmapPath(IDR_MAINFRAME));
     icon.addFile(BitmapPath(IDI_SMALL), QSize(16, 16));
     setWindowIcon(icon);

@@ -15,7 +15,7 @@
 CNoDataWnd::CNoDataWnd(const QString& strDataFolder, QWidget* pParent) : QWidget(pParent)
 {
     setObjectName(QStringLiteral("NoDataWnd"));
-    setWindowTitle(QString::fromUtf8(kAppTitle));
+    setWindowTitle(QString::fromUtf8(kProgramName));
     QIcon icon(BitmapPath(IDR_MAINFRAME));
     icon.addFile(BitmapPath(IDI_SMALL), QSize(16, 16));
     setWindowIcon(icon);

@@ -1,6 +1,6 @@
 #include "stats/charkeys.h"
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 
 namespace nadr {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <map>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "text/xmlescape.h"
 
 namespace nadr {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "page/indexedtext.h"
 
 namespace nadr {

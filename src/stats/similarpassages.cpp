@@ -5,7 +5,7 @@
 #include <optional>
 #include <thread>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "stats/passagetext.h"
 #include "stats/similarseeds.h"
 

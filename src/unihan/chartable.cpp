@@ -4,7 +4,7 @@
 #include <charconv>
 #include <tuple>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 
 namespace nadr {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 
 namespace nadr {
 namespace {

@@ -1,21 +1,21 @@
 #pragma once
 // Resource and command identifiers of the desktop program, and the one
-// place that names the application title. Numbers are the ones the menus,
+// place that names the program. Numbers are the ones the menus,
 // accelerators and toolbar are defined with; pictures live in the Qt
 // resource file res/nadr.qrc and are reached through BitmapPath().
 
 #include <QBrush>
 #include <QString>
 
-// The window-title part of the document template: the caption of the main
-// window, the title of every message box and the profile's application name.
-inline constexpr const char* kAppTitle = "book";
+// The program's short name: the caption of the main window, the title of
+// every message box and the application name the profile is stored under.
+inline constexpr const char* kProgramName = "book";
 
 // Document template (menu, accelerators, toolbar, large icon) and icons.
 inline constexpr int IDR_MAINFRAME = 128;
 inline constexpr int IDI_SMALL = 143;
 
-// Commands of menu 128, the accelerators and the toolbar.
+// Commands of the main menu (IDR_MAINFRAME), the accelerators and the toolbar.
 inline constexpr int ID_FULL_VIEW = 32774;      // "全表示(&p)": hide or show the left pane
 inline constexpr int ID_PRINT_SETUP = 32776;    // "印刷設定(&S)"
 inline constexpr int ID_PRINT = 32777;          // "印刷(&P)"

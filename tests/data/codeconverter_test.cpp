@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 
 namespace nadr {
 namespace {

@@ -78,7 +78,7 @@ TEST(DeepTreeTest, ResultRowsNameTheBookAndVolumeOfTheLeaf) {
   const Row whole[] = {{u"經部", u"周易", u"卷一", 1}, {u"經部", u"毛詩", u"卷一", 1},
                        {u"集部", u"楚辭", u"卷一", 1}, {u"經部", u"周易", u"卷一", 2},
                        {u"經部", u"周易", u"卷二", 5}};
-  ResultRowsTag rows = BuildResultRowsWhole(*t.m_pRootNode, docs, hits);
+  ResultRowSet rows = BuildResultRowsWhole(*t.m_pRootNode, docs, hits);
   ASSERT_EQ(rows.rows.size(), std::size(whole));
   for (std::size_t i = 0; i < std::size(whole); ++i) {
     SCOPED_TRACE(i);
@@ -92,7 +92,7 @@ TEST(DeepTreeTest, ResultRowsNameTheBookAndVolumeOfTheLeaf) {
     SCOPED_TRACE(slot);
     ContentsNodeTag* range = FindNode(t.m_pRootNode.get(), t.m_NodeItem[static_cast<std::size_t>(slot)]);
     ASSERT_NE(range, nullptr);
-    ResultRowsTag ranged = BuildResultRows(*range, docs, hits);
+    ResultRowSet ranged = BuildResultRows(*range, docs, hits);
     ASSERT_EQ(ranged.rows.size(), 3u);
     EXPECT_TRUE(ranged.rows[2].bookName == u"周易");
     EXPECT_TRUE(ranged.rows[2].volume == u"卷二");

@@ -30,7 +30,7 @@ TEST(PageNumberTest, LastComponentBeforeTheLastDot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PageNumberTag p = CFileList::PageNumber(c.name);
+    NamedPageNumber p = CFileList::PageNumber(c.name);
     EXPECT_EQ(p.hasPage, c.has);
     if (c.has) {
       EXPECT_EQ(p.value, c.value);

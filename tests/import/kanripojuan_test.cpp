@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "page/indexedtext.h"
 #include "import/kanripocatalog.h"
 #include "import/kanripojuan.h"

@@ -43,7 +43,7 @@ CConcordanceModel& ShowConcordance(PanelFrame& fx)
 std::vector<std::uint32_t> LineDocs(const CConcordanceModel& model)
 {
     std::vector<std::uint32_t> v;
-    for (const ConcordanceRowTag& row : model.Rows())
+    for (const ConcordanceRow& row : model.Rows())
         v.push_back(row.line.doc);
     return v;
 }

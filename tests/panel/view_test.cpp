@@ -2,7 +2,7 @@
 // the anchors, the view's location, stepping from hit to hit with F3 and
 // Alt+F3, and the view's own menu and commands.
 
-#include "session/resultpage.h"
+#include "render/resultpage.h"
 #include "panel_test_util.h"
 
 #include "widgets/resource.h"

@@ -6,7 +6,7 @@
 #include "data/format.h"
 #include "data/index.h"
 #include "render/renderfixture.h"
-#include "session/resultpage.h"
+#include "render/resultpage.h"
 #include "support/corpusfixture.h"
 
 namespace nadr {

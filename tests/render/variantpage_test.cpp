@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/filelist.h"
 #include "data/index.h"
 #include "data/variants.h"
 #include "render/renderfixture.h"
-#include "session/resultpage.h"
+#include "render/resultpage.h"
 #include "render/variantmatcher.h"
 #include "support/corpusfixture.h"
 

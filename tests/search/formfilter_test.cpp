@@ -67,8 +67,8 @@ TEST_P(RandomForms, LeavingAFormOutTakesExactlyItsHits) {
 
     // The table counts the forms as CountWrittenForms does.
     const FormFilter table = FormFilter::Count(m_index, query, true, docs);
-    const std::vector<WrittenFormTag> forms = CountWrittenForms(m_index, query, true, docs);
-    const std::vector<WrittenFormTag> tabled = table.Forms(docs);
+    const std::vector<FormTally> forms = CountWrittenForms(m_index, query, true, docs);
+    const std::vector<FormTally> tabled = table.Forms(docs);
     ASSERT_EQ(tabled.size(), forms.size());
     for (std::size_t i = 0; i < forms.size(); ++i) {
       EXPECT_EQ(tabled[i].keyword, forms[i].keyword);
@@ -80,7 +80,7 @@ TEST_P(RandomForms, LeavingAFormOutTakesExactlyItsHits) {
 
     several += forms.size() > 1;
     FormSet all;
-    for (const WrittenFormTag& f : forms) {
+    for (const FormTally& f : forms) {
       SCOPED_TRACE("without " + ToUtf8(f.form));
       all.insert({f.keyword, f.form});
       const SearchResult kept = FilterWrittenForms(m_index, query, true, found, {{f.keyword, f.form}});

@@ -57,7 +57,7 @@ void PrintTo(const ExpectedRow& r, std::ostream* os) {
   *os << r.doc << " p" << r.page << " x" << r.hits << " " << r.category << "/" << r.book << "/" << r.volume;
 }
 
-std::vector<ExpectedRow> RowsOf(const ResultRowsTag& result) {
+std::vector<ExpectedRow> RowsOf(const ResultRowSet& result) {
   std::vector<ExpectedRow> rows;
   for (const SearchNodeTag& r : result.rows)
     rows.push_back({ToUtf8(r.category), ToUtf8(r.bookName), ToUtf8(r.volume), r.doc, r.page, r.hits});
@@ -185,12 +185,12 @@ TEST_P(GeneratedCorpusSearch, CombinedQueriesAndRowsAgreeWithBruteForce) {
             ContentsNodeTag* node = FindNode(m_contents.m_pRootNode.get(), m_contents.m_NodeItem[f + 1]);
             ASSERT_NE(node, nullptr);
             auto [rows, total] = ExpectedRows(m_corpus, got, folder.firstDoc, folder.docCount);
-            ResultRowsTag result = BuildResultRows(*node, got.docs, got.hits);
+            ResultRowSet result = BuildResultRows(*node, got.docs, got.hits);
             EXPECT_EQ(RowsOf(result), rows);
             EXPECT_EQ(result.total, total);
           }
           auto [rows, total] = ExpectedRows(m_corpus, got, 0, m_corpus.docs.size());
-          ResultRowsTag result = BuildResultRowsWhole(*m_contents.m_pRootNode, got.docs, got.hits);
+          ResultRowSet result = BuildResultRowsWhole(*m_contents.m_pRootNode, got.docs, got.hits);
           EXPECT_EQ(RowsOf(result), rows);
           EXPECT_EQ(result.total, total);
         }

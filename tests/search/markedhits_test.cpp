@@ -13,7 +13,7 @@
 #include "render/hitmarker.h"
 #include "render/hitpage.h"
 #include "search/generatedcorpus.h"
-#include "session/resultpage.h"
+#include "render/resultpage.h"
 
 namespace nadr::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/contents.h"
 #include "data/format.h"
 #include "data/index.h"
@@ -170,20 +170,20 @@ TEST_F(ReadingRulesTest, WithoutSpansPhrasesStopAtNotesAndPositionedPunctuation)
 
 // The spans file holds what the pages say, in the bytes format.h gives.
 TEST(PageSpans, EncodesThePagesNotesAndPunctuation) {
-  PageSpansTag spans;
+  PageSpans spans;
   spans.notes = {{3, 6}};
   spans.punctuation = {8};
   std::vector<unsigned char> entry;
   AppendPageSpans(spans, entry);
   EXPECT_EQ(entry, (std::vector<unsigned char>{0x01, 0x03, 0x03, 0x01, 0x08}));
-  AppendPageSpans(PageSpansTag{}, entry);  // a page with neither: 00 00
+  AppendPageSpans(PageSpans{}, entry);  // a page with neither: 00 00
 
   const std::vector<unsigned char> records = {1, 2, 3};
   const std::uint32_t ends[] = {5, 7};
   const std::vector<unsigned char> file = EncodeSpansFile(records, 77, ends, entry);
   CPageSpans reader;
   ASSERT_TRUE(reader.OpenBytes(file, records, 77).ok());
-  PageSpansTag back;
+  PageSpans back;
   EXPECT_TRUE(reader.ReadPage(0, back));
   EXPECT_EQ(back, spans);
   EXPECT_TRUE(reader.ReadPage(1, back));

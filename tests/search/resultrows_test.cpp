@@ -2,7 +2,7 @@
 // would not make (overlapping volumes, a book without volumes).
 #include <gtest/gtest.h>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/contents.h"
 #include "data/resultrows.h"
 
@@ -47,7 +47,7 @@ struct Row {
 void PrintTo(const Row& r, std::ostream* os) {
   *os << r.doc << " p" << r.page << " x" << r.hits << " " << r.category << "/" << r.book << "/" << r.volume;
 }
-std::vector<Row> Rows(const ResultRowsTag& t) {
+std::vector<Row> Rows(const ResultRowSet& t) {
   std::vector<Row> out;
   for (const SearchNodeTag& r : t.rows)
     out.push_back({Utf16ToUtf8(r.category), Utf16ToUtf8(r.bookName), Utf16ToUtf8(r.volume), r.doc, r.page, r.hits});
@@ -90,7 +90,7 @@ TEST(ResultRows, EachRangeLevelLabelsAndFilters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResultRowsTag result = BuildResultRows(*c.range, kDocs, kHits);
+    ResultRowSet result = BuildResultRows(*c.range, kDocs, kHits);
     EXPECT_EQ(Rows(result), c.rows);
     EXPECT_EQ(result.total, c.total);
   }
@@ -98,7 +98,7 @@ TEST(ResultRows, EachRangeLevelLabelsAndFilters) {
 
 TEST(ResultRows, WholeWorkLabelsEveryRowThroughItsCategory) {
   Tree t;
-  ResultRowsTag result = BuildResultRowsWhole(t.root, kDocs, kHits);
+  ResultRowSet result = BuildResultRowsWhole(t.root, kDocs, kHits);
   const std::vector<Row> rows = {
       {"經部", "周易", "卷一", 0, 1, 3},  {"經部", "周易", "卷二", 5, 1, 6}, {"經部", "周易", "卷二", 7, 3, 2},
       {"經部", "周易", "卷一", 4, 5, 4},  {"經部", "尚書", "卷一", 12, 7, 1}, {"經部", "尚書", "卷一", 19, 14, 7},
@@ -112,7 +112,7 @@ TEST(ResultRows, WholeWorkLabelsEveryRowThroughItsCategory) {
   // A document that no category covers keeps its row, unlabelled.
   const std::vector<std::uint32_t> outside = {30};
   const std::vector<std::uint32_t> one = {9};
-  ResultRowsTag lone = BuildResultRowsWhole(t.root, outside, one);
+  ResultRowSet lone = BuildResultRowsWhole(t.root, outside, one);
   EXPECT_EQ(Rows(lone), (std::vector<Row>{{"", "", "", 30, 0, 9}}));
   EXPECT_EQ(lone.total, 9u);
 }
@@ -128,7 +128,7 @@ TEST(ResultRows, OverlappingVolumesTakeTheFirstThatCovers) {
   Add(*book, u"空", 3, 3, 0, 1);  // covers nothing
   const std::vector<std::uint32_t> docs = {2, 7};
   const std::vector<std::uint32_t> hits = {1, 1};
-  ResultRowsTag result = BuildResultRows(*cat, docs, hits);
+  ResultRowSet result = BuildResultRows(*cat, docs, hits);
   EXPECT_EQ(Rows(result), (std::vector<Row>{{"甲", "乙", "全", 2, 3, 1}, {"甲", "乙", "後", 7, 102, 1}}));
 }
 
@@ -136,7 +136,7 @@ TEST(ResultRows, NothingInRangeGivesNoRows) {
   Tree t;
   const std::vector<std::uint32_t> docs = {22, 23};
   const std::vector<std::uint32_t> hits = {4, 4};
-  ResultRowsTag result = BuildResultRows(*t.zhouyi, docs, hits);
+  ResultRowSet result = BuildResultRows(*t.zhouyi, docs, hits);
   EXPECT_TRUE(result.rows.empty());
   EXPECT_EQ(result.total, 0u);
 }

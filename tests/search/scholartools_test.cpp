@@ -102,7 +102,7 @@ TEST_P(ScholarTools, DistributionSumsTheDocumentsOfEachNode) {
     for (std::size_t f = 0; f < m_corpus.folders.size(); ++f) {
       const GeneratedFolder& folder = m_corpus.folders[f];
       SCOPED_TRACE(ToUtf8(text) + " in " + folder.name);
-      HitCountTag want;
+      HitCount want;
       for (std::size_t i = 0; i < found.size(); ++i)
         if (found.docs[i] >= folder.firstDoc && found.docs[i] < folder.firstDoc + folder.docCount) {
           ++want.pages;
@@ -110,7 +110,7 @@ TEST_P(ScholarTools, DistributionSumsTheDocumentsOfEachNode) {
         }
       const ContentsNodeTag* node = FindNode(m_contents.m_pRootNode.get(), m_contents.m_NodeItem[f + 1]);
       ASSERT_NE(node, nullptr);
-      const HitCountTag got = distribution.Of(*node);
+      const HitCount got = distribution.Of(*node);
       EXPECT_EQ(got.pages, want.pages);
       EXPECT_EQ(got.hits, want.hits);
     }
@@ -125,10 +125,10 @@ TEST_P(ScholarTools, WrittenFormsAreWhatStandsOnThePage) {
     const SearchResult found = Search(m_index, query, true);
     std::vector<std::uint32_t> docs = found.docs;
     std::sort(docs.begin(), docs.end());
-    const std::vector<WrittenFormTag> forms = CountWrittenForms(m_index, query, true, docs);
+    const std::vector<FormTally> forms = CountWrittenForms(m_index, query, true, docs);
     std::uint64_t hits = 0;
     std::set<std::u16string> seen;
-    for (const WrittenFormTag& f : forms) {
+    for (const FormTally& f : forms) {
       hits += f.hits;
       EXPECT_TRUE(seen.insert(f.form).second) << "a form listed twice";
       EXPECT_EQ(f.typed, f.form == query.keywords[f.keyword].text);

@@ -4,9 +4,9 @@
 
 #include "session/openedsession.h"
 #include "session/readersession.h"
-#include "session/resultpage.h"
+#include "render/resultpage.h"
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "support/corpusfixture.h"
 
 #include <gtest/gtest.h>

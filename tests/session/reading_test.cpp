@@ -5,7 +5,7 @@
 #include "session/citation.h"
 #include "session/navhistory.h"
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 
 #include <gtest/gtest.h>
 

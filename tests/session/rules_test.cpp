@@ -7,7 +7,7 @@
 #include "session/resultpager.h"
 #include "session/searchquery.h"
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 
 #include <gtest/gtest.h>
 

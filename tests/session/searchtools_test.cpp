@@ -8,7 +8,7 @@
 #include "session/searchhistory.h"
 #include "session/tableexport.h"
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "support/corpusfixture.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ TEST(ConcordanceJob, LinesOfTheRangeWithTheirPlaces)
         const CConcordanceJob::Result result = fx.Concordance();
         EXPECT_EQ(result.strError, "");
         std::vector<std::uint32_t> vecDocs, vecPages;
-        for (const ConcordanceRowTag& line : result.rows) {
+        for (const ConcordanceRow& line : result.rows) {
             vecDocs.push_back(line.line.doc);
             vecPages.push_back(line.page);
             EXPECT_EQ(line.line.hit, U"明月");
@@ -97,7 +97,7 @@ TEST(ConcordanceJob, RangeZeroTakesTheWholeWork)
     EXPECT_EQ(job.Run().rows.size(), 1u);
     job.nRangeItem = 0;
     std::vector<std::uint32_t> vecDocs;
-    for (const ConcordanceRowTag& row : job.Run().rows)
+    for (const ConcordanceRow& row : job.Run().rows)
         vecDocs.push_back(row.line.doc);
     EXPECT_EQ(vecDocs, (std::vector<std::uint32_t>{0, 0, 0, 2, 3, 4, 5}));
 }
@@ -156,7 +156,7 @@ TEST(ReaderSessionTools, DistributionCountsTheWholeWorkWhateverTheRange)
         SCOPED_TRACE(row.nSlot);
         const nadr::ContentsNodeTag* pNode = fx.session.NodeOfSlot(row.nSlot);
         ASSERT_NE(pNode, nullptr);
-        const nadr::HitCountTag count = distribution.Of(*pNode);
+        const nadr::HitCount count = distribution.Of(*pNode);
         EXPECT_EQ(count.pages, row.nPages);
         EXPECT_EQ(count.hits, row.nHits);
     }
@@ -234,7 +234,7 @@ TEST(TableExport, ResultRowsAndConcordanceLinesWithTheirPlaces)
     EXPECT_EQ(CTableExport::ResultRows(CTableExport::Format::Tsv, fx.session.m_vecResults),
               "類別\t書名\t巻\t頁\t箇所\tdoc\n經部\t尚書\t卷一\t1\t1\t2\n");
 
-    std::vector<ConcordanceRowTag> vecLines = fx.Concordance().rows;
+    std::vector<ConcordanceRow> vecLines = fx.Concordance().rows;
     ASSERT_EQ(vecLines.size(), 1u);
     vecLines.push_back(vecLines.front());
     vecLines.back().line.readable = false;

@@ -6,7 +6,7 @@
 #include "session/openedsession.h"
 #include "session/readersession.h"
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "support/corpusfixture.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ struct SessionFixture : OpenedSession {
     std::vector<std::uint32_t> LineDocs()
     {
         std::vector<std::uint32_t> v;
-        for (const ConcordanceRowTag& row :
+        for (const ConcordanceRow& row :
              session.MakeConcordanceJob({0, nadr::ConcordanceSort::kPosition, {}}).Run().rows)
             v.push_back(row.line.doc);
         return v;
@@ -67,7 +67,7 @@ struct SessionFixture : OpenedSession {
     std::string Forms() const
     {
         std::string s;
-        for (const CReaderSession::FormRowTag& f : session.WrittenForms())
+        for (const CReaderSession::FormRow& f : session.WrittenForms())
             s += nadr::Utf16ToUtf8(f.strForm) + " " + std::to_string(f.nHits) + "/" + std::to_string(f.nPages) +
                  (f.bTyped ? " typed" : "") + (f.bTicked ? " [x] " : " [ ] ");
         return s;

@@ -5,7 +5,7 @@
 
 #include "stats/association.h"
 #include "stats/charkeys.h"
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 
 namespace nadr {
 namespace {

@@ -1,7 +1,7 @@
 // What a pasted passage counts: the characters a search compares.
 #include <gtest/gtest.h>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "stats/passagetext.h"
 
 namespace nadr {

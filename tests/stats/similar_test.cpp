@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/contents.h"
 #include "data/index.h"
 #include "stats/passagetext.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 
 namespace nadr::test {
 

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/contents.h"
 #include "data/index.h"
 #include "stats/passagetext.h"

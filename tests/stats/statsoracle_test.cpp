@@ -16,7 +16,7 @@
 #include <memory>
 #include <random>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/contents.h"
 #include "data/index.h"
 #include "data/search.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cli.h"
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/contents.h"
 
 namespace nadr::cli {

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "cli.h"
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/search.h"
 #include "query/query.h"
 #include "unihan/codepointnotation.h"

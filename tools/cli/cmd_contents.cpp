@@ -1,7 +1,7 @@
 #include <iostream>
 
 #include "cli.h"
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/contents.h"
 
 namespace nadr::cli {

@@ -9,7 +9,7 @@
 
 #include "chunkwriter.h"
 #include "cli.h"
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/concordance.h"
 #include "searchrun.h"
 #include "text/delimitedtext.h"

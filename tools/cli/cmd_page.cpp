@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "cli.h"
-#include "data/codeconverter.h"
-#include "session/resultpage.h"
+#include "text/codeconverter.h"
+#include "render/resultpage.h"
 
 namespace nadr::cli {
 

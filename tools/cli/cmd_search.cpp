@@ -29,7 +29,7 @@ std::string Summary(std::size_t pages, std::uint64_t hits) {
   return "全部で " + std::to_string(pages) + " 頁で、" + std::to_string(hits) + " 箇所でした。\n";
 }
 
-void PrintRows(const ResultRowRefsTag& rows, Format format, ChunkWriter& out) {
+void PrintRows(const ResultRowRefs& rows, Format format, ChunkWriter& out) {
   if (format == Format::kJson) out.Text("{\"rows\":[");
   if (format == Format::kTsv) out.Text("page\thits\tcategory\tbook\tvolume\tdoc\n");
   bool first = true;
@@ -115,7 +115,7 @@ void PrintDistribution(const SearchRun& run, const std::string& by, Format forma
   }
   bool first = true;
   for (const ContentsNodeTag* node : nodes) {
-    const HitCountTag count = distribution.Of(*node);
+    const HitCount count = distribution.Of(*node);
     if (count.pages == 0) continue;
     const ContentsNodeTag* label[3] = {AncestorAt(node, 1), AncestorAt(node, 2), node};
     if (labels < 3) label[labels - 1] = node;
@@ -158,11 +158,11 @@ void PrintDistribution(const SearchRun& run, const std::string& by, Format forma
 
 void PrintForms(const SearchRun& run, Format format, ChunkWriter& out) {
   const std::vector<std::uint32_t> docs = SortedDocs(run.rows);
-  const std::vector<WrittenFormTag> forms = CountWrittenForms(*run.index, run.query, run.variants, docs);
+  const std::vector<FormTally> forms = CountWrittenForms(*run.index, run.query, run.variants, docs);
   if (format == Format::kJson) out.Text("{\"forms\":[");
   if (format == Format::kTsv) out.Text("keyword\tform\thits\tpages\n");
   bool first = true;
-  for (const WrittenFormTag& f : forms) {
+  for (const FormTally& f : forms) {
     const std::string keyword = Utf16ToUtf8(run.query.keywords[f.keyword].text);
     const std::string form = Utf16ToUtf8(f.form);
     if (format == Format::kJson) {

@@ -15,7 +15,7 @@
 
 #include "chunkwriter.h"
 #include "cli.h"
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/contents.h"
 #include "data/resultrows.h"
 #include "searchrun.h"
@@ -124,7 +124,7 @@ std::unordered_map<std::uint32_t, ResultRowRef> LabelsOf(const SimilarResult& re
     docs.push_back(p.doc);
     hits.push_back(1);
   }
-  const ResultRowRefsTag rows = range ? BuildResultRowRefs(*range, docs, hits)
+  const ResultRowRefs rows = range ? BuildResultRowRefs(*range, docs, hits)
                                       : BuildResultRowRefsWhole(*contents.m_pRootNode, docs, hits);
   std::unordered_map<std::uint32_t, ResultRowRef> labels;
   for (const ResultRowRef& row : rows.rows) labels.emplace(row.doc, row);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 
 namespace nadr::cli {
 
@@ -70,7 +70,7 @@ int RunQuery(const Context& ctx, const QueryOptions& opt, SearchRun& run) {
   return kExitOk;
 }
 
-std::vector<std::uint32_t> SortedDocs(const ResultRowRefsTag& rows) {
+std::vector<std::uint32_t> SortedDocs(const ResultRowRefs& rows) {
   std::vector<std::uint32_t> docs;
   docs.reserve(rows.rows.size());
   for (const ResultRowRef& row : rows.rows) docs.push_back(row.doc);

@@ -34,7 +34,7 @@ struct SearchRun {
   bool variants = true;
   ContentsTable contents;
   std::unique_ptr<CIndex> index = std::make_unique<CIndex>();
-  ResultRowRefsTag rows;  // the documents found in the range, by page
+  ResultRowRefs rows;  // the documents found in the range, by page
 };
 
 // Parses, checks and runs the search. Returns kExitOk, or the exit status
@@ -43,6 +43,6 @@ struct SearchRun {
 int RunQuery(const Context& ctx, const QueryOptions& options, SearchRun& run);
 
 // The documents of the rows, ascending.
-std::vector<std::uint32_t> SortedDocs(const ResultRowRefsTag& rows);
+std::vector<std::uint32_t> SortedDocs(const ResultRowRefs& rows);
 
 }  // namespace nadr::cli

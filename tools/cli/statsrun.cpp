@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 #include "data/search.h"
 
 namespace nadr::cli {

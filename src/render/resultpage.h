@@ -29,6 +29,6 @@ namespace nadr {
 // not marked (formfilter.h).
 int OpenResultPage(const CIndex& index, const Query& query, bool variants, Scope scope, std::uint32_t doc,
                    std::vector<char>& out, PostingSkips* skips = nullptr,
-                   std::vector<HitAnchorTag>* anchors = nullptr, const FormSet* excluded = nullptr);
+                   std::vector<HitAnchor>* anchors = nullptr, const FormSet* excluded = nullptr);
 
 }  // namespace nadr

@@ -1,4 +1,4 @@
-#include "data/codeconverter.h"
+#include "text/codeconverter.h"
 
 namespace nadr {
 

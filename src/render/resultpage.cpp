@@ -1,4 +1,4 @@
-#include "session/resultpage.h"
+#include "render/resultpage.h"
 
 #include "data/search.h"
 #include "page/indexedtext.h"
@@ -10,7 +10,7 @@
 namespace nadr {
 
 int OpenResultPage(const CIndex& index, const Query& query, bool variants, Scope scope, std::uint32_t doc,
-                   std::vector<char>& out, PostingSkips* skips, std::vector<HitAnchorTag>* anchors,
+                   std::vector<char>& out, PostingSkips* skips, std::vector<HitAnchor>* anchors,
                    const FormSet* excluded) {
   if (!query.ok()) return 0;
   std::string page;
