@@ -1,8 +1,9 @@
 // Similar passages on a whole data set, in process: the time of passages of
 // one length cut from random pages (median and slowest), the peak memory of
 // the process, and the recall of passages with random edits at several
-// edit rates: found at rank 1 at the span they were cut from, or only
-// overlapping it. With --scan, the time to read every page's text once, the
+// edit rates (substituted, added and dropped characters, variant forms;
+// pasted with punctuation strewn in): found at rank 1 at the span they were
+// cut from, or only overlapping it. With --scan, the time to read every page's text once, the
 // least that any search without the index costs, side by side.
 //
 //   similar_bench DATA --length N [--queries N] [--rates R,R,...] [--seed N] [--scan]
@@ -29,6 +30,7 @@
 #include "stats/passagetext.h"
 #include "stats/passagewindow.h"
 #include "stats/similarpassages.h"
+#include "text/codeconverter.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ std::vector<WindowChar> Cut(PassageWindowReader& reader, std::uint32_t docs, std
 }
 
 // `edits` edits at random places: substitutions, added and dropped
-// characters, variant forms; punctuation strewn in besides.
+// characters, variant forms (Typed strews the punctuation in).
 std::vector<std::uint32_t> Edited(const std::vector<WindowChar>& source, std::size_t edits, const VariantTable& table,
                                   std::mt19937& rng) {
   std::vector<std::uint32_t> passage;
@@ -97,6 +99,19 @@ std::vector<std::uint32_t> Edited(const std::vector<WindowChar>& source, std::si
     }
   }
   return passage;
+}
+
+// The passage as a reader pastes it: punctuation, line breaks and spaces
+// strewn in (about one mark in six characters), which the search must leave
+// out as it leaves out the text's own.
+std::string Typed(const std::vector<std::uint32_t>& passage, std::mt19937& rng) {
+  static const char* const kMarks[] = {"，", "。", "、", "：", "「", "」", "\n", " ", "？"};
+  std::string typed;
+  for (std::uint32_t c : passage) {
+    if (Uniform(rng, 0, 5) == 0) typed += kMarks[Uniform(rng, 0, 8)];
+    AppendUtf8(c, typed);
+  }
+  return typed;
 }
 
 std::uint64_t Key(std::uint32_t doc, std::uint32_t position) { return std::uint64_t{doc} << 32 | position; }
@@ -208,7 +223,8 @@ int main(int argc, char** argv) {
     for (int q = 0; q < opt.queries; ++q) {
       const std::vector<WindowChar> source = Cut(reader, docs, opt.length, rng);
       if (source.empty()) break;
-      const std::vector<std::uint32_t> passage = Edited(source, edits, index.Variants(), rng);
+      const std::vector<std::uint32_t> passage =
+          PassageCharacters(Typed(Edited(source, edits, index.Variants(), rng), rng));
       SimilarResult result;
       if (Status s = FindSimilarPassages(index, passage, options, result); !s.ok()) {
         std::fprintf(stderr, "similar_bench: %s\n", s.message().c_str());

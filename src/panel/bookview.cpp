@@ -243,7 +243,12 @@ QMenu* CBookView::ContextMenu()
         QAction* pCited = m_pMenu->addAction(QStringLiteral("引用付きでコピー"), this,
                                              &CBookView::copyWithCitationRequested);
         pCited->setProperty("commandId", ID_CONTEXT_COPY_CITED);
+        m_pSimilarAction = m_pMenu->addAction(QStringLiteral("類似箇所を検索"), this,
+                                              [this] { emit similarSearchRequested(selectedText()); });
+        m_pSimilarAction->setProperty("commandId", ID_CONTEXT_SIMILAR);
     }
+    // The selection is the passage searched: nothing to search without one.
+    m_pSimilarAction->setEnabled(!selectedText().trimmed().isEmpty());
     return m_pMenu;
 }
 

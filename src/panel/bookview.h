@@ -5,7 +5,8 @@
 //
 // The browser's own right-click menu never shows: a right press over the
 // view is consumed, and while a page is shown the view's own menu (copy,
-// "すべて選択。", copy with citation) pops up instead.
+// "すべて選択。", copy with citation, search the selection as a similar
+// passage) pops up instead.
 
 #include "panel/readingstyle.h"
 
@@ -26,6 +27,7 @@ public:
     static constexpr int ID_CONTEXT_COPY = 32771;
     static constexpr int ID_CONTEXT_SELECT_ALL = 32772;
     static constexpr int ID_CONTEXT_COPY_CITED = 32773;
+    static constexpr int ID_CONTEXT_SIMILAR = 32774;
 
     explicit CBookView(QWidget* pParent = nullptr);
     ~CBookView() override;
@@ -76,8 +78,9 @@ public:
     // bind. Owned by the view.
     QList<QAction*> ReadingActions();
 
-    // The right-click menu with its two commands, or null while no page is
-    // shown. Owned by the view.
+    // The right-click menu, or null while no page is shown: コピー,
+    // すべて選択。, 引用付きでコピー and 類似箇所を検索, the last enabled only
+    // while text is selected. Owned by the view.
     QMenu* ContextMenu();
     // The menu that the last right press popped up, or null.
     QMenu* ShownContextMenu() const { return m_pShownMenu; }
@@ -87,6 +90,8 @@ signals:
     void locationChanged();
     // "引用付きでコピー" was chosen in the view's menu.
     void copyWithCitationRequested();
+    // "類似箇所を検索" was chosen in the view's menu with this text selected.
+    void similarSearchRequested(const QString& strSelection);
 
 protected:
     bool event(QEvent* pEvent) override;
@@ -105,5 +110,6 @@ private:
     QPrinter m_printer;
     bool m_bPrinting = false;
     QMenu* m_pMenu = nullptr;
+    QAction* m_pSimilarAction = nullptr;
     QMenu* m_pShownMenu = nullptr;
 };

@@ -819,7 +819,7 @@ void CLeftForm::CreateSearchTools()
     });
     m_wndTab->addTab(m_pSimilar, QStringLiteral("類似"));
     connect(m_pSimilar, &CSimilarTab::placeActivated, this,
-            [this](quint32, const QString& strCitation) { GoToCitation(strCitation); });
+            [this](const SimilarRow& row) { OpenSimilarPlace(row.passage); });
 
     m_pTreeCounts = new CTreeHitCounts(*m_wndTree, m_session, this);
     // A counted item clicked is chosen as the range like any other: the
@@ -901,6 +901,17 @@ void CLeftForm::ShowResultListMenu(const QPoint& pos)
 void CLeftForm::OpenConcordanceLine(std::uint32_t nDoc, std::size_t nKeyword, std::uint32_t nPosition)
 {
     ApplyPage(m_session.OpenRowAtHit(nDoc, nKeyword, nPosition));
+}
+
+void CLeftForm::SearchSimilar(const QString& strPassage)
+{
+    m_wndTab->setCurrentWidget(m_pSimilar);
+    m_pSimilar->SearchPassage(strPassage);
+}
+
+void CLeftForm::OpenSimilarPlace(const nadr::SimilarPassage& place)
+{
+    ApplyPage(m_session.OpenSimilarPlace(place));
 }
 
 void CLeftForm::RunHistoryEntry(const CSearchHistory::Entry& entry)

@@ -139,6 +139,11 @@ public:
     // A concordance line clicked: opens its page with that hit marked and
     // scrolled to.
     void OpenConcordanceLine(std::uint32_t nDoc, std::size_t nKeyword, std::uint32_t nPosition);
+    // The 類似 tab brought forward with `strPassage` (the page's selection)
+    // searched as a similar passage.
+    void SearchSimilar(const QString& strPassage);
+    // A place of the 類似 list opened: its page with the place marked.
+    void OpenSimilarPlace(const nadr::SimilarPassage& place);
     // Whether the forms of a search are still being counted (until the box
     // has them).
     bool IsCountingWrittenForms() const { return m_bCountingForms; }

@@ -232,11 +232,7 @@ void CSimilarTab::OnActivated(int nRow)
 {
     if (nRow < 0 || std::size_t(nRow) >= m_vecRows.size())
         return;
-    const SimilarRow& row = m_vecRows[std::size_t(nRow)];
-    const QString strCitation = QStringLiteral("《%1》%2，第%3頁")
-                                    .arg(QString::fromStdU16String(row.bookName), QString::fromStdU16String(row.volume))
-                                    .arg(row.page);
-    emit placeActivated(row.passage.doc, strCitation);
+    emit placeActivated(m_vecRows[std::size_t(nRow)]);
 }
 
 QString CSimilarTab::AlignedHtml(const SimilarRow& row)

@@ -31,7 +31,9 @@ public:
     explicit CSimilarTab(std::function<CSimilarJob()> fnContext, QWidget* pParent = nullptr);
     ~CSimilarTab() override;
 
-    // Puts a passage in the field (a selection of the page) and searches it.
+    // Puts a passage in the field (a selection of the page) and searches
+    // it; one too short or too long is not searched and the status line
+    // says why, as for a typed one.
     void SearchPassage(const QString& strPassage);
     // Searches the passage in the field with the panel's scope, variants
     // and range.
@@ -47,8 +49,9 @@ public:
     static QString AlignedHtml(const SimilarRow& row);
 
 signals:
-    // A place was opened: its document, and its citation 《書名》巻，第N頁.
-    void placeActivated(quint32 nDoc, const QString& strCitation);
+    // A place was opened (double click, Enter): the panel shows its page
+    // with the place marked.
+    void placeActivated(const SimilarRow& row);
     // A search ended (its rows are on show).
     void searchFinished();
 

@@ -3,6 +3,7 @@
 #include "data/format.h"
 #include "data/search.h"
 #include "render/resultpage.h"
+#include "render/similarpage.h"
 
 #include <algorithm>
 #include <memory>
@@ -84,6 +85,36 @@ CReaderSession::RowPage CReaderSession::BuildRowPage(std::uint32_t nDoc,
     return page;
 }
 
+CReaderSession::PageView CReaderSession::BuildSimilarPage(std::uint32_t nDoc) const
+{
+    PageView page;
+    if (!m_similarPlace || nDoc < m_similarPlace->doc || nDoc > m_similarPlace->endDoc)
+        return page;
+    page.nAnchors = std::max(0, nadr::OpenSimilarPage(m_Index, *m_similarPlace, nDoc, page.vecBytes));
+    page.bShown = !page.vecBytes.empty();
+    // A marked page: it goes to a result file and its anchor is shown.
+    page.bMarked = page.bShown;
+    return page;
+}
+
+CReaderSession::PageView CReaderSession::OpenSimilarPlace(const nadr::SimilarPassage& place)
+{
+    m_similarPlace = place;
+    PageView page = BuildSimilarPage(place.doc);
+    if (!page.bShown) {
+        m_similarPlace.reset();
+        return page;
+    }
+    m_browse.FollowDocument(Records(), place.doc);
+    m_hits.m_nHitCount = page.nAnchors;
+    m_hits.m_nCurHit = 0;
+    FollowPageRead(page);
+    // Recorded as a page browsed: coming back to it reads it again, with
+    // the place marked while it stands.
+    VisitPageRead(page, place.doc, false);
+    return page;
+}
+
 void CReaderSession::LeaveResultPage()
 {
     m_hits.m_nHitCount = 0;
@@ -139,6 +170,8 @@ CReaderSession::SearchOutcome CReaderSession::Search(std::u16string_view typed, 
         break;
     }
     ++m_nSearch;
+    // The search's marks replace a similar place's.
+    m_similarPlace.reset();
     ResetWrittenForms();
     // The hits on screen belong to the last search: F3 must not bring back
     // a page of it.
@@ -177,6 +210,7 @@ bool CReaderSession::SortResults(int nColumn)
 
 CReaderSession::RowPage CReaderSession::OpenRow(std::uint32_t nDoc)
 {
+    m_similarPlace.reset();
     RowPage page = BuildRowPage(nDoc);
     m_browse.FollowDocument(Records(), nDoc);
     m_hits.m_nHitCount = page.nAnchors;
@@ -189,6 +223,7 @@ CReaderSession::RowPage CReaderSession::OpenRow(std::uint32_t nDoc)
 CReaderSession::RowPage CReaderSession::OpenRowAtHit(std::uint32_t nDoc, std::size_t nKeyword,
                                                     std::uint32_t nPosition)
 {
+    m_similarPlace.reset();
     std::vector<nadr::HitAnchor> vecAnchors;
     RowPage page = BuildRowPage(nDoc, &vecAnchors);
     m_browse.FollowDocument(Records(), nDoc);
@@ -293,6 +328,7 @@ CReaderSession::SearchOutcome CReaderSession::SetFormTicked(std::size_t nKeyword
     const nadr::FormKey key{nKeyword, strForm};
     if (bTicked ? m_excludedForms.erase(key) == 0 : !m_excludedForms.insert(key).second)
         return outcome;
+    m_similarPlace.reset();
 
     nadr::SearchResult kept = m_formFilter.Apply(m_found, m_excludedForms);
     nadr::ResultRowSet rows = CSearchQuery::Rows(m_Contents, m_nSearchRange, kept);
@@ -343,7 +379,9 @@ CReaderSession::PageView CReaderSession::PageRead(int nSlot, int nPage)
     LeaveResultPage();
     m_browse.m_nCurItem = nSlot;
     m_browse.m_nCurPage = nPage;
-    if (HasStandingSearch())
+    if (m_similarPlace)
+        page = BuildSimilarPage(static_cast<std::uint32_t>(nDoc));
+    if (!page.bShown && HasStandingSearch())
         page = BuildRowPage(static_cast<std::uint32_t>(nDoc));
     if (!page.bShown) {
         std::string strText;

@@ -30,6 +30,7 @@
 #include "session/searchhistory.h"
 #include "session/searchquery.h"
 #include "session/writtenformsjob.h"
+#include "stats/similarpassages.h"
 
 #include <cstdint>
 #include <optional>
@@ -136,6 +137,16 @@ public:
     // nKeyword at index position nPosition (a concordance line's hit); 0
     // when no marked hit starts there.
     RowPage OpenRowAtHit(std::uint32_t nDoc, std::size_t nKeyword, std::uint32_t nPosition);
+
+    // A place found by a similar-passage search (the 類似 list): the page
+    // where it starts, with the place marked (render/similarpage.h), is
+    // the page read. The place stays marked on every page it covers, when
+    // it is stepped to or come back to, until a search, a result row or a
+    // ticked form brings the search's marks back. Nothing (and no place
+    // standing) when that page is not in the data set.
+    PageView OpenSimilarPlace(const nadr::SimilarPassage& place);
+    // The similar place whose marks pages show, or null.
+    const nadr::SimilarPassage* SimilarPlace() const { return m_similarPlace ? &*m_similarPlace : nullptr; }
 
     // The concordance of the last search over its rows (the range), to be
     // run on another thread: the job holds copies, not the session.
@@ -285,6 +296,9 @@ private:
     SearchRun RunSearch(std::u16string_view typed, int nMatchMode, bool bVariants, int nRangeItem,
                         nadr::MatchUnit unit);
     RowPage BuildRowPage(std::uint32_t nDoc, std::vector<nadr::HitAnchor>* pAnchors = nullptr) const;
+    // The page of nDoc with the similar place standing marked; not shown
+    // when nDoc lies outside the place.
+    PageView BuildSimilarPage(std::uint32_t nDoc) const;
 
     // The page nPage of the volume in nSlot as the page read: marked with
     // the last search while one stands, the stored page otherwise.
@@ -324,6 +338,8 @@ private:
     nadr::FormFilter m_formFilter;
     std::vector<nadr::FormTally> m_vecForms;
     nadr::FormSet m_excludedForms;
+    // The similar place opened last, until the search's marks come back.
+    std::optional<nadr::SimilarPassage> m_similarPlace;
     // Where the result pages enter the posting lists; they belong to the
     // open index.
     mutable nadr::PostingSkips m_skips;

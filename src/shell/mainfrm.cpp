@@ -275,6 +275,9 @@ void CMainFrame::AddReaderCommands()
     connect(pCopyCited, &QAction::triggered, this, &CMainFrame::OnCopyWithCitation);
     if (m_pBookView)
         connect(m_pBookView, &CBookView::copyWithCitationRequested, this, &CMainFrame::OnCopyWithCitation);
+    // The view's selection searched as a similar passage in the panel's 類似 tab.
+    if (m_pBookView)
+        connect(m_pBookView, &CBookView::similarSearchRequested, m_pLeftForm, &CLeftForm::SearchSimilar);
     if (QMenu* pEdit = popup(1)) {
         pEdit->addSeparator();
         pEdit->addAction(pCopyCited);

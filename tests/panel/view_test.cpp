@@ -162,11 +162,13 @@ TEST(ResultView, PageCommandsAndTheMenuOfTheViewNeedAShownPage)
         EXPECT_TRUE(fx.Enabled(nId)) << nId;
     QMenu* pMenu = view.ContextMenu();
     ASSERT_NE(pMenu, nullptr);
-    ASSERT_EQ(pMenu->actions().size(), 3);
+    ASSERT_EQ(pMenu->actions().size(), 4);
     EXPECT_EQ(pMenu->actions()[0]->property("commandId").toInt(), CBookView::ID_CONTEXT_COPY);
     EXPECT_EQ(pMenu->actions()[1]->property("commandId").toInt(), CBookView::ID_CONTEXT_SELECT_ALL);
     EXPECT_EQ(pMenu->actions()[1]->text(), QStringLiteral("すべて選択。"));
     EXPECT_EQ(pMenu->actions()[2]->property("commandId").toInt(), CBookView::ID_CONTEXT_COPY_CITED);
+    EXPECT_EQ(pMenu->actions()[3]->property("commandId").toInt(), CBookView::ID_CONTEXT_SIMILAR);
+    EXPECT_EQ(pMenu->actions()[3]->text(), QStringLiteral("類似箇所を検索"));
 }
 
 TEST(ResultView, ARightPressOverThePageShowsOnlyTheViewsMenu)
@@ -181,7 +183,7 @@ TEST(ResultView, ARightPressOverThePageShowsOnlyTheViewsMenu)
     QMenu* pShown = view.ShownContextMenu();
     ASSERT_NE(pShown, nullptr);
     EXPECT_TRUE(pShown->isVisible());
-    EXPECT_EQ(pShown->actions().size(), 3);
+    EXPECT_EQ(pShown->actions().size(), 4);
     pShown->close();
     QTest::mouseRelease(pRender, Qt::RightButton, {}, QPoint(50, 50));
 }

@@ -5,6 +5,9 @@
 #include "session/openedsession.h"
 #include "session/readersession.h"
 #include "render/resultpage.h"
+#include "render/similarpage.h"
+#include "stats/passagetext.h"
+#include "stats/passagewindow.h"
 
 #include "text/codeconverter.h"
 #include "support/corpusfixture.h"
@@ -564,4 +567,58 @@ TEST(ReaderSession, ANewSearchListsTheRowsInPageOrder)
     s.Search(u"鶴", 0, true);
     EXPECT_LT(s.m_order.m_nColumn, 0) << "the header must show no order";
     EXPECT_EQ(fx.Docs(), vecFound);
+}
+
+TEST(ReaderSession, ASimilarPlaceShowsItsMarksUntilASearchOrARowBringsTheSearchsBack)
+{
+    SessionFixture fx;
+    CReaderSession& s = fx.session;
+    s.Search(u"明月", 0, true);
+    // 照我，明月。 ends 周易 卷一 page 1, 春風 begins page 2: the place runs on.
+    const nadr::VolumeRuns volumes = nadr::VolumeRuns::FromContents(*s.m_Contents.m_pRootNode);
+    nadr::SimilarOptions options;
+    options.volumes = &volumes;
+    nadr::SimilarResult found;
+    ASSERT_TRUE(nadr::FindSimilarPassages(s.m_Index, nadr::PassageCharacters("明月照我明月春風"), options, found).ok());
+    ASSERT_FALSE(found.passages.empty());
+    const nadr::SimilarPassage place = found.passages.front();
+    ASSERT_EQ(std::make_pair(place.doc, place.endDoc), std::make_pair(0u, 1u));
+
+    const auto similarPage = [&](std::uint32_t nDoc) {
+        std::vector<char> v;
+        EXPECT_EQ(nadr::OpenSimilarPage(s.m_Index, place, nDoc, v), 1);
+        return v;
+    };
+    const auto resultPage = [&](std::uint32_t nDoc) {
+        std::vector<char> v;
+        nadr::OpenResultPage(s.m_Index, s.m_query, true, nadr::Scope::kWhole, nDoc, v);
+        return v;
+    };
+    struct Step {
+        const char* pszWhat;
+        std::function<CReaderSession::PageView()> command;
+        std::uint32_t nDoc;
+        bool bSimilar;  // the place's marks, or else the search's
+        int nAnchors;
+        bool bStands;   // the place is still to be marked where it lies
+    } steps[] = {
+        {"the place opened", [&] { return s.OpenSimilarPlace(place); }, 0, true, 1, true},
+        {"on into the page it runs on into", [&] { return s.StepPage(1); }, 1, true, 1, true},
+        {"past the place", [&] { return s.StepPage(1); }, 2, false, 0, true},
+        {"back", [&] { return s.GoBack(); }, 1, true, 1, true},
+        {"a result row", [&] { return s.OpenRow(0); }, 0, false, 3, false},
+        {"the page it ran on into, after the row", [&] { return s.StepPage(1); }, 1, false, 0, false},
+        {"the place again", [&] { return s.OpenSimilarPlace(place); }, 0, true, 1, true},
+        {"a search", [&] { return s.Search(u"明月", 0, true).page; }, 0, false, 3, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.pszWhat);
+        const CReaderSession::PageView page = step.command();
+        ASSERT_TRUE(page.bShown);
+        EXPECT_TRUE(page.bMarked);
+        EXPECT_EQ(page.nAnchors, step.nAnchors);
+        EXPECT_EQ(page.vecBytes, step.bSimilar ? similarPage(step.nDoc) : resultPage(step.nDoc));
+        EXPECT_EQ(s.SimilarPlace() != nullptr, step.bStands);
+        s.PageShown("/tmp/windows1.html", page);
+    }
 }

@@ -1,19 +1,26 @@
-// Takes the screenshots of the 類似 tab on a data set: a poem pasted and
-// searched, the list of the places found with the side-by-side view of one
-// that differs, and that place's page opened. Runs the real main window
-// under an X server (tools/readershots.sh runs any such program).
+// Takes the screenshots of the 類似 tab on a data set: a line of a poem
+// pasted with one character changed and searched, the list of the places
+// found with the side-by-side view of a print that differs, that place's
+// page opened with the place and its differences marked, and the page's
+// right-click menu over a selection with "類似箇所を検索". Runs the real
+// main window under an X server (tools/readershots.sh runs any such
+// program).
 // Usage: similarshots --data DIR --out DIR
 
+#include "panel/bookview.h"
 #include "panel/leftform.h"
 #include "panel/similartab.h"
 #include "shell/book.h"
 #include "shell/mainfrm.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 
 #include <cstdio>
 
@@ -21,12 +28,44 @@ namespace {
 
 QString g_strOut;
 
-void Shot(const char* pszName)
+void Shot(const char* pszName, int nWaitMs = 2500)
 {
-    QTest::qWait(2500);
+    QTest::qWait(nWaitMs);
     const QString strPath = g_strOut + QLatin1Char('/') + QString::fromUtf8(pszName) + QStringLiteral(".png");
     QGuiApplication::primaryScreen()->grabWindow(0).save(strPath);
     std::printf("%s\n", qPrintable(strPath));
+}
+
+// Selects the first stretch of the page's text that reads `strText` and
+// returns its middle in the view's coordinates; (-1, -1) when the page
+// does not hold it.
+QPoint SelectOnPage(CBookView& view, const QString& strText)
+{
+    QPoint ptMiddle(-1, -1);
+    bool bDone = false;
+    view.page()->runJavaScript(
+        QStringLiteral("(function (t) {"
+                       "  var w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT), n;"
+                       "  while ((n = w.nextNode())) {"
+                       "    var i = n.data.indexOf(t);"
+                       "    if (i < 0) continue;"
+                       "    var r = document.createRange();"
+                       "    r.setStart(n, i); r.setEnd(n, i + t.length);"
+                       "    var s = window.getSelection(); s.removeAllRanges(); s.addRange(r);"
+                       "    var b = r.getBoundingClientRect();"
+                       "    return [b.left + b.width / 2, b.top + b.height / 2];"
+                       "  }"
+                       "  return null;"
+                       "})('%1')")
+            .arg(strText),
+        QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
+            const QVariantList xy = result.toList();
+            if (xy.size() == 2)
+                ptMiddle = QPoint(int(xy[0].toDouble() * view.zoomFactor()), int(xy[1].toDouble() * view.zoomFactor()));
+            bDone = true;
+        });
+    QTest::qWaitFor([&] { return bDone; }, 10000);
+    return ptMiddle;
 }
 
 }  // namespace
@@ -57,26 +96,50 @@ int main(int argc, char* argv[])
         return 1;
     CMainFrame& frame = *app.MainFrame();
     CLeftForm& panel = *frame.m_pLeftForm;
+    CBookView& view = *frame.m_pBookView;
     QTest::qWait(2000);
 
+    // 靜夜思 as 唐詩三百首 prints it, its last character changed (鄉 to 園).
     panel.SelectWholeWork();
     CSimilarTab& tab = *panel.m_pSimilar;
     panel.m_wndTab->setCurrentWidget(&tab);
-    tab.SearchPassage(QStringLiteral("床前明月光，疑是地上霜。\n舉頭望明月，低頭思故鄉。"));
+    tab.SearchPassage(QStringLiteral("床前明月光，疑是地上霜，\n舉頭望明月，低頭思故園。"));
     if (!QTest::qWaitFor([&] { return !tab.IsSearching(); }, 60000)) {
         std::fprintf(stderr, "similarshots: the search did not end within a minute\n");
         return 1;
     }
     Shot("1-similar-list");
-    // The first place that differs by more than variants.
+    // The print that differs most: a variant form and substitutions (全唐詩
+    // reads 牀前看月光 … 舉頭望山月).
+    std::size_t nRow = 0;
     for (std::size_t i = 0; i < tab.Rows().size(); ++i)
-        if (tab.Rows()[i].passage.score < 100) {
-            tab.List()->selectRow(int(i));
-            break;
-        }
+        if (tab.Rows()[i].passage.Differences() > tab.Rows()[nRow].passage.Differences())
+            nRow = i;
+    tab.List()->selectRow(int(nRow));
     Shot("2-similar-aligned");
-    emit tab.List()->cellActivated(tab.List()->currentRow(), 0);
-    Shot("3-similar-page-opened");
+    emit tab.List()->cellActivated(int(nRow), 0);
+    Shot("3-similar-page");
+
+    // The page's menu over a selected line.
+    const QPoint ptLine = SelectOnPage(view, QStringLiteral("舉頭望山月，低頭思故鄉"));
+    QWidget* pRender = view.focusProxy();
+    if (ptLine.x() < 0 || !pRender) {
+        std::fprintf(stderr, "similarshots: the opened page does not hold the line to select\n");
+        return 1;
+    }
+    QTest::qWait(500);
+    QTest::mousePress(pRender, Qt::RightButton, {}, ptLine);
+    QTest::mouseRelease(pRender, Qt::RightButton, {}, ptLine);
+    Shot("4-similar-menu", 1000);
+    // Chosen: the selection is searched in the 類似 tab.
+    if (QMenu* pMenu = view.ShownContextMenu()) {
+        QAction* pSimilar = pMenu->actions().value(3);
+        pMenu->close();
+        if (pSimilar)
+            pSimilar->trigger();
+    }
+    QTest::qWaitFor([&] { return !tab.IsSearching(); }, 60000);
+    Shot("5-similar-from-selection");
     frame.close();
     return 0;
 }
