@@ -3,8 +3,9 @@
 // found are listed like result rows, with their score in place of hits;
 // choosing one shows the passage and the place side by side, aligned, each
 // difference coloured by its kind; opening one (double click, Enter) asks
-// for its page. The search runs on a worker thread with its progress shown
-// and can be stopped; a search started while one runs replaces it.
+// for its page, which the panel shows with the place marked. The search
+// runs on a worker thread with its progress shown and can be stopped; a
+// search started while one runs replaces it.
 
 #include "panel/similarjob.h"
 

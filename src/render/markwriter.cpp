@@ -76,7 +76,7 @@ void MarkWriter::WriteRun(std::size_t run, std::string_view text, std::string& o
 }
 
 MarkKind MarkWriter::ActiveKind() const {
-  MarkKind kind = MarkKind::kHit;
+  MarkKind kind = MarkKind::kHit;  // the first kind: none shows under it
   for (const Active& a : m_active) kind = std::max(kind, a.kind);
   return kind;
 }
@@ -107,7 +107,7 @@ void MarkWriter::Starts(std::size_t x, std::string& out) {
   while (m_next < m_pieces.size() && m_pieces[m_next].begin <= x) {
     const MarkPiece& p = m_pieces[m_next++];
     int anchor = p.anchor;
-    if (p.anchorInside) Open(out, std::max(p.kind, m_active.empty() ? p.kind : ActiveKind()));
+    if (p.anchorInside) Open(out, std::max(p.kind, ActiveKind()));
     if (!p.continues) AppendAnchor(out, anchor);
     if (p.end > x)
       m_active.push_back({p.end, p.kind});

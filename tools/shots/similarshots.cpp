@@ -36,26 +36,19 @@ void Shot(const char* pszName, int nWaitMs = 2500)
     std::printf("%s\n", qPrintable(strPath));
 }
 
-// Selects the first stretch of the page's text that reads `strText` and
-// returns its middle in the view's coordinates; (-1, -1) when the page
-// does not hold it.
+// Selects the first stretch of the page's text that reads `strText` (it
+// may run over several marks) and returns its middle in the view's
+// coordinates; (-1, -1) when the page does not hold it.
 QPoint SelectOnPage(CBookView& view, const QString& strText)
 {
     QPoint ptMiddle(-1, -1);
     bool bDone = false;
     view.page()->runJavaScript(
         QStringLiteral("(function (t) {"
-                       "  var w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT), n;"
-                       "  while ((n = w.nextNode())) {"
-                       "    var i = n.data.indexOf(t);"
-                       "    if (i < 0) continue;"
-                       "    var r = document.createRange();"
-                       "    r.setStart(n, i); r.setEnd(n, i + t.length);"
-                       "    var s = window.getSelection(); s.removeAllRanges(); s.addRange(r);"
-                       "    var b = r.getBoundingClientRect();"
-                       "    return [b.left + b.width / 2, b.top + b.height / 2];"
-                       "  }"
-                       "  return null;"
+                       "  window.getSelection().removeAllRanges();"
+                       "  if (!window.find(t)) return null;"  // across the marks' spans
+                       "  var b = window.getSelection().getRangeAt(0).getBoundingClientRect();"
+                       "  return [b.left + b.width / 2, b.top + b.height / 2];"
                        "})('%1')")
             .arg(strText),
         QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
