@@ -42,21 +42,19 @@ std::vector<MarkedRange> SimilarMarks(const SimilarPassage& place, std::uint32_t
 
   // The span: stretches from an aligned character to an aligned one, with
   // the punctuation between, cut at a counted character left unaligned.
-  std::optional<std::uint32_t> open, lastAligned;
-  const auto closeSpan = [&] {
-    if (open && lastAligned) ranges.push_back({*open, *lastAligned, MarkKind::kSimilar});
-    open.reset();
-    lastAligned.reset();
-  };
+  bool inSpan = false;
+  std::uint32_t spanFirst = 0, spanLast = 0;
   for (std::uint32_t p = from; p <= to; ++p) {
     if (aligned[p - from]) {
-      if (!open) open = p;
-      lastAligned = p;
-    } else if (CountsInPassage(chars[p].codePoint)) {
-      closeSpan();
+      if (!inSpan) spanFirst = p;
+      inSpan = true;
+      spanLast = p;
+    } else if (inSpan && CountsInPassage(chars[p].codePoint)) {
+      ranges.push_back({spanFirst, spanLast, MarkKind::kSimilar});
+      inSpan = false;
     }
   }
-  closeSpan();
+  if (inSpan) ranges.push_back({spanFirst, spanLast, MarkKind::kSimilar});
 
   // The differences and variants over it, neighbours of one kind as one range.
   for (std::uint32_t p = from; p <= to; ++p) {

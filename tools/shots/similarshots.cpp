@@ -57,7 +57,8 @@ QPoint SelectOnPage(CBookView& view, const QString& strText)
                 ptMiddle = QPoint(int(xy[0].toDouble() * view.zoomFactor()), int(xy[1].toDouble() * view.zoomFactor()));
             bDone = true;
         });
-    QTest::qWaitFor([&] { return bDone; }, 10000);
+    if (!QTest::qWaitFor([&] { return bDone; }, 10000))
+        return QPoint(-1, -1);
     return ptMiddle;
 }
 
@@ -131,7 +132,10 @@ int main(int argc, char* argv[])
         if (pSimilar)
             pSimilar->trigger();
     }
-    QTest::qWaitFor([&] { return !tab.IsSearching(); }, 60000);
+    if (!QTest::qWaitFor([&] { return !tab.IsSearching(); }, 60000)) {
+        std::fprintf(stderr, "similarshots: the search of the selection did not end within a minute\n");
+        return 1;
+    }
     Shot("5-similar-from-selection");
     frame.close();
     return 0;
