@@ -111,6 +111,12 @@ QTreeWidgetItem* FirstBookItem(CLeftForm& panel)
     return pCategory && pCategory->childCount() > 0 ? pCategory->child(0) : pCategory;
 }
 
+void WaitForForms(CLeftForm& panel)
+{
+    if (!QTest::qWaitFor([&] { return !panel.IsCountingWrittenForms(); }, 20000))
+        Say(QStringLiteral("   the written forms were not counted in 20 s"));
+}
+
 void ChooseTreeItem(CLeftForm& panel, QTreeWidgetItem* pItem)
 {
     panel.m_wndTab->setCurrentIndex(0);
@@ -226,7 +232,7 @@ int main(int argc, char* argv[])
     Say(QStringLiteral("6. untick a written form, then choose a counted tree node"));
     panel.SelectWholeWork();
     Search(panel, QStringLiteral("国"));
-    QTest::qWaitFor([&] { return !panel.IsCountingWrittenForms(); }, 20000);
+    WaitForForms(panel);
     QString strUnticked;
     for (const CWrittenFormsBox::FormBox& box : panel.m_pForms->Boxes())
         if (box.strForm != QStringLiteral("国")) {
@@ -237,7 +243,7 @@ int main(int argc, char* argv[])
     Wait(500);
     Say(QStringLiteral("   unticked %1: %2").arg(strUnticked, Summary(panel)));
     ChooseTreeItem(panel, FirstBookItem(panel));
-    QTest::qWaitFor([&] { return !panel.IsCountingWrittenForms(); }, 20000);
+    WaitForForms(panel);
     Wait(300);
     QString strTicks;
     for (const CWrittenFormsBox::FormBox& box : panel.m_pForms->Boxes())
@@ -351,7 +357,7 @@ int main(int argc, char* argv[])
     panel.m_wndKeyword->setText(QStringLiteral("雲"));
     panel.OnSearch();
     const int nTopAtOnce = panel.m_lstResults->geometry().top();
-    QTest::qWaitFor([&] { return !panel.IsCountingWrittenForms(); }, 20000);
+    WaitForForms(panel);
     Wait(300);
     Say(QStringLiteral("   list top %1 px at once, %2 px once the forms are shown")
             .arg(nTopAtOnce)
