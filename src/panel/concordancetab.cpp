@@ -113,7 +113,7 @@ void CConcordanceTab::Refresh()
     if (!m_bStale || m_watcher.isRunning())
         return;
     m_bStale = false;
-    if (m_session.m_vecResults.empty()) {
+    if (m_session.Rows().empty()) {
         m_pModel->SetRows({});
         m_pStatus->setText(QString());
         emit linesChanged();
