@@ -141,8 +141,8 @@ void CConcordanceTab::OnBuilt()
     CConcordanceJob::Result result = m_watcher.future().takeResult();
     m_pModel->SetRows(std::move(result.rows));
     m_nLastBuildMs = m_buildTimer.elapsed();
-    if (!result.strError.empty())
-        m_pStatus->setText(QString::fromStdString(result.strError));
+    if (!result.status.ok())
+        m_pStatus->setText(QString::fromStdString(result.status.message()));
     else
         m_pStatus->setText(QStringLiteral("%1 行").arg(m_pModel->rowCount()));
     emit linesChanged();

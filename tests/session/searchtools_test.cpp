@@ -72,7 +72,7 @@ TEST(ConcordanceJob, LinesOfTheRangeWithTheirPlaces)
         SessionFixture fx;
         ASSERT_EQ(fx.session.Search(u"明月", 0, true, row.nRange).check, CSearchQuery::Check::Ok);
         const CConcordanceJob::Result result = fx.Concordance();
-        EXPECT_EQ(result.strError, "");
+        EXPECT_TRUE(result.status.ok()) << result.status.message();
         std::vector<std::uint32_t> vecDocs, vecPages;
         for (const ConcordanceRow& line : result.rows) {
             vecDocs.push_back(line.line.doc);
@@ -122,7 +122,8 @@ TEST(ConcordanceJob, MissingIndexIsAnErrorNotACrash)
     job.strDataFolder = "/nonexistent/data";
     const CConcordanceJob::Result result = job.Run();
     EXPECT_TRUE(result.rows.empty());
-    EXPECT_NE(result.strError, "");
+    EXPECT_FALSE(result.status.ok());
+    EXPECT_NE(result.status.message().find("/nonexistent/data"), std::string::npos) << result.status.message();
 }
 
 TEST(ReaderSessionTools, OpenRowAtHitScrollsToThatHitsAnchor)
