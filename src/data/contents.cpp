@@ -21,12 +21,7 @@ std::unique_ptr<ContentsNodeTag> MakeRoot() {
 
 std::unique_ptr<ContentsNodeTag> ContentsNodeTag::FromRecord(const ContentsRecord& record) {
   auto node = std::make_unique<ContentsNodeTag>();
-  node->name = record.name;
-  node->level = record.level;
-  node->docID = record.docID;
-  node->docNo = record.docNo;
-  node->curFileName = record.curFileName;
-  node->slot = record.slot;
+  static_cast<ContentsRecord&>(*node) = record;
   return node;
 }
 

@@ -23,13 +23,9 @@ struct ContentsRecord {
   int slot = 0;
 };
 
-struct ContentsNodeTag {
-  std::u16string name;
-  std::int32_t level = 0;
-  std::int32_t docID = 0;
-  std::int32_t docNo = 0;
-  std::uint16_t curFileName = 0;
-  int slot = 0;  // the record's slot, 0 for the root and hand-made nodes
+// A node of the tree: its record's name and numbers (slot 0 for the root
+// and hand-made nodes), its parent and its children.
+struct ContentsNodeTag : ContentsRecord {
   ContentsNodeTag* parent = nullptr;
   std::vector<std::unique_ptr<ContentsNodeTag>> children;
 

@@ -2,7 +2,7 @@
 
 #include "panel/concordancemodel.h"
 #include "panel/exportmenu.h"
-#include "panel/htmlctrl.h"
+#include "panel/readingtable.h"
 #include "session/readersession.h"
 
 #include <QComboBox>
@@ -37,23 +37,14 @@ CConcordanceTab::CConcordanceTab(CReaderSession& session, QWidget* pParent) : QW
     // busy; the table's rows all have one fixed height.
     m_pView = new QTableView(this);
     m_pView->setModel(m_pModel);
-    m_pView->verticalHeader()->hide();
-    m_pView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_pView->setShowGrid(false);
+    StyleReadingTable(*m_pView);
     m_pView->setWordWrap(false);
-    m_pView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QFont font;
-    font.setFamilies(CHtmlCtrl::FontFamilies());
-    font.setPixelSize(CHtmlCtrl::kFontPixels);
-    m_pView->setFont(font);
-    m_pView->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
     QHeaderView* pHeader = m_pView->horizontalHeader();
     pHeader->setStretchLastSection(false);
     pHeader->setSectionsMovable(false);
     // Ten characters of context on each side and the hit between them.
-    const int nChar = QFontMetrics(font).horizontalAdvance(QChar(0x6C38));
+    const int nChar = QFontMetrics(m_pView->font()).horizontalAdvance(QChar(0x6C38));
     pHeader->resizeSection(CConcordanceModel::kLeft, nChar * 11);
     pHeader->resizeSection(CConcordanceModel::kHit, nChar * 3);
     pHeader->resizeSection(CConcordanceModel::kRight, nChar * 11);

@@ -2,7 +2,7 @@
 
 #include "panel/dispersionview.h"
 #include "panel/exportmenu.h"
-#include "panel/htmlctrl.h"
+#include "panel/readingtable.h"
 #include "panel/statsmodel.h"
 #include "session/readersession.h"
 #include "stats/dispersionsvg.h"
@@ -68,16 +68,7 @@ CStatsTab::CStatsTab(CReaderSession& session, QWidget* pParent)
     m_pView = new QTableView(this);
     m_pView->setModel(m_pModel);
     m_pView->setSortingEnabled(true);
-    m_pView->verticalHeader()->hide();
-    m_pView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_pView->setShowGrid(false);
-    m_pView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QFont font;
-    font.setFamilies(CHtmlCtrl::FontFamilies());
-    font.setPixelSize(CHtmlCtrl::kFontPixels);
-    m_pView->setFont(font);
-    m_pView->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+    StyleReadingTable(*m_pView);
     m_pPlot = new CDispersionView(this);
     m_pPlotArea = new QScrollArea(this);
     m_pPlotArea->setWidget(m_pPlot);

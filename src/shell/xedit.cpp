@@ -3,7 +3,6 @@
 #include "widgets/resource.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QPixmap>
 
 CXEdit::CXEdit(QWidget* pParent) : QLineEdit(pParent)
@@ -24,10 +23,7 @@ void CXEdit::SetBackgroundBitmap(int nId)
 
 void CXEdit::paintEvent(QPaintEvent* pEvent)
 {
-    if (m_nBackgroundId != 0) {
-        QPainter painter(this);
-        painter.setBrushOrigin(-pos());
-        painter.fillRect(rect(), m_brBackground);
-    }
+    if (m_nBackgroundId != 0)
+        PaintParentTiling(*this, m_brBackground);
     QLineEdit::paintEvent(pEvent);
 }

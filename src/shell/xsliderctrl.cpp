@@ -2,7 +2,6 @@
 
 #include "widgets/resource.h"
 
-#include <QPainter>
 #include <QPixmap>
 #include <QToolTip>
 
@@ -35,11 +34,7 @@ void CXSliderCtrl::ShowValueTip(int nValue)
 
 void CXSliderCtrl::paintEvent(QPaintEvent* pEvent)
 {
-    if (m_nBackgroundId != 0) {
-        QPainter painter(this);
-        // Continue the parent's tiling so the slider does not show a seam.
-        painter.setBrushOrigin(-pos());
-        painter.fillRect(rect(), m_brBackground);
-    }
+    if (m_nBackgroundId != 0)
+        PaintParentTiling(*this, m_brBackground);
     QSlider::paintEvent(pEvent);
 }

@@ -4,6 +4,7 @@
 
 #include "stats/gramtable.h"
 #include "stats/scopetext.h"
+#include "stats/stringcount.h"
 
 namespace nadr {
 
@@ -91,18 +92,8 @@ Status CountFrequencies(const CIndex& index, CharKeys& keys, DocRange range, std
   if (n == 1) return CountCharacters(index, keys, range, top, control, out);
   GramPacker packer(n);
   GramCounter table;
-  std::vector<std::uint32_t> chars;
   bool packed = true;
-  const bool done = ForEachDocText(index, keys, range, nullptr, control,
-                                   [&](std::uint32_t doc, std::span<const std::uint32_t> text) {
-                                     FilledKeys(text, chars);
-                                     for (std::size_t i = 0; packed && i + n <= chars.size(); ++i) {
-                                       std::uint64_t gram = 0;
-                                       packed = packer.Pack(chars.data() + i, gram);
-                                       if (packed) table.Add(gram, doc);
-                                       ++out.total;
-                                     }
-                                   });
+  const bool done = CountStrings(index, keys, range, nullptr, packer, control, table, out.total, packed);
   if (!done) return CancelledStatus();
   if (!packed)
     return Status::Limit("strings of four characters: the range holds more than 65535 distinct characters");

@@ -5,31 +5,9 @@
 #include "stats/association.h"
 #include "stats/frequencylist.h"
 #include "stats/gramtable.h"
-#include "stats/scopetext.h"
+#include "stats/stringcount.h"
 
 namespace nadr {
-
-namespace {
-
-// Counts the strings of `range` that `only` accepts into `table`.
-bool CountStrings(const CIndex& index, CharKeys& keys, DocRange range, const std::vector<bool>* only,
-                  GramPacker& packer, const StatsControl& control, GramTable& table, std::uint64_t& total,
-                  bool& packed) {
-  std::vector<std::uint32_t> chars;
-  const std::uint32_t n = packer.n();
-  return ForEachDocText(index, keys, range, only, control,
-                        [&](std::uint32_t doc, std::span<const std::uint32_t> text) {
-                          FilledKeys(text, chars);
-                          for (std::size_t i = 0; packed && i + n <= chars.size(); ++i) {
-                            std::uint64_t gram = 0;
-                            packed = packer.Pack(chars.data() + i, gram);
-                            if (packed) table.Add(gram, doc);
-                            ++total;
-                          }
-                        });
-}
-
-}  // namespace
 
 Status CountKeyness(const CIndex& index, CharKeys& keys, DocRange target, DocRange against, std::uint32_t n,
                     const StatsControl& control, Keyness& out) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "data/searchedtext.h"
+#include "text/codeconverter.h"
+
 namespace nadr {
 
 namespace {
@@ -72,10 +75,57 @@ void ReadSlice(const CIndex& index, ListWalk& list, std::uint32_t sliceStart, st
   }
 }
 
+// Below one wanted document in this many of the range, reading the wanted
+// pages costs less than walking every posting list over the whole range
+// (the walk reads each list's entry for every document it holds).
+constexpr std::uint32_t kSparseShare = 8;
+
+std::uint32_t CountWanted(const std::vector<bool>& only) {
+  return static_cast<std::uint32_t>(std::count(only.begin(), only.end(), true));
+}
+
+bool InScope(const IndexedChar& c, int indexType) {
+  if (indexType == format::kMainText) return !c.inAnnotation;
+  if (indexType == format::kAnnotations) return c.inAnnotation;
+  return true;
+}
+
+// The same text read from the stored pages of the documents `only` accepts:
+// the builder numbers a page's characters as ExtractIndexedText does, so
+// each character of the scope lands on the position its postings give.
+bool ForEachWantedPage(const CIndex& index, CharKeys& keys, DocRange range, const std::vector<bool>& only,
+                       const StatsControl& control, const DocTextVisitor& visit) {
+  SearchedTextReader reader;
+  std::vector<std::uint32_t> text;
+  for (std::uint32_t d = 0; d < range.count; ++d) {
+    if (!only[d]) continue;
+    if ((d & 255) == 0) {
+      if (control.Cancelled()) return false;
+      control.Report(double(d) / range.count);
+    }
+    const std::uint32_t doc = range.first + d;
+    if (!reader.Read(index, doc)) continue;
+    text.clear();
+    for (const IndexedChar& c : reader.chars) {
+      if (!InScope(c, index.Type())) continue;
+      const int slot = SlotOfCodePoint(c.codePoint);
+      if (slot < 0) continue;
+      if (c.position >= text.size()) text.resize(std::size_t{c.position} + 1, CharKeys::kNone);
+      text[c.position] = keys.Of(static_cast<std::uint32_t>(slot));
+      keys.CountWritten(static_cast<std::uint32_t>(slot));
+    }
+    if (!text.empty()) visit(doc, text);
+  }
+  control.Report(1.0);
+  return !control.Cancelled();
+}
+
 }  // namespace
 
 bool ForEachDocText(const CIndex& index, CharKeys& keys, DocRange range, const std::vector<bool>* only,
                     const StatsControl& control, const DocTextVisitor& visit) {
+  if (only && std::uint64_t{CountWanted(*only)} * kSparseShare < range.count)
+    return ForEachWantedPage(index, keys, range, *only, control, visit);
   std::vector<ListWalk> lists = StartLists(index);
   std::vector<Occurrence> found;
   std::vector<std::uint32_t> limits, text;

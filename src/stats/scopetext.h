@@ -1,6 +1,6 @@
 // The text that one index (one scope) holds of a run of documents, read
-// back from its posting lists instead of from the pages: what the search
-// sees, without parsing a page. Punctuation has no position; in the
+// back from its posting lists: what the search sees, without parsing a
+// page. A few documents of a large run are read from their pages instead. Punctuation has no position; in the
 // main-text index the positions of annotations stay empty, in the
 // annotation index those of the main text.
 #pragma once

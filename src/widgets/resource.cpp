@@ -1,6 +1,8 @@
 #include "widgets/resource.h"
 
+#include <QPainter>
 #include <QPixmap>
+#include <QWidget>
 #include <QtGlobal>
 
 QString BitmapPath(int nId)
@@ -28,6 +30,13 @@ QBrush BitmapBrush(int nId)
         return {};
     const QPixmap pixmap(strPath);
     return pixmap.isNull() ? QBrush() : QBrush(pixmap);
+}
+
+void PaintParentTiling(QWidget& widget, const QBrush& brush)
+{
+    QPainter painter(&widget);
+    painter.setBrushOrigin(-widget.pos());
+    painter.fillRect(widget.rect(), brush);
 }
 
 QString CommandString(int nId)

@@ -7,6 +7,8 @@
 #include <QBrush>
 #include <QString>
 
+class QWidget;
+
 // The program's short name: the caption of the main window, the title of
 // every message box and the application name the profile is stored under.
 inline constexpr const char* kProgramName = "book";
@@ -70,6 +72,9 @@ QString BitmapPath(int nId);
 // A brush tiled with bitmap `nId`; Qt::NoBrush for 0, an unknown id or a
 // bitmap that does not load.
 QBrush BitmapBrush(int nId);
+// Fills `widget` with a tiled `brush` (BitmapBrush) from its parent's
+// origin, so that a child on a tiled parent shows no seam.
+void PaintParentTiling(QWidget& widget, const QBrush& brush);
 
 // The string resource of a command: "prompt\ntooltip". Empty when the
 // command has none.

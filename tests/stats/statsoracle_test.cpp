@@ -28,6 +28,7 @@
 #include "stats/dispersion.h"
 #include "stats/frequencylist.h"
 #include "stats/keyness.h"
+#include "stats/scopetext.h"
 
 namespace nadr::test {
 namespace {
@@ -328,6 +329,32 @@ TEST(StatsOracle, ClustersExtendEveryHitOnBothSides) {
       }
     }
   });
+}
+
+// A few pages of a large range are read from their stored pages, the rest
+// from the posting lists: both give every document the same text.
+TEST(StatsOracle, AFewPagesReadAsTheListsHoldThem) {
+  std::size_t compared = 0;
+  ForEachCase([&](const Case& c, const CIndex& index, const Oracle&) {
+    using Texts = std::map<std::uint32_t, std::vector<std::uint32_t>>;
+    auto read = [&](const std::vector<bool>* only, CharKeys& keys) {
+      Texts texts;
+      EXPECT_TRUE(ForEachDocText(index, keys, c.range, only, {},
+                                 [&](std::uint32_t doc, std::span<const std::uint32_t> text) {
+                                   texts[doc].assign(text.begin(), text.end());
+                                 }));
+      return texts;
+    };
+    std::vector<bool> few(c.range.count, false);
+    for (std::uint32_t d = 0; d < c.range.count; d += 17) few[d] = true;
+    CharKeys walked(index, c.variants), paged(index, c.variants);
+    Texts all = read(nullptr, walked);
+    std::erase_if(all, [&](const auto& entry) { return !few[entry.first - c.range.first]; });
+    const Texts fromPages = read(&few, paged);
+    EXPECT_EQ(fromPages, all);
+    compared += fromPages.size();
+  });
+  EXPECT_GT(compared, 0u);
 }
 
 TEST(StatsOracle, KeynessSetsARangeAgainstTheRestOfTheReference) {

@@ -1,0 +1,346 @@
+// Walks the real main window through what a reader does all day and takes
+// a screenshot of each step, printing what the window shows beside it:
+// go to a copied citation, search without touching the tree, step away
+// and back and search again, vertical writing, the search history, the
+// written forms and the tree's counts, list pages, sorting, wildcards and
+// refused queries, help, printing, menus and several rows selected.
+// Runs under an X server (tools/readershots.sh with this program).
+// Usage: promiseshots --data DIR --out DIR
+
+#include "panel/bookview.h"
+#include "panel/htmlctrl.h"
+#include "panel/leftform.h"
+#include "panel/searchhistorymenu.h"
+#include "panel/writtenformsbox.h"
+#include "platform/appmessage.h"
+#include "shell/book.h"
+#include "shell/mainfrm.h"
+#include "widgets/resource.h"
+#include "widgets/sortlistctrl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+
+QString g_strOut;
+int g_nShot = 0;
+
+void Wait(int nMs)
+{
+    QTest::qWait(nMs);
+}
+
+void Say(const QString& strLine)
+{
+    std::printf("%s\n", qPrintable(strLine));
+    std::fflush(stdout);
+}
+
+QString Grab(const QString& strName)
+{
+    const QString strPath = g_strOut + QStringLiteral("/%1-%2.png").arg(++g_nShot, 2, 10, QLatin1Char('0')).arg(strName);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(strPath);
+    return strPath;
+}
+
+void Shot(const QString& strName)
+{
+    Wait(2000);
+    Say(QStringLiteral("   shot: ") + Grab(strName));
+}
+
+// A modal window opened by `open` (a dialog, a message box) is grabbed and
+// closed once it shows.
+void ShotOfModal(const QString& strName, const std::function<void()>& open)
+{
+    QTimer::singleShot(2500, [strName] {
+        QWidget* pModal = QApplication::activeModalWidget();
+        Say(QStringLiteral("   modal: ") + (pModal ? pModal->windowTitle() + QStringLiteral(" (") +
+                                                              QString::fromUtf8(pModal->metaObject()->className()) +
+                                                              QStringLiteral(")")
+                                                        : QStringLiteral("none")));
+        Say(QStringLiteral("   shot: ") + Grab(strName));
+        if (pModal)
+            pModal->close();
+    });
+    open();
+    Wait(500);
+}
+
+QString Summary(CLeftForm& panel)
+{
+    return QStringLiteral("summary \"%1\", range \"%2\", rows %3")
+        .arg(panel.m_stcSummary->text(), panel.m_stcRange->text())
+        .arg(panel.m_lstResults->GetItemCount());
+}
+
+void Search(CLeftForm& panel, const QString& strQuery)
+{
+    panel.m_wndTab->setCurrentIndex(1);
+    panel.m_wndKeyword->setText(strQuery);
+    panel.OnSearch();
+    Wait(500);
+}
+
+void OpenRow(CLeftForm& panel, int nRow)
+{
+    panel.m_lstResults->clearSelection();
+    panel.m_lstResults->setCurrentItem(panel.m_lstResults->topLevelItem(nRow));
+    Wait(300);
+}
+
+QTreeWidgetItem* FirstBookItem(CLeftForm& panel)
+{
+    QTreeWidgetItem* pCategory = panel.m_pWholeWorkItem ? panel.m_wndTree->itemBelow(panel.m_pWholeWorkItem) : nullptr;
+    return pCategory && pCategory->childCount() > 0 ? pCategory->child(0) : pCategory;
+}
+
+void ChooseTreeItem(CLeftForm& panel, QTreeWidgetItem* pItem)
+{
+    panel.m_wndTab->setCurrentIndex(0);
+    panel.m_wndTree->setCurrentItem(pItem);
+    Wait(500);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QStringList vecArgs;
+    for (int i = 0; i < argc; ++i)
+        vecArgs << QString::fromLocal8Bit(argv[i]);
+    const qsizetype nOut = vecArgs.indexOf(QStringLiteral("--out"));
+    if (nOut < 0 || nOut + 1 >= vecArgs.size()) {
+        std::fprintf(stderr, "usage: promiseshots --data DIR --out DIR\n");
+        return 2;
+    }
+    g_strOut = vecArgs[nOut + 1];
+    QDir().mkpath(g_strOut);
+    std::vector<char*> vecArgv;
+    for (int i = 0; i < argc; ++i)
+        if (i != nOut && i != nOut + 1)
+            vecArgv.push_back(argv[i]);
+    static char szEmbedding[] = "--embedding";
+    vecArgv.push_back(szEmbedding);
+    int nArgc = int(vecArgv.size());
+    vecArgv.push_back(nullptr);
+    CBookApp app(nArgc, vecArgv.data());
+    if (!app.InitInstance())
+        return 1;
+    CMainFrame& frame = *app.MainFrame();
+    CLeftForm& panel = *frame.m_pLeftForm;
+    CBookView& view = *frame.m_pBookView;
+    Wait(2000);
+    if (view.ReadingStyle().IsVertical())
+        view.SetVerticalMode(false);
+
+    Say(QStringLiteral("1. search 明月 without touching the tree"));
+    Search(panel, QStringLiteral("明月"));
+    Say(QStringLiteral("   ") + Summary(panel));
+    Shot(QStringLiteral("search-at-start"));
+
+    Say(QStringLiteral("2. go to the citations the reader copies"));
+    for (const QString& strCited : {QStringLiteral("《楚辭》卷一 離騷，第26頁"), QStringLiteral("《楚辭》卷一，第26頁"),
+                                    QStringLiteral("楚辭 卷一 26"), QStringLiteral("楚辭 卷一 ２６")}) {
+        QStringList vecMessages;
+        const auto previous = SetMessageHook(
+            [&](QWidget*, const QString& strText) { vecMessages << strText; });
+        frame.m_pGoToField->setText(strCited);
+        QTest::keyClick(frame.m_pGoToField, Qt::Key_Return);
+        Wait(500);
+        SetMessageHook(previous);
+        Say(QStringLiteral("   %1 → %2 %3")
+                .arg(strCited, frame.windowTitle(), vecMessages.isEmpty() ? QString() : vecMessages.join(u'|')));
+    }
+    Shot(QStringLiteral("go-to-citation"));
+
+    Say(QStringLiteral("3. open a result, next volume and back, search again"));
+    Search(panel, QStringLiteral("明月"));
+    OpenRow(panel, 0);
+    frame.OnNextVolume();
+    Wait(300);
+    frame.OnPrevVolume();
+    Wait(300);
+    panel.OnSearch();
+    Wait(500);
+    Say(QStringLiteral("   ") + Summary(panel));
+
+    Say(QStringLiteral("4. vertical writing: open a result, Alt+F3 to the first hit"));
+    view.SetVerticalMode(true);
+    OpenRow(panel, 5);
+    Shot(QStringLiteral("vertical-open-row"));
+    QTest::keyClick(&frame, Qt::Key_F3, Qt::AltModifier);
+    Shot(QStringLiteral("vertical-alt-F3"));
+    view.SetVerticalMode(false);
+
+    Say(QStringLiteral("5. the search history: a whole-work entry run from a narrower range"));
+    Search(panel, QStringLiteral("春*秋"));
+    const QString strWhole = Summary(panel);
+    Search(panel, QStringLiteral("明月清風明月清風明月清風明月清風明月清風明月清風明月清風明月清風明月清風"));
+    ChooseTreeItem(panel, FirstBookItem(panel));
+    panel.m_wndTab->setCurrentIndex(1);
+    const CSearchHistory::Entry* pEntry = nullptr;
+    for (const CSearchHistory::Entry& entry : panel.m_pHistory->History().Entries())
+        if (entry.strKeywords == u"春*秋")
+            pEntry = &entry;
+    if (pEntry) {
+        const CSearchHistory::Entry entry = *pEntry;
+        panel.RunHistoryEntry(entry);
+        Wait(500);
+        Say(QStringLiteral("   first run: %1; from the history: %2").arg(strWhole, Summary(panel)));
+    } else {
+        Say(QStringLiteral("   no history entry for 春*秋"));
+    }
+    QMenu* pMenu = panel.m_pHistory->BuildMenu();
+    pMenu->popup(panel.m_wndKeyword->mapToGlobal(QPoint(0, panel.m_wndKeyword->height())));
+    Wait(300);
+    QStringList vecLabels;
+    for (QAction* pAction : pMenu->actions())
+        vecLabels << pAction->text();
+    Say(QStringLiteral("   history menu %1 px wide (screen %2): %3")
+            .arg(pMenu->width())
+            .arg(QGuiApplication::primaryScreen()->size().width())
+            .arg(vecLabels.join(QStringLiteral(" | "))));
+    Shot(QStringLiteral("history-menu"));
+    pMenu->close();
+
+    Say(QStringLiteral("6. untick a written form, then choose a counted tree node"));
+    panel.SelectWholeWork();
+    Search(panel, QStringLiteral("国"));
+    QTest::qWaitFor([&] { return !panel.IsCountingWrittenForms(); }, 20000);
+    QString strUnticked;
+    for (const CWrittenFormsBox::FormBox& box : panel.m_pForms->Boxes())
+        if (box.strForm != QStringLiteral("国")) {
+            strUnticked = box.strForm;
+            box.pBox->click();
+            break;
+        }
+    Wait(500);
+    Say(QStringLiteral("   unticked %1: %2").arg(strUnticked, Summary(panel)));
+    ChooseTreeItem(panel, FirstBookItem(panel));
+    QString strTicks;
+    for (const CWrittenFormsBox::FormBox& box : panel.m_pForms->Boxes())
+        strTicks += box.strForm + (box.pBox->isChecked() ? QStringLiteral("☑ ") : QStringLiteral("☐ "));
+    Say(QStringLiteral("   after the tree node: forms %1; %2").arg(strTicks, Summary(panel)));
+    Say(QStringLiteral("7. choose 全書 after narrowing by a counted node"));
+    ChooseTreeItem(panel, panel.m_pWholeWorkItem);
+    Say(QStringLiteral("   ") + Summary(panel));
+    panel.m_wndTab->setCurrentIndex(1);
+    Shot(QStringLiteral("forms-after-whole-work"));
+    for (const CWrittenFormsBox::FormBox& box : panel.m_pForms->Boxes())
+        if (!box.pBox->isChecked())
+            box.pBox->click();
+
+    Say(QStringLiteral("8. a row on list page 2, Enter"));
+    Search(panel, QStringLiteral("不"));
+    panel.OnNextResultPage();
+    Wait(300);
+    OpenRow(panel, 3);
+    QTest::keyClick(panel.m_lstResults, Qt::Key_Return);
+    Wait(500);
+    Say(QStringLiteral("   list page box \"%1\" of \"%2\"; %3")
+            .arg(panel.m_edtPage->text(), panel.m_stcPageTotal->text(), Summary(panel)));
+
+    Say(QStringLiteral("9. a result page reached by a volume step; a new search while a page is shown"));
+    Search(panel, QStringLiteral("明月"));
+    OpenRow(panel, 0);
+    frame.OnNextVolume();
+    Wait(500);
+    Say(QStringLiteral("   after the volume step: F3 %1 (page %2)")
+            .arg(panel.CanNextHit() ? QStringLiteral("on") : QStringLiteral("off"), frame.windowTitle()));
+    Search(panel, QStringLiteral("之"));
+    Say(QStringLiteral("   after searching 之 on that page: F3 %1")
+            .arg(panel.CanNextHit() ? QStringLiteral("on") : QStringLiteral("off")));
+    Shot(QStringLiteral("page-marked-after-new-search"));
+
+    Say(QStringLiteral("10. sort by 巻, search again"));
+    panel.OnResultColumnClick(2);
+    Wait(300);
+    const QHeaderView* pHeader = panel.m_lstResults->header();
+    Say(QStringLiteral("   sorted: arrow on column %1").arg(pHeader->sortIndicatorSection()));
+    Search(panel, QStringLiteral("明月"));
+    Say(QStringLiteral("   searched again: arrow on column %1, first rows %2 / %3 / %4")
+            .arg(pHeader->isSortIndicatorShown() ? pHeader->sortIndicatorSection() : -1)
+            .arg(panel.m_lstResults->GetItemText(0, 2), panel.m_lstResults->GetItemText(1, 2),
+                 panel.m_lstResults->GetItemText(2, 2)));
+    Shot(QStringLiteral("sorted-then-searched"));
+
+    Say(QStringLiteral("11. full-width wildcards; queries of wildcards or punctuation only"));
+    for (const QString& strQuery : {QStringLiteral("春＊秋"), QStringLiteral("明？光"), QStringLiteral("?"),
+                                    QStringLiteral("*"), QStringLiteral("???"), QStringLiteral("。，！")}) {
+        QStringList vecMessages;
+        const auto previous = SetMessageHook(
+            [&](QWidget*, const QString& strText) { vecMessages << strText; });
+        Search(panel, strQuery);
+        SetMessageHook(previous);
+        Say(QStringLiteral("   %1 → %2 %3").arg(strQuery, Summary(panel), vecMessages.join(u'|')));
+    }
+    ShotOfModal(QStringLiteral("refused-query"), [&] { Search(panel, QStringLiteral("???")); });
+
+    Say(QStringLiteral("12. ヘルプ → ヘルプ"));
+    frame.OnCommand(ID_HELP_FILE);
+    Shot(QStringLiteral("help"));
+
+    Say(QStringLiteral("13. 印刷設定; 印刷"));
+    Search(panel, QStringLiteral("明月"));
+    OpenRow(panel, 0);
+    ShotOfModal(QStringLiteral("print-setup"), [&] { frame.OnCommand(ID_PRINT_SETUP); });
+    ShotOfModal(QStringLiteral("print"), [&] { frame.OnCommand(ID_PRINT); });
+
+    Say(QStringLiteral("14. menus with their keys; several rows selected"));
+    for (QAction* pTop : frame.menuBar()->actions()) {
+        QMenu* pSub = pTop->menu();
+        if (!pSub)
+            continue;
+        QStringList vecItems;
+        for (QAction* pItem : pSub->actions())
+            if (!pItem->isSeparator())
+                vecItems << pItem->text() + (pItem->shortcut().isEmpty() ? QString()
+                                                                         : QStringLiteral(" [") +
+                                                                               pItem->shortcut().toString() +
+                                                                               QStringLiteral("]"));
+        Say(QStringLiteral("   %1: %2").arg(pTop->text(), vecItems.join(QStringLiteral(", "))));
+    }
+    frame.menuBar()->setActiveAction(frame.menuBar()->actions().value(2));
+    Shot(QStringLiteral("menu"));
+    QTest::keyClick(frame.menuBar(), Qt::Key_Escape);
+    QTest::keyClick(frame.menuBar(), Qt::Key_Escape);
+    panel.m_wndTab->setCurrentIndex(1);
+    OpenRow(panel, 0);
+    const QRect rcRow = panel.m_lstResults->visualItemRect(panel.m_lstResults->topLevelItem(4));
+    QTest::mouseClick(panel.m_lstResults->viewport(), Qt::LeftButton, Qt::ShiftModifier, rcRow.center());
+    Wait(300);
+    Say(QStringLiteral("   shift+click row 5 after row 1: %1 rows selected")
+            .arg(panel.m_lstResults->selectedItems().size()));
+    Shot(QStringLiteral("rows-selected"));
+
+    Say(QStringLiteral("15. search 雲: where the list starts before and after the forms come"));
+    panel.m_wndKeyword->setText(QStringLiteral("雲"));
+    panel.OnSearch();
+    const int nTopAtOnce = panel.m_lstResults->geometry().top();
+    QTest::qWaitFor([&] { return !panel.IsCountingWrittenForms(); }, 20000);
+    Wait(300);
+    Say(QStringLiteral("   list top %1 px at once, %2 px once the forms are shown")
+            .arg(nTopAtOnce)
+            .arg(panel.m_lstResults->geometry().top()));
+    Shot(QStringLiteral("forms-of-雲"));
+    frame.close();
+    return 0;
+}
