@@ -39,7 +39,8 @@ inline int SlotOfCodePoint(std::uint32_t c) {
 // Punctuation that an editor adds to a text (text/charclass.h).
 inline bool IsPunctuation(std::uint32_t c) { return text::IsPunctuation(c); }
 
-// What Utf16ToUtf8 returns; the values are fixed (callers keep them).
+// What Utf16ToUtf8 returns. The numbers are part of its contract: callers
+// that stored or compared them before the names existed still agree.
 enum Utf16ToUtf8Result : int {
   kUtf16Converted = 0,       // every unit written
   kUtf16EndsInsidePair = 1,  // the source ends after a high surrogate (dropped)
