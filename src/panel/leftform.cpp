@@ -405,11 +405,12 @@ void CLeftForm::LayoutResultArea(int W, int H)
         m_btnPrev->setGeometry(5, Y, bw, 32);
         m_btnPrev->SetToolTipText(m_btnPrev->ToolText(), true);
         // Only disabled here; UpdatePagingControls enables.
-        if (pager.m_nCurResultPage == 1)
+        const CResultPager::Controls controls = pager.PagingControls();
+        if (!controls.bPrevEnabled)
             m_btnPrev->setEnabled(false);
         m_btnNext->setGeometry(W - bw - 5, Y, bw, 32);
         m_btnNext->SetToolTipText(m_btnNext->ToolText(), true);
-        if (pager.m_nCurResultPage == pager.m_nResultPages)
+        if (!controls.bNextEnabled)
             m_btnNext->setEnabled(false);
         // The label is as wide as its number needs, whatever its size.
         const int nLabel = std::max(30, m_stcPageTotal->fontMetrics().horizontalAdvance(m_stcPageTotal->text()) + 6);
@@ -841,8 +842,7 @@ void CLeftForm::AfterSearch(CSearchQuery::Check check, bool bRemember)
         m_pForms->ExpectForms();
     LayoutPagingBar();
     if (check == CSearchQuery::Check::Ok && bRemember)
-        m_pHistory->Add({m_session.Keywords(), m_session.Range(), m_session.Scope(), m_session.Variants(),
-                         m_session.MatchMode(), m_session.Unit()});
+        m_pHistory->Add(m_session.HistoryEntry());
     if (check == CSearchQuery::Check::Ok)
         m_pTreeCounts->Show();
     else

@@ -238,6 +238,13 @@ public:
     // setting come back and it runs again. A range that is no record any
     // more leaves the range as it is.
     SearchOutcome RunHistoryEntry(const CSearchHistory::Entry& entry);
+    // The last search as the keyword history keeps it: its text as
+    // searched, the range chosen, the scope, the variant setting, the mode
+    // and the unit; RunHistoryEntry of it searches the same again.
+    CSearchHistory::Entry HistoryEntry() const
+    {
+        return {m_strKeywords, m_nRangeItem, m_nScope, m_bVariants, m_nMatchMode, m_matchUnit};
+    }
 
     // A page was written to strPath and shown: F3 steps through its
     // anchors from the one shown. An unmarked page leaves nothing to step.

@@ -481,6 +481,27 @@ TEST(ReaderSession, TheRangeIsTheWholeWorkAtStartAndOnlyAChosenItemChangesIt)
     EXPECT_EQ(s.Search(u"鶴", 0, true).strSummary, "全部で 1 頁で、1 箇所でした。");
 }
 
+TEST(ReaderSession, TheLastSearchComesBackFromItsHistoryEntry)
+{
+    SessionFixture fx;
+    CReaderSession& s = fx.session;
+    // Every option away from its default, so that one not carried shows.
+    ASSERT_TRUE(s.ChangeScope(CReaderSession::kMainText));
+    s.ChooseRange(kJingBu);
+    ASSERT_EQ(s.Search(u"明月\u3000春風", 1, false, nadr::MatchUnit::kVolume).check, Check::Ok);
+    const std::vector<std::uint32_t> vecDocs = fx.Docs();
+    const CSearchHistory::Entry entry = s.HistoryEntry();
+    EXPECT_EQ(entry, (CSearchHistory::Entry{u"明月 春風", kJingBu, CReaderSession::kMainText, false, 1,
+                                            nadr::MatchUnit::kVolume}));
+    // Another search with other options, then the entry again.
+    ASSERT_TRUE(s.ChangeScope(CReaderSession::kWholeText));
+    s.ChooseRange(kShiBu);
+    s.Search(u"鶴", 0, true);
+    ASSERT_EQ(s.RunHistoryEntry(entry).check, Check::Ok);
+    EXPECT_EQ(s.HistoryEntry(), entry);
+    EXPECT_EQ(fx.Docs(), vecDocs);
+}
+
 TEST(ReaderSession, AHistoryEntryRunsWithItsOwnRangeScopeAndOptions)
 {
     SessionFixture fx;
