@@ -133,14 +133,6 @@ int main(int argc, char** argv) {
   Row(("collocates of " + node + " (5,5)").c_str(), colMs,
       std::to_string(collocates.hits) + " hits, " + std::to_string(collocates.rows.size()) + " rows");
 
-  std::vector<nadr::ClusterRow> clusters;
-  const double cluMs = MedianMs(repeat, [&] {
-    const Hits h = Find(index, cluster);
-    nadr::CharKeys keys(index, true);
-    nadr::CountClusters(index, keys, whole, h.docs, h.hits, {}, {}, clusters);
-  });
-  Row(("clusters of " + cluster + " (1,1)").c_str(), cluMs, std::to_string(clusters.size()) + " rows");
-
   std::string svg;
   const double plotMs = MedianMs(repeat, [&] {
     const Hits h = Find(index, node);
@@ -179,6 +171,16 @@ int main(int argc, char** argv) {
   Row("  the same by reading every page", scan,
       std::to_string(scanned) + " distinct slots; the index " + std::to_string(scan / freq1).substr(0, 5) +
           "x as fast");
+
+  // After the lists: clusters read the found pages from the mapped page
+  // file, whose pages then count in the process's peak.
+  std::vector<nadr::ClusterRow> clusters;
+  const double cluMs = MedianMs(repeat, [&] {
+    const Hits h = Find(index, cluster);
+    nadr::CharKeys keys(index, true);
+    nadr::CountClusters(index, keys, whole, h.docs, h.hits, {}, {}, clusters);
+  });
+  Row(("clusters of " + cluster + " (1,1)").c_str(), cluMs, std::to_string(clusters.size()) + " rows");
 
   nadr::Collocates top;
   {

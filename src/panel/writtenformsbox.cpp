@@ -72,7 +72,14 @@ void CWrittenFormsBox::SetForms(const std::vector<CReaderSession::FormRow>& vecF
 
 int CWrittenFormsBox::LineHeight() const
 {
-    int nHeight = 18;
+    // The line kept while the forms are counted is as high as a line of
+    // check boxes will be, so that the list below does not move when
+    // they come.
+    if (m_nBoxHeight == 0) {
+        const QCheckBox probe(QStringLiteral("國 1"), m_pInner);
+        m_nBoxHeight = probe.sizeHint().height();
+    }
+    int nHeight = std::max(18, m_nBoxHeight);
     for (const FormBox& box : m_vecBoxes)
         nHeight = std::max(nHeight, box.pBox->sizeHint().height());
     return nHeight;

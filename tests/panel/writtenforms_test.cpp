@@ -168,6 +168,17 @@ TEST(WrittenForms, UntickingAFormSearchesAgainWithoutIt)
     }
 }
 
+TEST(WrittenForms, TheListKeepsItsPlaceWhenTheFormsCome)
+{
+    FormsFrame fx;
+    fx.Search(QStringLiteral("國家"));
+    const int nListTop = fx.Panel().m_lstResults->y();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.Panel().IsCountingWrittenForms(); }, 20000));
+    QApplication::processEvents();
+    ASSERT_EQ(fx.Box().Boxes().size(), 2u);
+    EXPECT_EQ(fx.Panel().m_lstResults->y(), nListTop);
+}
+
 TEST(WrittenForms, ANewSearchTicksEveryFormAgain)
 {
     FormsFrame fx;

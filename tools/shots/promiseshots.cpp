@@ -111,6 +111,12 @@ QTreeWidgetItem* FirstBookItem(CLeftForm& panel)
     return pCategory && pCategory->childCount() > 0 ? pCategory->child(0) : pCategory;
 }
 
+void WaitForForms(CLeftForm& panel)
+{
+    if (!QTest::qWaitFor([&] { return !panel.IsCountingWrittenForms(); }, 20000))
+        Say(QStringLiteral("   the written forms were not counted in 20 s"));
+}
+
 void ChooseTreeItem(CLeftForm& panel, QTreeWidgetItem* pItem)
 {
     panel.m_wndTab->setCurrentIndex(0);
@@ -157,17 +163,19 @@ int main(int argc, char* argv[])
     Shot(QStringLiteral("search-at-start"));
 
     Say(QStringLiteral("2. go to the citations the reader copies"));
-    for (const QString& strCited : {QStringLiteral("《楚辭》卷一 離騷，第26頁"), QStringLiteral("《楚辭》卷一，第26頁"),
-                                    QStringLiteral("楚辭 卷一 26"), QStringLiteral("楚辭 卷一 ２６")}) {
+    OpenRow(panel, 7);
+    const QString strCopied = panel.CitationOfPageRead();
+    for (const QString& strCited : {strCopied, QStringLiteral("《楚辭》卷一，第26頁"), QStringLiteral("楚辭 卷一 26"),
+                                    QStringLiteral("楚辭 卷一 ２６"), QStringLiteral("《楚辭》卷九十九，第1頁")}) {
         QStringList vecMessages;
-        const auto previous = SetMessageHook(
-            [&](QWidget*, const QString& strText) { vecMessages << strText; });
+        const auto previous = SetMessageHook([&](QWidget*, const QString& strText) { vecMessages << strText; });
+        panel.GoToCitation(QStringLiteral("《詩經》國風一，第3頁"));
         frame.m_pGoToField->setText(strCited);
         QTest::keyClick(frame.m_pGoToField, Qt::Key_Return);
         Wait(500);
         SetMessageHook(previous);
-        Say(QStringLiteral("   %1 → %2 %3")
-                .arg(strCited, frame.windowTitle(), vecMessages.isEmpty() ? QString() : vecMessages.join(u'|')));
+        Say(QStringLiteral("   %1 → now reading %2 %3")
+                .arg(strCited, panel.CitationOfPageRead(), vecMessages.join(u'|')));
     }
     Shot(QStringLiteral("go-to-citation"));
 
@@ -224,7 +232,7 @@ int main(int argc, char* argv[])
     Say(QStringLiteral("6. untick a written form, then choose a counted tree node"));
     panel.SelectWholeWork();
     Search(panel, QStringLiteral("国"));
-    QTest::qWaitFor([&] { return !panel.IsCountingWrittenForms(); }, 20000);
+    WaitForForms(panel);
     QString strUnticked;
     for (const CWrittenFormsBox::FormBox& box : panel.m_pForms->Boxes())
         if (box.strForm != QStringLiteral("国")) {
@@ -235,6 +243,8 @@ int main(int argc, char* argv[])
     Wait(500);
     Say(QStringLiteral("   unticked %1: %2").arg(strUnticked, Summary(panel)));
     ChooseTreeItem(panel, FirstBookItem(panel));
+    WaitForForms(panel);
+    Wait(300);
     QString strTicks;
     for (const CWrittenFormsBox::FormBox& box : panel.m_pForms->Boxes())
         strTicks += box.strForm + (box.pBox->isChecked() ? QStringLiteral("☑ ") : QStringLiteral("☐ "));
@@ -258,16 +268,28 @@ int main(int argc, char* argv[])
     Say(QStringLiteral("   list page box \"%1\" of \"%2\"; %3")
             .arg(panel.m_edtPage->text(), panel.m_stcPageTotal->text(), Summary(panel)));
 
-    Say(QStringLiteral("9. a result page reached by a volume step; a new search while a page is shown"));
-    Search(panel, QStringLiteral("明月"));
-    OpenRow(panel, 0);
-    frame.OnNextVolume();
-    Wait(500);
-    Say(QStringLiteral("   after the volume step: F3 %1 (page %2)")
-            .arg(panel.CanNextHit() ? QStringLiteral("on") : QStringLiteral("off"), frame.windowTitle()));
+    Say(QStringLiteral("9. a result page reached by other ways than its row; a new search while a page is shown"));
     Search(panel, QStringLiteral("之"));
-    Say(QStringLiteral("   after searching 之 on that page: F3 %1")
-            .arg(panel.CanNextHit() ? QStringLiteral("on") : QStringLiteral("off")));
+    OpenRow(panel, 0);
+    const QString strResultPage = panel.CitationOfPageRead();
+    frame.OnNextPage();
+    Wait(300);
+    frame.OnPrevPage();
+    Wait(500);
+    Say(QStringLiteral("   page step away and back to %1: F3 %2")
+            .arg(panel.CitationOfPageRead(), panel.CanNextHit() || panel.CanPrevHit() ? QStringLiteral("on")
+                                                                                     : QStringLiteral("off")));
+    panel.GoToCitation(QStringLiteral("《詩經》國風一，第3頁"));
+    Wait(300);
+    frame.m_pGoToField->setText(strResultPage);
+    QTest::keyClick(frame.m_pGoToField, Qt::Key_Return);
+    Wait(500);
+    Say(QStringLiteral("   go to %1: F3 %2")
+            .arg(panel.CitationOfPageRead(), panel.CanNextHit() || panel.CanPrevHit() ? QStringLiteral("on")
+                                                                                     : QStringLiteral("off")));
+    Search(panel, QStringLiteral("鶴"));
+    Say(QStringLiteral("   searched 鶴 on that page: F3 %1")
+            .arg(panel.CanNextHit() || panel.CanPrevHit() ? QStringLiteral("on") : QStringLiteral("off")));
     Shot(QStringLiteral("page-marked-after-new-search"));
 
     Say(QStringLiteral("10. sort by 巻, search again"));
@@ -335,7 +357,7 @@ int main(int argc, char* argv[])
     panel.m_wndKeyword->setText(QStringLiteral("雲"));
     panel.OnSearch();
     const int nTopAtOnce = panel.m_lstResults->geometry().top();
-    QTest::qWaitFor([&] { return !panel.IsCountingWrittenForms(); }, 20000);
+    WaitForForms(panel);
     Wait(300);
     Say(QStringLiteral("   list top %1 px at once, %2 px once the forms are shown")
             .arg(nTopAtOnce)
