@@ -126,7 +126,7 @@ void CPanelStalls::Run(CMainFrame& frame, const QStringList& vecQueries)
         const Fill resorted = TimeFill(tab, probe, [&] { tab.SortBox()->setCurrentIndex(1); });
 
         std::printf("%-6s %7zu %7.0f | %7.0f %5.0f/%5.0f | %6.0f %6.0f | %7d %7.0f %5.0f/%5.0f | %7.0f %5.0f/%5.0f\n",
-                    qPrintable(strQuery), pPanel->m_session.m_vecResults.size(), dSearch, dForms, dFormsStall,
+                    qPrintable(strQuery), pPanel->m_session.Rows().size(), dSearch, dForms, dFormsStall,
                     dFormsBusy, dUntick, dTick, shown.nLines, shown.dShownMs, shown.dStallMs, shown.dBusyMs,
                     resorted.dShownMs, resorted.dStallMs, resorted.dBusyMs);
         std::fflush(stdout);

@@ -48,8 +48,8 @@ void CPanelTiming::Run(CMainFrame& frame, const QStringList& vecQueries)
     QApplication::processEvents();
 
     std::vector<int> vecRanges;
-    for (int s = 1; s < pPanel->m_session.m_Contents.m_nNodeCount(); ++s)
-        if (pPanel->m_session.m_Contents.m_NodeItem[std::size_t(s)].level == 1)
+    for (int s = 1; s < pPanel->m_session.Contents().m_nNodeCount(); ++s)
+        if (pPanel->m_session.Contents().m_NodeItem[std::size_t(s)].level == 1)
             vecRanges.push_back(s);
 
     std::printf("%-12s %-4s %-10s %7s %10s %10s %10s\n", "query", "mode", "range", "rows", "search_ms",
@@ -86,8 +86,8 @@ void CPanelTiming::Run(CMainFrame& frame, const QStringList& vecQueries)
                 std::printf("%-12s %-4s %-10s %7zu %10.1f %10.1f %10.1f\n", qPrintable(strQuery),
                             nMode == 0 ? "and" : "or",
                             qPrintable(QString::fromStdU16String(
-                                pPanel->m_session.m_Contents.m_NodeItem[std::size_t(nRange)].name)),
-                            pPanel->m_session.m_vecResults.size(), dSearch, dOpen, dLoaded);
+                                pPanel->m_session.Contents().m_NodeItem[std::size_t(nRange)].name)),
+                            pPanel->m_session.Rows().size(), dSearch, dOpen, dLoaded);
                 std::fflush(stdout);
             }
         }

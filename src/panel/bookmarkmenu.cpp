@@ -51,7 +51,7 @@ bool CBookmarkMenu::AddPageRead(const QString& strName)
     if (!m_pPanel)
         return false;
     const QString strCitation = m_pPanel->CitationOfPageRead();
-    const CBrowseState& browse = m_pPanel->m_session.m_browse;
+    const CBrowseState& browse = m_pPanel->m_session.Browse();
     if (strCitation.isEmpty() || browse.m_nCurItem == 0)
         return false;
     QString strTitle = m_pView ? m_pView->title() : QString();

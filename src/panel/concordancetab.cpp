@@ -104,7 +104,7 @@ void CConcordanceTab::Refresh()
     if (!m_bStale || m_watcher.isRunning())
         return;
     m_bStale = false;
-    if (m_session.m_vecResults.empty()) {
+    if (m_session.Rows().empty()) {
         m_pModel->SetRows({});
         m_pStatus->setText(QString());
         emit linesChanged();
@@ -132,8 +132,8 @@ void CConcordanceTab::OnBuilt()
     CConcordanceJob::Result result = m_watcher.future().takeResult();
     m_pModel->SetRows(std::move(result.rows));
     m_nLastBuildMs = m_buildTimer.elapsed();
-    if (!result.strError.empty())
-        m_pStatus->setText(QString::fromStdString(result.strError));
+    if (!result.status.ok())
+        m_pStatus->setText(QString::fromStdString(result.status.message()));
     else
         m_pStatus->setText(QStringLiteral("%1 行").arg(m_pModel->rowCount()));
     emit linesChanged();

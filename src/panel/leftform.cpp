@@ -98,8 +98,8 @@ CLeftForm::CLeftForm(const QString& strDataFolder, QWidget* pParent)
 
     if (!m_session.Open(QFile::encodeName(m_strDataFolder).toStdString(), CReaderSession::kWholeText))
         ReportIndexFailure();
-    else if (!m_session.m_Index.VariantStatus().ok())
-        NADR_TRACE("searching without variant characters: %s", m_session.m_Index.VariantStatus().message().c_str());
+    else if (!m_session.Index().VariantStatus().ok())
+        NADR_TRACE("searching without variant characters: %s", m_session.Index().VariantStatus().message().c_str());
 
     CreateControls();
 }
@@ -108,7 +108,7 @@ CLeftForm::~CLeftForm()
 {
     // A forms job holds its own copies and index; it may end after the panel.
     m_formsWatcher.disconnect(this);
-    m_session.m_Index.Close();
+    m_session.CloseIndex();
     for (const QString& strPath : {m_strBrowsePage, m_strResultPage1, m_strResultPage2})
         if (!strPath.isEmpty())
             QFile::remove(strPath);
@@ -122,7 +122,7 @@ QWidget* CLeftForm::MessageParent()
 
 void CLeftForm::ReportIndexFailure()
 {
-    NADR_TRACE("index: %s", m_session.m_Index.LastError().message().c_str());
+    NADR_TRACE("index: %s", m_session.Index().LastError().message().c_str());
     AppMessageBox(MessageParent(), FromUtf8(nadr::kOpenFailedMessage));
 }
 
@@ -286,11 +286,11 @@ void CLeftForm::OnInitialUpdate()
 
 void CLeftForm::ShowOptions()
 {
-    (m_session.m_nMatchMode == 1 ? m_radOr : m_radAnd)->setChecked(true);
-    m_cmbUnit->setCurrentIndex(static_cast<int>(m_session.m_matchUnit));
-    m_cmbUnit->setEnabled(m_session.m_nMatchMode == 0);
-    m_radScope[std::clamp(m_session.m_nScope, 0, 2)]->setChecked(true);
-    m_chkVariants->setChecked(m_session.m_bVariants);
+    (m_session.MatchMode() == 1 ? m_radOr : m_radAnd)->setChecked(true);
+    m_cmbUnit->setCurrentIndex(static_cast<int>(m_session.Unit()));
+    m_cmbUnit->setEnabled(m_session.MatchMode() == 0);
+    m_radScope[std::clamp(m_session.Scope(), 0, 2)]->setChecked(true);
+    m_chkVariants->setChecked(m_session.Variants());
 }
 
 // ---- layout ----
@@ -395,7 +395,7 @@ void CLeftForm::LayoutResultArea(int W, int H)
     // The paging bar takes the bottom while there are list pages: "<" at the
     // left edge, ">" at the right, the page box and its label between.
     int E = 0;
-    const CResultPager& pager = m_session.m_pager;
+    const CResultPager& pager = m_session.Pager();
     if (pager.m_nResultPages > 0) {
         const int bw = m_btnPrev->width();
         const int bh = m_btnPrev->height();
@@ -405,11 +405,12 @@ void CLeftForm::LayoutResultArea(int W, int H)
         m_btnPrev->setGeometry(5, Y, bw, 32);
         m_btnPrev->SetToolTipText(m_btnPrev->ToolText(), true);
         // Only disabled here; UpdatePagingControls enables.
-        if (pager.m_nCurResultPage == 1)
+        const CResultPager::Controls controls = pager.PagingControls();
+        if (!controls.bPrevEnabled)
             m_btnPrev->setEnabled(false);
         m_btnNext->setGeometry(W - bw - 5, Y, bw, 32);
         m_btnNext->SetToolTipText(m_btnNext->ToolText(), true);
-        if (pager.m_nCurResultPage == pager.m_nResultPages)
+        if (!controls.bNextEnabled)
             m_btnNext->setEnabled(false);
         // The label is as wide as its number needs, whatever its size.
         const int nLabel = std::max(30, m_stcPageTotal->fontMetrics().horizontalAdvance(m_stcPageTotal->text()) + 6);
@@ -461,7 +462,7 @@ bool CLeftForm::eventFilter(QObject* pWatched, QEvent* pEvent)
     if (pEvent->type() == QEvent::KeyPress && pWatched == QApplication::focusWidget()) {
         const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
         if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter) {
-            if (m_session.m_pager.EnterCommitsPageBox(pWatched == m_edtPage))
+            if (m_session.Pager().EnterCommitsPageBox(pWatched == m_edtPage))
                 CommitPageEdit();
             else if (pWatched == m_lstResults)
                 OpenResultRow();  // the row chosen, as a double click would
@@ -488,7 +489,7 @@ void CLeftForm::ReadContents()
         AppMessageBox(MessageParent(), QStringLiteral("you delete data file!"));
         return;
     }
-    const nadr::ContentsTable& contents = m_session.m_Contents;
+    const nadr::ContentsTable& contents = m_session.Contents();
     for (const std::string& strProblem : contents.problems)
         NADR_TRACE("nadr.dir: %s", strProblem.c_str());
     // Pages that no category covers cannot be browsed or found in a range:
@@ -569,8 +570,7 @@ QString CLeftForm::RangeName(int nSlot) const
 
 void CLeftForm::ShowRange()
 {
-    m_strRange = RangeName(m_session.Range());
-    m_stcRange->setText(m_strRange);
+    m_stcRange->setText(RangeName(m_session.Range()));
 }
 
 void CLeftForm::OnContentsSelChanged()
@@ -620,7 +620,7 @@ bool CLeftForm::StepVolume(int nDelta)
 void CLeftForm::StepHit(int nDelta)
 {
     const std::string strFragment = m_session.StepHit(nDelta);
-    const std::string& strShown = m_session.m_hits.m_strShownResult;
+    const std::string& strShown = m_session.Hits().m_strShownResult;
     if (m_pBookView && !strShown.empty())
         m_pBookView->Navigate(QString::fromStdString(strShown), QString::fromStdString(strFragment));
     emit commandStateChanged();
@@ -635,7 +635,7 @@ void CLeftForm::OnSliderEnd(int nPos)
 
 void CLeftForm::FillResultPage()
 {
-    if (!m_session.m_pager.HasCurrentPage())
+    if (!m_session.Pager().HasCurrentPage())
         return;
     m_lstResults->setUpdatesEnabled(false);
     m_lstResults->DeleteAllItems();
@@ -658,7 +658,7 @@ void CLeftForm::OnResultColumnClick(int nCol)
         return;
     m_lstResults->header()->setSortIndicatorShown(true);
     m_lstResults->header()->setSortIndicator(
-        nCol, m_session.m_order.m_bDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        nCol, m_session.Order().m_bDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
     const QSignalBlocker blocker(m_lstResults);
     FillResultPage();
 }
@@ -674,7 +674,7 @@ bool CLeftForm::GoToTypedPage(const QString& strTyped)
 
 void CLeftForm::UpdatePagingControls()
 {
-    const CResultPager::Controls controls = m_session.m_pager.PagingControls();
+    const CResultPager::Controls controls = m_session.Pager().PagingControls();
     m_btnPrev->setEnabled(controls.bPrevEnabled);
     m_btnNext->setEnabled(controls.bNextEnabled);
     m_edtPage->setEnabled(true);
@@ -693,9 +693,9 @@ void CLeftForm::LayoutPagingBar()
 
 void CLeftForm::CommitPageEdit()
 {
-    switch (m_session.m_pager.Commit(m_edtPage->text().toStdU16String())) {
+    switch (m_session.CommitListPage(m_edtPage->text().toStdU16String())) {
     case CResultPager::CommitResult::Restore:
-        m_edtPage->setText(QString::number(m_session.m_pager.m_nCurResultPage));
+        m_edtPage->setText(QString::number(m_session.Pager().m_nCurResultPage));
         m_edtPage->selectAll();
         break;
     case CResultPager::CommitResult::Changed:
@@ -708,13 +708,13 @@ void CLeftForm::CommitPageEdit()
 
 void CLeftForm::OnPrevResultPage()
 {
-    if (m_session.m_pager.StepBack())
+    if (m_session.StepListPage(-1))
         FillResultPage();
 }
 
 void CLeftForm::OnNextResultPage()
 {
-    if (m_session.m_pager.StepForward())
+    if (m_session.StepListPage(1))
         FillResultPage();
 }
 
@@ -735,7 +735,7 @@ void CLeftForm::ShowSearchResult(const std::string& strSummary)
     m_lstResults->DeleteAllItems();
     m_stcSummary->setText(QString::fromStdString(strSummary));
     LayoutPagingBar();
-    if (m_session.m_pager.m_nResultPages > 0)
+    if (m_session.Pager().m_nResultPages > 0)
         FillResultPage();
 }
 
@@ -753,7 +753,7 @@ void CLeftForm::ApplySearch(const CReaderSession::SearchOutcome& outcome, bool b
 {
     if (outcome.bRowsChanged) {
         // A search lists the rows in page order: the header shows no order.
-        if (m_session.m_order.m_nColumn < 0)
+        if (m_session.Order().m_nColumn < 0)
             m_lstResults->header()->setSortIndicatorShown(false);
         // The forms box takes its room before the list is filled.
         AfterSearch(outcome.check, bRemember);
@@ -812,7 +812,7 @@ void CLeftForm::CreateSearchTools()
     m_pSimilar = new CSimilarTab([this] {
         CSimilarJob job;
         job.strDataFolder = QFile::encodeName(m_strDataFolder).toStdString();
-        job.nScope = m_session.m_nScope;
+        job.nScope = m_session.Scope();
         job.bVariants = m_chkVariants->isChecked();
         job.nRangeItem = m_session.Range();
         return job;
@@ -842,8 +842,7 @@ void CLeftForm::AfterSearch(CSearchQuery::Check check, bool bRemember)
         m_pForms->ExpectForms();
     LayoutPagingBar();
     if (check == CSearchQuery::Check::Ok && bRemember)
-        m_pHistory->Add({m_session.m_strKeywords, m_session.Range(), m_session.m_nScope, m_session.m_bVariants,
-                         m_session.m_nMatchMode, m_session.m_matchUnit});
+        m_pHistory->Add(m_session.HistoryEntry());
     if (check == CSearchQuery::Check::Ok)
         m_pTreeCounts->Show();
     else
@@ -893,7 +892,7 @@ void CLeftForm::ShowResultListMenu(const QPoint& pos)
     QMenu menu(this);
     // Every row of the search, not only the list page on show.
     exportmenu::AddActions(&menu, MessageParent(), QStringLiteral("検索結果"), [this](CTableExport::Format format) {
-        return CTableExport::ResultRows(format, m_session.m_vecResults);
+        return CTableExport::ResultRows(format, m_session.Rows());
     });
     menu.exec(m_lstResults->viewport()->mapToGlobal(pos));
 }
@@ -918,7 +917,7 @@ void CLeftForm::RunHistoryEntry(const CSearchHistory::Entry& entry)
 {
     m_wndKeyword->setText(QString::fromStdU16String(entry.strKeywords));
     const CReaderSession::SearchOutcome outcome = m_session.RunHistoryEntry(entry);
-    if (!m_session.m_Index.IsOpen())
+    if (!m_session.Index().IsOpen())
         ReportIndexFailure();
     ShowOptions();
     ShowRange();

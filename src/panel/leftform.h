@@ -187,10 +187,9 @@ public:
     QString m_strBrowsePage;
     QString m_strResultPage1;
     QString m_strResultPage2;
-    // The search range's path as the range label shows it (the session
-    // holds the range).
+    // The name of the whole work as a range (the session holds the range;
+    // the range label shows its path).
     static constexpr const char* kWholeWorkName = "全書";
-    QString m_strRange;
     // The index, the contents, the rows, the paging, the hits and the
     // browsing.
     CReaderSession m_session;

@@ -16,7 +16,7 @@ bool CLeftForm::ApplyPage(const CReaderSession::PageView& page)
     if (!page.bShown)
         return false;
     const QString strFile =
-        page.bMarked ? QString::fromStdString(m_session.m_hits.NextResultFile(m_strResultPage1.toStdString(),
+        page.bMarked ? QString::fromStdString(m_session.Hits().NextResultFile(m_strResultPage1.toStdString(),
                                                                               m_strResultPage2.toStdString()))
                      : m_strBrowsePage;
     QFile file(strFile);

@@ -9,13 +9,13 @@ CSimilarJob::Result CSimilarJob::Run(const std::atomic<bool>* pCancel, std::atom
 {
     Result result;
     nadr::CIndex index;
-    if (!OpenIndex(index, result.strError))
+    result.status = OpenIndex(index);
+    if (!result.status.ok())
         return result;
     nadr::ContentsTable contents;
-    if (nadr::Status s = nadr::LoadContentsFile(strDataFolder, contents); !s.ok()) {
-        result.strError = s.message();
+    result.status = nadr::LoadContentsFile(strDataFolder, contents);
+    if (!result.status.ok())
         return result;
-    }
     const nadr::ContentsNodeTag* pRange = nRangeItem > 0 ? contents.NodeAt(nRangeItem) : nullptr;
     result.strRange = pRange ? pRange->name : u"全書";
     const nadr::VolumeRuns volumes = nadr::VolumeRuns::FromContents(*contents.m_pRootNode);
@@ -34,10 +34,9 @@ CSimilarJob::Result CSimilarJob::Run(const std::atomic<bool>* pCancel, std::atom
         options.endDoc = options.firstDoc + std::uint32_t(pRange->docNo);
     }
     nadr::SimilarResult found;
-    if (nadr::Status s = nadr::FindSimilarPassages(index, vecPassage, options, found); !s.ok()) {
-        result.strError = s.message();
+    result.status = nadr::FindSimilarPassages(index, vecPassage, options, found);
+    if (!result.status.ok())
         return result;
-    }
     result.bCancelled = found.cancelled;
 
     // Labels as the result rows have them, one per document found.

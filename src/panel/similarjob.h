@@ -31,7 +31,7 @@ public:
 
     struct Result {
         std::vector<SimilarRow> rows;  // best first
-        std::string strError;             // empty on success
+        nadr::Status status;              // ok() on success
         bool bCancelled = false;
         std::u16string strRange;          // the range's name, 全書 for the whole work
     };

@@ -178,8 +178,8 @@ void CSimilarTab::OnFinished()
         Search();
         return;
     }
-    if (!result.strError.empty()) {
-        m_pStatus->setText(QString::fromStdString(result.strError));
+    if (!result.status.ok()) {
+        m_pStatus->setText(QString::fromStdString(result.status.message()));
     } else if (result.bCancelled) {
         m_pStatus->setText(QStringLiteral("中止しました。"));
     } else {

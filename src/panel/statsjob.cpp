@@ -52,26 +52,43 @@ void FindHits(const nadr::CIndex& index, const CConcordanceJob& search, nadr::Do
     }
 }
 
+// The contents file cannot be read: the tab says so first, then the
+// file's own reason ("目録を読めませんでした: nadr.dir: ..."), of the same kind.
+nadr::Status ContentsUnreadable(const nadr::Status& error)
+{
+    std::string strWhat = "目録を読めませんでした: " + error.message();
+    switch (error.kind()) {
+    case nadr::ErrorKind::kCorrupt:
+        return nadr::Status::Corrupt(std::move(strWhat));
+    case nadr::ErrorKind::kLimit:
+        return nadr::Status::Limit(std::move(strWhat));
+    case nadr::ErrorKind::kUsage:
+        return nadr::Status::Usage(std::move(strWhat));
+    default:
+        return nadr::Status::Io(std::move(strWhat));
+    }
+}
+
 }  // namespace
 
 CStatsJob::Result CStatsJob::Run(const nadr::StatsControl& control) const
 {
     Result result;
     nadr::CIndex index;
-    if (!search.OpenIndex(index, result.strError))
+    result.status = search.OpenIndex(index);
+    if (!result.status.ok())
         return result;
     nadr::ContentsTable contents;
     nadr::Status error;
     if (!nadr::ReadContentsFile(search.strDataFolder, contents, &error)) {
-        result.strError = "目録を読めませんでした: " + error.message();
+        result.status = ContentsUnreadable(error);
         return result;
     }
     nadr::DocRange range, against;
     const nadr::ContentsNodeTag* pNode = RangeNode(contents, search.nRangeItem, index.GetDocCount(), range);
     RangeNode(contents, nAgainstItem, index.GetDocCount(), against);
     result = Count(index, *pNode, range, against, control);
-    if (control.Cancelled())
-        result.strError = "中止しました。";
+    result.bCancelled = control.Cancelled();
     return result;
 }
 
@@ -86,7 +103,7 @@ CStatsJob::Result CStatsJob::Count(const nadr::CIndex& index, const nadr::Conten
     const bool bQuery = kind == Kind::Collocates || kind == Kind::Clusters || kind == Kind::Plot;
     if (bQuery) {
         if (!search.query.ok()) {
-            result.strError = "検索してから集計して下さい。";
+            result.status = nadr::Status::Usage("検索してから集計して下さい。");
             return result;
         }
         FindHits(index, search, range, docs, hits);
@@ -152,7 +169,7 @@ CStatsJob::Result CStatsJob::Count(const nadr::CIndex& index, const nadr::Conten
         status = nadr::BuildDispersion(index, node, range, search.query, docs, hits, control, result.plot);
         break;
     }
-    if (!status.ok() && !control.Cancelled())
-        result.strError = status.message();
+    if (!control.Cancelled())
+        result.status = std::move(status);
     return result;
 }

@@ -37,8 +37,11 @@ public:
         std::size_t nAllRows = 0;  // before nMaxRows cut them
         nadr::Dispersion plot;     // Kind::Plot only
         std::string strSummary;
-        // Empty on success; else what went wrong, or that it was cancelled.
-        std::string strError;
+        // ok() on success; else what went wrong (no search to count, an
+        // index or contents file that cannot be read).
+        nadr::Status status;
+        // Stopped by the reader: the counts are partial and not shown.
+        bool bCancelled = false;
     };
     Result Run(const nadr::StatsControl& control) const;
 

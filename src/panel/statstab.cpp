@@ -227,8 +227,10 @@ void CStatsTab::OnCounted()
         Start();
         return;
     }
-    if (!result.strError.empty()) {
-        m_pStatus->setText(QString::fromStdString(result.strError));
+    if (result.bCancelled) {
+        m_pStatus->setText(QStringLiteral("中止しました。"));
+    } else if (!result.status.ok()) {
+        m_pStatus->setText(QString::fromStdString(result.status.message()));
     } else if (CStatsJob::Kind(m_pKind->currentData().toInt()) == CStatsJob::Kind::Plot && !result.plot.keywords.empty()) {
         m_pPlot->SetPlot(std::move(result.plot));
         m_pStack->setCurrentWidget(m_pPlotArea);

@@ -110,11 +110,11 @@ int MakeHitPage(std::string_view page, int cellParity, Scope scope, const Query&
 
   // Every character must be where the search found it.
   for (const KeywordHits& kh : hits.keywords) {
-    if (kh.keyword >= query.keywords.size()) return -1;
+    if (kh.keyword >= query.keywords.size()) return kHitsDoNotFit;
     for (std::size_t h = 0; h < kh.Count(); ++h)
       for (std::size_t j = 0; j < kh.Readers(); ++j) {
         const std::uint32_t pos = kh.At(h, j);
-        if (pos >= chars.size() || !SlotHolds(kh.readerSlots[j], chars[pos].codePoint, variants)) return -1;
+        if (pos >= chars.size() || !SlotHolds(kh.readerSlots[j], chars[pos].codePoint, variants)) return kHitsDoNotFit;
       }
   }
 

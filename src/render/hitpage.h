@@ -33,7 +33,7 @@ namespace nadr {
 // numbered in the order in which the variant expansion of the whole query
 // first names them, each form's hits in text order.
 //
-// Returns -1 and leaves `out` untouched when the hits do not fit the page:
+// Returns kHitsDoNotFit and leaves `out` untouched when the hits do not fit the page:
 // a position past its indexed characters, or a character that is not the
 // one the search found there (a page whose positions were numbered by other
 // rules than this builder's). `cellParity` and `scope` are those of
@@ -47,6 +47,9 @@ struct HitAnchor {
   std::uint32_t position = 0;
   int anchor = 0;
 };
+// MakeHitPage's answer when the hits do not fit the page (any other value
+// is the number of anchors).
+enum : int { kHitsDoNotFit = -1 };
 int MakeHitPage(std::string_view page, int cellParity, Scope scope, const Query& query, const DocumentHits& hits,
                 const VariantTable* variants, std::vector<char>& out, std::vector<HitAnchor>* anchors = nullptr);
 

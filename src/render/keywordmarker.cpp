@@ -110,7 +110,7 @@ int MakeKeywordHitPage(std::string_view page, int cellParity, std::u16string_vie
   bool applied = false;
   for (std::u16string_view keyword : SplitKeywords(keywords)) {
     std::string bytes;
-    Utf16ToUtf8(keyword, bytes, 1);
+    Utf16ToUtf8(keyword, bytes, kUtf16Lenient);
     if (!done.insert(bytes).second) continue;
     out.clear();
     MarkKeyword(std::string_view(current.data(), current.size()), out, bytes, cellParity, scope, anchor);

@@ -29,7 +29,7 @@ int OpenResultPage(const CIndex& index, const Query& query, bool variants, Scope
   }
   const int count =
       MakeHitPage(page, cellParity, scope, query, hits, variants ? &index.Variants() : nullptr, out, anchors);
-  if (count >= 0) return count;
+  if (count != kHitsDoNotFit) return count;
   if (anchors) anchors->clear();
   const std::u16string keywords = query.Text();
   if (variants) return MakeVariantHitPage(page, cellParity, index.Variants(), out, keywords, pageScope);

@@ -106,7 +106,7 @@ std::vector<Token> Tokenize(const VariantTable& table, std::u16string_view keywo
       t.key = g < 0 ? r.codePoint : 0x80000000u + static_cast<std::uint32_t>(g);
       for (std::uint32_t alternative : AlternativesOf(table, r.codePoint)) {
         std::string form;
-        Utf16ToUtf8(Utf16Of(alternative), form, 1);
+        Utf16ToUtf8(Utf16Of(alternative), form, kUtf16Lenient);
         if (!form.empty() && std::find(t.forms.begin(), t.forms.end(), form) == t.forms.end())
           t.forms.push_back(std::move(form));
       }

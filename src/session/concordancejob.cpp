@@ -12,14 +12,12 @@ CConcordanceJob::Result CConcordanceJob::Run() const
     if (vecDocs.empty() || query.keywords.empty())
         return result;
     nadr::CIndex index;
-    if (!OpenIndex(index, result.strError))
+    result.status = OpenIndex(index);
+    if (!result.status.ok())
         return result;
     nadr::ContentsTable contents;
-    nadr::Status status;
-    if (!nadr::ReadContentsFile(strDataFolder, contents, &status)) {
-        result.strError = status.message();
+    if (!nadr::ReadContentsFile(strDataFolder, contents, &result.status))
         return result;
-    }
     const std::vector<nadr::SearchNodeTag> vecRows =
         nRangeItem == 0 ? nadr::BuildResultRowsWhole(*contents.m_pRootNode, vecDocs, vecHits).rows
                         : CSearchQuery::Rows(contents, nRangeItem, nadr::SearchResult{vecDocs, vecHits}).rows;

@@ -38,9 +38,9 @@ public:
 
     struct Result {
         std::vector<ConcordanceRow> rows;
-        // Empty on success; else why the index or the contents could not
+        // ok() on success; else why the index or the contents could not
         // be read.
-        std::string strError;
+        nadr::Status status;
     };
     // Builds the lines of every hit in the rows' documents, sorted as the
     // options ask, each labelled with its row's place.

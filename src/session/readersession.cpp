@@ -292,7 +292,7 @@ CWrittenFormsJob CReaderSession::MakeWrittenFormsJob() const
 
 bool CReaderSession::TakeWrittenForms(CWrittenFormsJob::Result result)
 {
-    if (result.nSearch != m_nSearch || !result.strError.empty())
+    if (result.nSearch != m_nSearch || !result.status.ok())
         return false;
     m_formFilter = std::move(result.table);
     m_vecForms = std::move(result.forms);

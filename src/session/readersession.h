@@ -87,10 +87,10 @@ public:
     // Opens the index of scope nScope (0, 1, 2; another value is the whole
     // text) in data folder strFolder and remembers the folder for
     // ReadContents and scope changes. False leaves the index closed;
-    // m_Index.LastError() says why.
+    // Index().LastError() says why.
     bool Open(const std::string& strFolder, int nScope = kWholeText);
     // Closes the index and opens the one of nScope in the same folder; the
-    // rows, the hits and the browsing stay. m_nScope is set even when the
+    // rows, the hits and the browsing stay. Scope() is set even when the
     // index cannot be opened.
     bool ChangeScope(int nScope);
 
@@ -159,7 +159,7 @@ public:
     // search had been made without it; ticking it brings them back. The
     // next search ticks every form again.
     struct FormRow {
-        std::size_t nKeyword = 0;  // in m_query.keywords
+        std::size_t nKeyword = 0;  // in LastQuery().keywords
         std::u16string strForm;
         std::uint64_t nHits = 0;   // in the rows of the range, every form ticked
         std::uint32_t nPages = 0;
@@ -249,6 +249,13 @@ public:
     // setting come back and it runs again. A range that is no record any
     // more leaves the range as it is.
     SearchOutcome RunHistoryEntry(const CSearchHistory::Entry& entry);
+    // The last search as the keyword history keeps it: its text as
+    // searched, the range chosen, the scope, the variant setting, the mode
+    // and the unit; RunHistoryEntry of it searches the same again.
+    CSearchHistory::Entry HistoryEntry() const
+    {
+        return {m_strKeywords, m_nRangeItem, m_nScope, m_bVariants, m_nMatchMode, m_matchUnit};
+    }
 
     // A page was written to strPath and shown: F3 steps through its
     // anchors from the one shown. An unmarked page leaves nothing to step.
@@ -260,6 +267,41 @@ public:
     bool CanNextHit() const { return m_hits.CanNextHit(); }
     std::string StepHit(int nDelta) { return m_hits.StepHit(nDelta); }
 
+    // The last search: its query as typed (U+3000 made U+0020), its mode,
+    // unit and variant setting; the result pages are marked with them.
+    const std::u16string& Keywords() const { return m_strKeywords; }
+    const nadr::Query& LastQuery() const { return m_query; }
+    int MatchMode() const { return m_nMatchMode; }
+    nadr::MatchUnit Unit() const { return m_matchUnit; }
+    bool Variants() const { return m_bVariants; }
+    // Scope of the open index and of the marking (kWholeText ..).
+    int Scope() const { return m_nScope; }
+    // Documents of the last search and their hit counts, parallel, before
+    // the range was applied, without the forms left out.
+    const std::vector<std::uint32_t>& FoundDocs() const { return m_arrDocs; }
+    const std::vector<std::uint32_t>& FoundHits() const { return m_arrHits; }
+    // Every row of the last search in the order chosen (not only the list
+    // page on show).
+    const std::vector<nadr::SearchNodeTag>& Rows() const { return m_vecResults; }
+    // The list paging, the order of the rows, the hits of the result page
+    // on screen and the page read; commands change them.
+    const CResultPager& Pager() const { return m_pager; }
+    const CResultOrder& Order() const { return m_order; }
+    const CHitState& Hits() const { return m_hits; }
+    const CBrowseState& Browse() const { return m_browse; }
+    const nadr::CIndex& Index() const { return m_Index; }
+    const nadr::ContentsTable& Contents() const { return m_Contents; }
+
+    // "<" (nDelta -1) and ">" (+1) under the result list: true when the
+    // list page changed.
+    bool StepListPage(int nDelta) { return nDelta < 0 ? m_pager.StepBack() : m_pager.StepForward(); }
+    // The list's page box as typed (on losing the focus, or Enter).
+    CResultPager::CommitResult CommitListPage(std::u16string_view typed) { return m_pager.Commit(typed); }
+    // The reader leaves the data set: the index files are let go (the
+    // rows, the contents and the page read stay until the session ends).
+    void CloseIndex() { m_Index.Close(); }
+
+private:
     // The last search: its query as typed (U+3000 made U+0020), its mode
     // and variant setting; the result pages are marked with them.
     std::u16string m_strKeywords;
@@ -284,7 +326,6 @@ public:
     nadr::CIndex m_Index;
     nadr::ContentsTable m_Contents;
 
-private:
     struct SearchRun {
         CSearchQuery::Check check = CSearchQuery::Check::Ok;
         std::u16string strQuery;

@@ -3,6 +3,7 @@
 // last search, and the index it opens of its own (so that the session may
 // search again, change scope or close while the job runs). No Qt.
 
+#include "data/error.h"
 #include "data/index.h"
 #include "query/query.h"
 
@@ -14,7 +15,7 @@ struct CSearchJob {
     nadr::Query query;
     bool bVariants = true;
 
-    // Opens the index of the scope in the data folder; false with
-    // strError saying why.
-    bool OpenIndex(nadr::CIndex& index, std::string& strError) const;
+    // Opens the index of the scope in the data folder; ok() when open,
+    // else the index's own error (which file, what is wrong with it).
+    nadr::Status OpenIndex(nadr::CIndex& index) const;
 };

@@ -9,7 +9,8 @@ CWrittenFormsJob::Result CWrittenFormsJob::Run() const
     if (vecDocs.empty() || !query.ok())
         return result;
     nadr::CIndex index;
-    if (!OpenIndex(index, result.strError))
+    result.status = OpenIndex(index);
+    if (!result.status.ok())
         return result;
     result.table = nadr::FormFilter::Count(index, query, bVariants, vecDocs);
     result.forms = result.table.Forms(vecRangeDocs);

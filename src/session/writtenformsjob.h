@@ -28,8 +28,8 @@ public:
         std::uint64_t nSearch = 0;
         nadr::FormFilter table;
         std::vector<nadr::FormTally> forms;  // of the range
-        // Empty on success; else why the index could not be opened.
-        std::string strError;
+        // ok() on success; else why the index could not be opened.
+        nadr::Status status;
     };
     Result Run() const;
 };

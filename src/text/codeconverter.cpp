@@ -50,19 +50,19 @@ int Utf16ToUtf8(std::u16string_view source, std::string& target, int lenient) {
   for (std::size_t i = 0; i < source.size(); ++i) {
     std::uint32_t u = source[i];
     if (IsHighSurrogate(u)) {
-      if (i + 1 == source.size()) return 1;
+      if (i + 1 == source.size()) return kUtf16EndsInsidePair;
       if (IsLowSurrogate(source[i + 1])) {
         AppendUtf8(0x10000 + (u - 0xD800) * 0x400 + (source[i + 1] - 0xDC00u), target);
         ++i;
         continue;
       }
-      if (!lenient) return 3;
-    } else if (IsLowSurrogate(u) && !lenient) {
-      return 3;
+      if (lenient == kUtf16Strict) return kUtf16Unpaired;
+    } else if (IsLowSurrogate(u) && lenient == kUtf16Strict) {
+      return kUtf16Unpaired;
     }
     AppendUtf8(u, target);
   }
-  return 0;
+  return kUtf16Converted;
 }
 
 int Utf16ToUtf8(const std::vector<char16_t>& source, std::vector<char>& target, int lenient) {
@@ -86,7 +86,7 @@ std::u16string Utf8ToUtf16(std::string_view text) {
 
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
-  Utf16ToUtf8(text, out, 1);
+  Utf16ToUtf8(text, out, kUtf16Lenient);
   return out;
 }
 

@@ -39,10 +39,21 @@ inline int SlotOfCodePoint(std::uint32_t c) {
 // Punctuation that an editor adds to a text (text/charclass.h).
 inline bool IsPunctuation(std::uint32_t c) { return text::IsPunctuation(c); }
 
-// Appends the UTF-8 form of `source` to `target`. Returns 0 when done, 1 when
-// the source ends inside a surrogate pair (the high surrogate is dropped), 3
-// when strict mode (lenient == 0) meets an unpaired surrogate. In lenient mode
-// an unpaired surrogate is written as the three bytes of its own value.
+// What Utf16ToUtf8 returns. The numbers are part of its contract: callers
+// that stored or compared them before the names existed still agree.
+enum Utf16ToUtf8Result : int {
+  kUtf16Converted = 0,       // every unit written
+  kUtf16EndsInsidePair = 1,  // the source ends after a high surrogate (dropped)
+  kUtf16Unpaired = 3,        // strict mode met an unpaired surrogate
+};
+// Its `lenient` argument.
+enum Utf16ToUtf8Mode : int { kUtf16Strict = 0, kUtf16Lenient = 1 };
+
+// Appends the UTF-8 form of `source` to `target`. Returns kUtf16Converted
+// when done, kUtf16EndsInsidePair when the source ends inside a surrogate pair
+// (the high surrogate is dropped), kUtf16Unpaired when strict mode
+// (kUtf16Strict) meets an unpaired surrogate. In lenient mode an unpaired
+// surrogate is written as the three bytes of its own value.
 int Utf16ToUtf8(std::u16string_view source, std::string& target, int lenient);
 int Utf16ToUtf8(const std::vector<char16_t>& source, std::vector<char>& target, int lenient);
 

@@ -49,13 +49,13 @@ TEST(Utf16ToUtf8Test, StatusAndBytes) {
     std::string bytes;
   };
   const Case cases[] = {
-      {u"a\u00E9一", 1, 0, "a\xC3\xA9\xE4\xB8\x80"},
-      {u"\xD840\xDC00", 1, 0, "\xF0\xA0\x80\x80"},
-      {u"一\xD840", 1, 1, "\xE4\xB8\x80"},            // ends inside a pair
-      {u"\xD840一", 1, 0, "\xED\xA1\x80\xE4\xB8\x80"},  // lone high, lenient
-      {u"\xDC00", 1, 0, "\xED\xB0\x80"},
-      {u"\xDC00", 0, 3, ""},
-      {u"a\xD840" u"b", 0, 3, "a"},
+      {u"a\u00E9一", kUtf16Lenient, kUtf16Converted, "a\xC3\xA9\xE4\xB8\x80"},
+      {u"\xD840\xDC00", kUtf16Lenient, kUtf16Converted, "\xF0\xA0\x80\x80"},
+      {u"一\xD840", kUtf16Lenient, kUtf16EndsInsidePair, "\xE4\xB8\x80"},
+      {u"\xD840一", kUtf16Lenient, kUtf16Converted, "\xED\xA1\x80\xE4\xB8\x80"},  // lone high
+      {u"\xDC00", kUtf16Lenient, kUtf16Converted, "\xED\xB0\x80"},
+      {u"\xDC00", kUtf16Strict, kUtf16Unpaired, ""},
+      {u"a\xD840" u"b", kUtf16Strict, kUtf16Unpaired, "a"},
   };
   for (const Case& c : cases) {
     std::string out = "x";

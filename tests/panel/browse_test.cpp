@@ -35,8 +35,8 @@ std::size_t DocOf(int nSlot, int nPage)
 void ExpectBrowsing(PanelFrame& fx, int nSlot, int nPage, int nMin, int nMax)
 {
     CLeftForm& panel = fx.Panel();
-    EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, nSlot);
-    EXPECT_EQ(panel.m_session.m_browse.m_nCurPage, nPage);
+    EXPECT_EQ(panel.m_session.Browse().m_nCurItem, nSlot);
+    EXPECT_EQ(panel.m_session.Browse().m_nCurPage, nPage);
     EXPECT_EQ(ReadFile(panel.m_strBrowsePage), StoredPage(DocOf(nSlot, nPage)));
     EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strBrowsePage));
     const CXSliderCtrl& slider = fx.Frame().m_wndToolBar.m_wndSlider;
@@ -80,7 +80,7 @@ TEST(Browse, TreeHoldsTheRecordsWithLevelOneAtTheTopAllCollapsed)
     EXPECT_EQ(panel.m_wndTab->tabText(1), QStringLiteral("検索"));
     EXPECT_EQ(panel.m_session.Range(), CSearchQuery::kWholeWork);
     EXPECT_EQ(panel.m_stcRange->text(), QStringLiteral("全書"));
-    EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, 0);
+    EXPECT_EQ(panel.m_session.Browse().m_nCurItem, 0);
     EXPECT_EQ(fx.View().GetLocationURL(), QStringLiteral("about:blank"));
     EXPECT_TRUE(RecordedMessages().isEmpty());
 }
@@ -94,15 +94,15 @@ TEST(Browse, SelectingItemsSetsTheRangeAndAVolumeShowsItsFirstPage)
         SCOPED_TRACE(pszPath);
         fx.SelectItem(nSlot);
         EXPECT_EQ(panel.m_session.Range(), nSlot);
-        EXPECT_EQ(panel.m_strRange, QString::fromUtf8(pszPath));
         EXPECT_EQ(panel.m_stcRange->text(), QString::fromUtf8(pszPath));
-        EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, 0);
+        EXPECT_EQ(panel.m_stcRange->text(), QString::fromUtf8(pszPath));
+        EXPECT_EQ(panel.m_session.Browse().m_nCurItem, 0);
         EXPECT_EQ(fx.View().GetLocationURL(), QStringLiteral("about:blank"));
     }
     // A volume: its first page too; a volume that starts at page 4 keeps
     // its page numbers.
     fx.SelectItem(kZhouyiVol2);
-    EXPECT_EQ(panel.m_strRange, QStringLiteral("經部\\周易\\卷二"));
+    EXPECT_EQ(panel.m_stcRange->text(), QStringLiteral("經部\\周易\\卷二"));
     ExpectBrowsing(fx, kZhouyiVol2, 4, 4, 5);
     // Choosing a book afterwards changes the range but not what is shown.
     fx.SelectItem(kShiji);
@@ -207,7 +207,7 @@ TEST(Browse, ReleasingTheSliderShowsThePageUnderTheThumb)
     QApplication::processEvents();
     // A key press moves the thumb; its release shows the page.
     QTest::keyPress(&slider, Qt::Key_Right);
-    EXPECT_EQ(fx.Panel().m_session.m_browse.m_nCurPage, 1) << "nothing changes before the key is released";
+    EXPECT_EQ(fx.Panel().m_session.Browse().m_nCurPage, 1) << "nothing changes before the key is released";
     QTest::keyRelease(&slider, Qt::Key_Right);
     ExpectBrowsing(fx, kShijiVol1, 2, 1, 250);
     QTest::keyClick(&slider, Qt::Key_End);
@@ -215,10 +215,10 @@ TEST(Browse, ReleasingTheSliderShowsThePageUnderTheThumb)
 
     // A drag ends with the mouse button's release.
     slider.SetPos(40);
-    EXPECT_EQ(fx.Panel().m_session.m_browse.m_nCurPage, 250) << "setting the position alone shows nothing";
+    EXPECT_EQ(fx.Panel().m_session.Browse().m_nCurPage, 250) << "setting the position alone shows nothing";
     QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(1, 1));
     QApplication::processEvents();
-    EXPECT_EQ(fx.Panel().m_session.m_browse.m_nCurPage, slider.GetPos());
+    EXPECT_EQ(fx.Panel().m_session.Browse().m_nCurPage, slider.GetPos());
     EXPECT_EQ(ReadFile(fx.Panel().m_strBrowsePage), StoredPage(DocOf(kShijiVol1, slider.GetPos())));
     EXPECT_EQ(slider.cursor().shape(), Qt::SizeHorCursor);
 }
@@ -231,7 +231,7 @@ TEST(Browse, MissingContentsAndIndexShowTheirMessagesAndLeaveThePanelUp)
                                                QStringLiteral("you delete data file!")}));
     CLeftForm& panel = fx.Panel();
     EXPECT_EQ(panel.m_wndTree->topLevelItemCount(), 0);
-    EXPECT_FALSE(panel.m_session.m_Index.IsOpen());
+    EXPECT_FALSE(panel.m_session.Index().IsOpen());
     EXPECT_TRUE(panel.m_stcRange->text().isEmpty());
     // Searching has no range to search.
     RecordedMessages().clear();

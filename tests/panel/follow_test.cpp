@@ -56,17 +56,17 @@ TEST(Follow, AnOpenedRowIsThePageReadByTheStepsTheSliderAndThePageBox)
     EXPECT_EQ(fx.Frame().m_wndToolBar.m_wndPageEdit.GetWindowText(), QStringLiteral("%1/15").arg(kDocCount));
     // ▶: page 16 of the same volume, not a page of 周易.
     fx.Frame().OnCommand(ID_NEXT_PAGE);
-    EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, kShijiVol1);
-    EXPECT_EQ(panel.m_session.m_browse.m_nCurPage, 16);
+    EXPECT_EQ(panel.m_session.Browse().m_nCurItem, kShijiVol1);
+    EXPECT_EQ(panel.m_session.Browse().m_nCurPage, 16);
     // Shown with the marks of the search standing, F3 ready for its hit.
-    const QString strShown = QString::fromStdString(panel.m_session.m_hits.m_strShownResult);
+    const QString strShown = QString::fromStdString(panel.m_session.Hits().m_strShownResult);
     EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(strShown, QStringLiteral("0000")));
     EXPECT_TRUE(ReadFile(strShown).contains("<a name=\"0000\""));
-    EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, 1);
+    EXPECT_EQ(panel.m_session.Hits().m_nHitCount, 1);
     EXPECT_EQ(fx.Frame().m_wndToolBar.m_wndSlider.GetPos(), 16);
     // The volume step continues from there too.
     fx.Frame().OnCommand(ID_NEXT_VOLUME);
-    EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, kShijiVol2);
+    EXPECT_EQ(panel.m_session.Browse().m_nCurItem, kShijiVol2);
 }
 
 TEST(Follow, AClickOnTheSelectedRowOpensItAgain)
@@ -78,14 +78,14 @@ TEST(Follow, AClickOnTheSelectedRowOpensItAgain)
     EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strResultPage1, QStringLiteral("0000")));
     fx.Frame().OnCommand(ID_NEXT_PAGE);  // browse away, to a page without 明月
     EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strResultPage2, QStringLiteral("0000")));
-    EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, 0);
+    EXPECT_EQ(panel.m_session.Hits().m_nHitCount, 0);
     ClickRow(fx, 0);  // already selected
     EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strResultPage1, QStringLiteral("0000")));
-    EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, 3);
+    EXPECT_EQ(panel.m_session.Hits().m_nHitCount, 3);
     ClickRow(fx, 1);  // another row: opened once
     EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strResultPage2, QStringLiteral("0000")));
-    EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, 1);
-    EXPECT_TRUE(panel.m_session.m_hits.m_bUseResultPage1) << "the other row's click opened one page, not two";
+    EXPECT_EQ(panel.m_session.Hits().m_nHitCount, 1);
+    EXPECT_TRUE(panel.m_session.Hits().m_bUseResultPage1) << "the other row's click opened one page, not two";
 }
 
 TEST(Follow, HeaderClicksSortTheWholeResultInCorpusOrderAndReverse)
@@ -94,7 +94,7 @@ TEST(Follow, HeaderClicksSortTheWholeResultInCorpusOrderAndReverse)
     CLeftForm& panel = fx.Panel();
     panel.SelectWholeWork();
     fx.Search(QStringLiteral("鶴"));  // 周易 page 4 and all 250 pages of 史記 卷一
-    ASSERT_EQ(panel.m_session.m_vecResults.size(), 251u);
+    ASSERT_EQ(panel.m_session.Rows().size(), 251u);
     QHeaderView& header = *panel.m_lstResults->header();
     const auto clickHeader = [&](int nCol) {
         QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -103,7 +103,7 @@ TEST(Follow, HeaderClicksSortTheWholeResultInCorpusOrderAndReverse)
     };
     panel.m_btnNext->click();  // list page 2 on show
     clickHeader(1);            // 書名: 周易 before 史記, as in the contents
-    EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, 1);
+    EXPECT_EQ(panel.m_session.Pager().m_nCurResultPage, 1);
     EXPECT_EQ(panel.m_lstResults->GetItemText(0, 1), QStringLiteral("周易"));
     EXPECT_EQ(panel.m_lstResults->GetItemCount(), 100);
     clickHeader(1);  // reversed: 周易 is the last row of the last list page
@@ -162,7 +162,7 @@ TEST(Follow, TheToolbarPageBoxGoesToATypedPageOfTheVolumeRead)
         box.setText(QString::fromUtf8(step.pszTyped));
         QTest::keyClick(&box, Qt::Key_Return);
         QApplication::processEvents();
-        EXPECT_EQ(panel.m_session.m_browse.m_nCurPage, step.nPageAfter);
+        EXPECT_EQ(panel.m_session.Browse().m_nCurPage, step.nPageAfter);
         EXPECT_EQ(box.GetWindowText(), QStringLiteral("%1/%2").arg(kDocCount).arg(step.nPageAfter));
         EXPECT_EQ(ReadFile(panel.m_strBrowsePage), StoredPage(7 + std::size_t(step.nPageAfter) - 1));
         EXPECT_EQ(fx.Frame().m_wndToolBar.m_wndSlider.GetPos(), step.nPageAfter);

@@ -187,7 +187,7 @@ TEST(Layout, TheSearchPlacesTheListAndThePagingBarWhereTheLayoutPassDoes)
             }
         }
         EXPECT_EQ(panel.m_lstResults->geometry().top(), 250);
-        EXPECT_EQ(panel.m_btnPrev->isVisible(), panel.m_session.m_pager.m_nResultPages > 0);
+        EXPECT_EQ(panel.m_btnPrev->isVisible(), panel.m_session.Pager().m_nResultPages > 0);
     }
 }
 

@@ -55,20 +55,20 @@ TEST(Reading, BackAndForwardAcrossBrowsingAndResultPages)
     fx.SelectItem(kJingBu);                // the range; still reading page 2
     fx.Search(QStringLiteral("明月"));
     fx.OpenRow(1);                         // 周易 卷二 page 5, one hit
-    ASSERT_EQ(panel.m_session.m_browse.m_nCurPage, 5);
+    ASSERT_EQ(panel.m_session.Browse().m_nCurPage, 5);
     EXPECT_TRUE(fx.Frame().m_pBackAction->isEnabled());
     EXPECT_FALSE(fx.Frame().m_pForwardAction->isEnabled());
 
     Keys(fx, QKeySequence(Qt::ALT | Qt::Key_Left));
-    EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, kZhouyiVol1);
-    EXPECT_EQ(panel.m_session.m_browse.m_nCurPage, 2);
+    EXPECT_EQ(panel.m_session.Browse().m_nCurItem, kZhouyiVol1);
+    EXPECT_EQ(panel.m_session.Browse().m_nCurPage, 2);
     // Marked with the search standing; 明月 has no hit on this page.
     EXPECT_EQ(fx.View().GetLocationURL(),
-              FileUrl(QString::fromStdString(panel.m_session.m_hits.m_strShownResult), QStringLiteral("0000")));
-    EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, 0);
+              FileUrl(QString::fromStdString(panel.m_session.Hits().m_strShownResult), QStringLiteral("0000")));
+    EXPECT_EQ(panel.m_session.Hits().m_nHitCount, 0);
     EXPECT_EQ(fx.Frame().m_wndToolBar.m_wndSlider.GetPos(), 2);
     Keys(fx, QKeySequence(Qt::ALT | Qt::Key_Left));
-    EXPECT_EQ(panel.m_session.m_browse.m_nCurPage, 1);
+    EXPECT_EQ(panel.m_session.Browse().m_nCurPage, 1);
     EXPECT_FALSE(fx.Frame().m_pBackAction->isEnabled());
 
     // A new search in between: forward still shows the old result page
@@ -76,10 +76,10 @@ TEST(Reading, BackAndForwardAcrossBrowsingAndResultPages)
     fx.Search(QStringLiteral("鶴"));
     Keys(fx, QKeySequence(Qt::ALT | Qt::Key_Right));
     Keys(fx, QKeySequence(Qt::ALT | Qt::Key_Right));
-    EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, kZhouyiVol2);
-    EXPECT_EQ(panel.m_session.m_browse.m_nCurPage, 5);
-    EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, 1);
-    const QString strShown = QString::fromStdString(panel.m_session.m_hits.m_strShownResult);
+    EXPECT_EQ(panel.m_session.Browse().m_nCurItem, kZhouyiVol2);
+    EXPECT_EQ(panel.m_session.Browse().m_nCurPage, 5);
+    EXPECT_EQ(panel.m_session.Hits().m_nHitCount, 1);
+    const QString strShown = QString::fromStdString(panel.m_session.Hits().m_strShownResult);
     EXPECT_TRUE(ReadFile(strShown).contains("<a name=\"0000\">"));
     EXPECT_FALSE(fx.Frame().m_pForwardAction->isEnabled());
 }
@@ -108,8 +108,8 @@ TEST(Reading, GoToOpensTheNamedPageOrSaysItNamesNone)
         field.setText(QString::fromUtf8(step.pszTyped));
         QTest::keyClick(&field, Qt::Key_Return);
         QApplication::processEvents();
-        EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, step.nSlot);
-        EXPECT_EQ(panel.m_session.m_browse.m_nCurPage, step.nPage);
+        EXPECT_EQ(panel.m_session.Browse().m_nCurItem, step.nSlot);
+        EXPECT_EQ(panel.m_session.Browse().m_nCurPage, step.nPage);
         EXPECT_EQ(RecordedMessages().size(), step.bMessage ? 1 : 0);
         if (step.bMessage) {
             EXPECT_EQ(RecordedMessages().constFirst().toStdString(), std::string(CCitation::kNotFoundMessage));
@@ -159,7 +159,7 @@ TEST(Reading, BookmarksAreAddedOpenedRenamedDeletedAndKept)
         fx.SelectItem(kShijiVol1);
         EXPECT_FALSE(menu.Open(0));
         EXPECT_EQ(RecordedMessages(), QStringList{CBookmarkMenu::GoneMessage()});
-        EXPECT_EQ(fx.Panel().m_session.m_browse.m_nCurItem, kShijiVol1) << "no other page opened";
+        EXPECT_EQ(fx.Panel().m_session.Browse().m_nCurItem, kShijiVol1) << "no other page opened";
         EXPECT_TRUE(menu.Remove(0));
 
         // Ctrl+D proposes the page's place as the name.
@@ -175,8 +175,8 @@ TEST(Reading, BookmarksAreAddedOpenedRenamedDeletedAndKept)
         EXPECT_TRUE(menu.Rename(0, QStringLiteral("鴻門")));
         fx.SelectItem(kZhouyiVol1);
         EXPECT_TRUE(menu.Open(0));
-        EXPECT_EQ(fx.Panel().m_session.m_browse.m_nCurItem, kShijiVol1);
-        EXPECT_EQ(fx.Panel().m_session.m_browse.m_nCurPage, 2);
+        EXPECT_EQ(fx.Panel().m_session.Browse().m_nCurItem, kShijiVol1);
+        EXPECT_EQ(fx.Panel().m_session.Browse().m_nCurPage, 2);
         // The menu lists it by name.
         QStringList vecTitles;
         for (QAction* pAction : menu.actions())
@@ -228,7 +228,7 @@ TEST(Reading, TheTextCellTakesTheRoomOnEvenAndOddPagesAndZoomAndVerticalAreKept)
         Evaluate(view, QStringLiteral("getComputedStyle(document.documentElement).writingMode == 'vertical-rl' ? 1 : 0")) == 1,
         20000);
     Keys(fx, QKeySequence(Qt::Key_F3));
-    EXPECT_EQ(fx.Panel().m_session.m_hits.m_nCurHit, 1);
+    EXPECT_EQ(fx.Panel().m_session.Hits().m_nCurHit, 1);
     pVertical->trigger();
     EXPECT_FALSE(view.ReadingStyle().IsVertical());
 }

@@ -60,8 +60,8 @@ TEST(Search, RowsAndSummaryForQueriesModesAndRanges)
         fx.Search(QString::fromUtf8(row.pszQuery), row.nMode);
         EXPECT_EQ(fx.ListedDocs(), row.vecDocs);
         EXPECT_EQ(fx.Panel().m_stcSummary->text(), Summary(row.vecDocs.size(), row.nHits));
-        EXPECT_EQ(fx.Panel().m_session.m_pager.m_nResultPages, row.vecDocs.empty() ? 0 : 1);
-        EXPECT_EQ(fx.Panel().m_session.m_pager.m_nCurResultPage, row.vecDocs.empty() ? 0 : 1);
+        EXPECT_EQ(fx.Panel().m_session.Pager().m_nResultPages, row.vecDocs.empty() ? 0 : 1);
+        EXPECT_EQ(fx.Panel().m_session.Pager().m_nCurResultPage, row.vecDocs.empty() ? 0 : 1);
         EXPECT_TRUE(RecordedMessages().isEmpty()) << RecordedMessages().join(QLatin1Char('\n')).toStdString();
     }
     // The columns and the labels of a row.
@@ -84,7 +84,7 @@ TEST(Search, RowsAndSummaryForQueriesModesAndRanges)
     // The query is kept as typed, full-width spaces made ordinary ones; the
     // search does not rewrite it.
     fx.Search(QStringLiteral("明月\u3000春風"), 1);
-    EXPECT_EQ(fx.Panel().m_session.m_strKeywords, u"明月 春風");
+    EXPECT_EQ(fx.Panel().m_session.Keywords(), u"明月 春風");
 }
 
 TEST(Search, ListPagesOfAHundredRowsWithThePager)
@@ -100,10 +100,10 @@ TEST(Search, ListPagesOfAHundredRowsWithThePager)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszQuery);
         fx.Search(QString::fromUtf8(row.pszQuery));
-        EXPECT_EQ(panel.m_session.m_vecResults.size(), row.nRows);
+        EXPECT_EQ(panel.m_session.Rows().size(), row.nRows);
         EXPECT_EQ(panel.m_stcSummary->text(), Summary(row.nRows, row.nRows));
-        EXPECT_EQ(panel.m_session.m_pager.m_nResultPages, row.nPages);
-        EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, 1);
+        EXPECT_EQ(panel.m_session.Pager().m_nResultPages, row.nPages);
+        EXPECT_EQ(panel.m_session.Pager().m_nCurResultPage, 1);
         // List page 1: the first 100 rows, pages 1 to 100 of 史記 卷一 (docs 7 on).
         ASSERT_EQ(panel.m_lstResults->GetItemCount(), 100);
         EXPECT_EQ(panel.m_lstResults->GetItemData(0), 7u);
@@ -127,12 +127,12 @@ TEST(Search, ListPagesOfAHundredRowsWithThePager)
         EXPECT_EQ(panel.m_btnPrev->isEnabled(), row.nPages > 1);
         EXPECT_EQ(panel.m_edtPage->text(), QString::number(row.nPages));
         panel.m_btnNext->click();  // disabled: nothing
-        EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, row.nPages);
+        EXPECT_EQ(panel.m_session.Pager().m_nCurResultPage, row.nPages);
         if (row.nPages > 1) {
             panel.OnNextResultPage();  // also when it arrives regardless
-            EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, row.nPages);
+            EXPECT_EQ(panel.m_session.Pager().m_nCurResultPage, row.nPages);
             panel.m_btnPrev->click();
-            EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, row.nPages - 1);
+            EXPECT_EQ(panel.m_session.Pager().m_nCurResultPage, row.nPages - 1);
             EXPECT_TRUE(panel.m_btnNext->isEnabled());
         }
     }
@@ -153,7 +153,7 @@ TEST(Search, PageBoxCommitGoesToATypedListPageOrRestoresTheCurrentOne)
         SCOPED_TRACE(row.pszTyped);
         panel.m_edtPage->setText(QString::fromUtf8(row.pszTyped));
         panel.CommitPageEdit();
-        EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, row.nPageAfter);
+        EXPECT_EQ(panel.m_session.Pager().m_nCurResultPage, row.nPageAfter);
         EXPECT_EQ(panel.m_edtPage->text(), QString::fromUtf8(row.pszBoxAfter));
         EXPECT_EQ(panel.m_edtPage->selectedText(), panel.m_edtPage->text()) << "the whole number is selected";
         EXPECT_EQ(panel.m_lstResults->GetItemData(0), quintptr(7 + (row.nPageAfter - 1) * 100));
@@ -164,7 +164,7 @@ TEST(Search, PageBoxCommitGoesToATypedListPageOrRestoresTheCurrentOne)
     panel.m_edtPage->setText(QStringLiteral("1"));
     panel.m_wndKeyword->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, 1);
+    EXPECT_EQ(panel.m_session.Pager().m_nCurResultPage, 1);
     EXPECT_EQ(panel.m_lstResults->GetItemData(0), 7u);
 }
 
@@ -174,7 +174,7 @@ TEST(Search, EnterInTheKeywordFieldSearchesAndInThePageBoxGoesToTheListPage)
     CLeftForm& panel = fx.Panel();
     fx.SelectItem(kShiBu);
     fx.Search(QStringLiteral("鳩"));  // one list page
-    ASSERT_EQ(panel.m_session.m_pager.m_nResultPages, 1);
+    ASSERT_EQ(panel.m_session.Pager().m_nResultPages, 1);
 
     // Enter in the keyword field searches.
     panel.m_wndKeyword->setFocus();
@@ -182,9 +182,9 @@ TEST(Search, EnterInTheKeywordFieldSearchesAndInThePageBoxGoesToTheListPage)
     panel.m_wndKeyword->setText(QStringLiteral("鷺"));
     QTest::keyClick(panel.m_wndKeyword, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(panel.m_session.m_vecResults.size(), 101u);
+    EXPECT_EQ(panel.m_session.Rows().size(), 101u);
     EXPECT_EQ(panel.m_stcSummary->text(), Summary(101, 101));
-    ASSERT_EQ(panel.m_session.m_pager.m_nResultPages, 2);
+    ASSERT_EQ(panel.m_session.Pager().m_nResultPages, 2);
 
     // With two list pages on show Enter in the keyword field still searches:
     // a new keyword and Enter replace the list.
@@ -192,23 +192,23 @@ TEST(Search, EnterInTheKeywordFieldSearchesAndInThePageBoxGoesToTheListPage)
     panel.m_edtPage->setText(QStringLiteral("2"));
     QTest::keyClick(panel.m_wndKeyword, Qt::Key_Enter);
     QApplication::processEvents();
-    EXPECT_EQ(panel.m_session.m_vecResults.size(), 100u);
-    EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, 1);
+    EXPECT_EQ(panel.m_session.Rows().size(), 100u);
+    EXPECT_EQ(panel.m_session.Pager().m_nCurResultPage, 1);
     EXPECT_EQ(panel.m_lstResults->GetItemCount(), 100);
 
     // Enter in the page box goes to the typed list page.
     panel.m_wndKeyword->setText(QStringLiteral("鶴"));
     QTest::keyClick(panel.m_wndKeyword, Qt::Key_Return);
     QApplication::processEvents();
-    ASSERT_EQ(panel.m_session.m_pager.m_nResultPages, 3);
+    ASSERT_EQ(panel.m_session.Pager().m_nResultPages, 3);
     panel.m_edtPage->setFocus();
     QApplication::processEvents();
     panel.m_edtPage->setText(QStringLiteral("3"));
     QTest::keyClick(panel.m_edtPage, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, 3);
+    EXPECT_EQ(panel.m_session.Pager().m_nCurResultPage, 3);
     EXPECT_EQ(panel.m_lstResults->GetItemCount(), 50);
-    EXPECT_EQ(panel.m_session.m_vecResults.size(), 250u);
+    EXPECT_EQ(panel.m_session.Rows().size(), 250u);
     EXPECT_TRUE(RecordedMessages().isEmpty());
 }
 
@@ -218,20 +218,20 @@ TEST(Search, RefusalsShowTheirMessagesAndARefusedQueryListsNothing)
     CLeftForm& panel = fx.Panel();
     fx.SelectItem(kShiBu);
     fx.Search(QStringLiteral("鶴"));
-    ASSERT_EQ(panel.m_session.m_vecResults.size(), 250u);
+    ASSERT_EQ(panel.m_session.Rows().size(), 250u);
 
     // Nothing typed: the message, and the last query stays.
     fx.Search(QString());
     EXPECT_EQ(RecordedMessages(), QStringList{QStringLiteral("何かキーワードを入力して検索をして下さい。")});
-    EXPECT_EQ(panel.m_session.m_strKeywords, u"鶴");
-    EXPECT_EQ(panel.m_session.m_vecResults.size(), 250u);
+    EXPECT_EQ(panel.m_session.Keywords(), u"鶴");
+    EXPECT_EQ(panel.m_session.Rows().size(), 250u);
 
     // No range: the message, no search.
     RecordedMessages().clear();
     panel.m_session.ChooseRange(0);
     fx.Search(QStringLiteral("雁"));
     EXPECT_EQ(RecordedMessages(), QStringList{QStringLiteral("検索範囲をまた指定していません。")});
-    EXPECT_EQ(panel.m_session.m_vecResults.size(), 250u);
+    EXPECT_EQ(panel.m_session.Rows().size(), 250u);
     EXPECT_EQ(panel.m_lstResults->GetItemCount(), 100);
 
     // A query the index refuses: a message naming what a keyword may hold,
@@ -244,9 +244,9 @@ TEST(Search, RefusalsShowTheirMessagesAndARefusedQueryListsNothing)
     EXPECT_TRUE(RecordedMessages().constFirst().startsWith(
         QString::fromUtf8(CSearchQuery::kRefusedMessage.data(), qsizetype(CSearchQuery::kRefusedMessage.size()))));
     EXPECT_TRUE(RecordedMessages().constFirst().contains(QStringLiteral("1 字目"))) << RecordedMessages().constFirst().toStdString();
-    EXPECT_TRUE(panel.m_session.m_vecResults.empty());
+    EXPECT_TRUE(panel.m_session.Rows().empty());
     EXPECT_EQ(panel.m_lstResults->GetItemCount(), 0);
-    EXPECT_EQ(panel.m_session.m_pager.m_nResultPages, 0);
+    EXPECT_EQ(panel.m_session.Pager().m_nResultPages, 0);
     EXPECT_EQ(panel.m_stcSummary->text(), Summary(0, 0));
     EXPECT_FALSE(panel.m_btnPrev->isVisible());
 }
@@ -269,12 +269,13 @@ TEST(Search, ScopeRadiosReopenTheIndexAndHighlightTheNextRowWithTheirScope)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.nButton);
-        panel.m_session.m_nScope = -1;  // so that the click is seen to set it
+        // Another scope behind the panel's back, so that the click is seen to set it.
+        panel.m_session.ChangeScope((row.nScope + 1) % 3);
         QTest::mouseClick(panel.m_radScope[row.nButton], Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_TRUE(panel.m_radScope[row.nButton]->isChecked());
-        EXPECT_EQ(panel.m_session.m_nScope, row.nScope);
-        EXPECT_TRUE(panel.m_session.m_Index.IsOpen());
+        EXPECT_EQ(panel.m_session.Scope(), row.nScope);
+        EXPECT_TRUE(panel.m_session.Index().IsOpen());
         fx.Search(QStringLiteral("秋月"));
         EXPECT_EQ(fx.ListedDocs(), row.vecDocs);
     }
@@ -287,10 +288,10 @@ TEST(Search, ScopeRadiosReopenTheIndexAndHighlightTheNextRowWithTheirScope)
     QTest::mouseClick(panel.m_radScope[2], Qt::LeftButton);
     EXPECT_EQ(fx.ListedDocs(), (std::vector<quintptr>{5, 1}));
     fx.OpenRow(1);
-    EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, 0);
+    EXPECT_EQ(panel.m_session.Hits().m_nHitCount, 0);
     QTest::mouseClick(panel.m_radScope[0], Qt::LeftButton);
     fx.OpenRow(1);
-    EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, 1);
+    EXPECT_EQ(panel.m_session.Hits().m_nHitCount, 1);
     EXPECT_TRUE(RecordedMessages().isEmpty());
 }
 
@@ -305,8 +306,8 @@ TEST(Search, OptionsStartAsAndWholeTextWithVariantsAndAreReadAtEverySearch)
     EXPECT_EQ(panel.m_chkVariants->text(), QStringLiteral("簡繁・中日等の異体字の関連"));
     panel.m_chkVariants->setChecked(false);
     fx.Search(QStringLiteral("明月 春風"), 1);
-    EXPECT_EQ(panel.m_session.m_nMatchMode, 1);
-    EXPECT_FALSE(panel.m_session.m_bVariants);
+    EXPECT_EQ(panel.m_session.MatchMode(), 1);
+    EXPECT_FALSE(panel.m_session.Variants());
     // Writing back: the options stay as the user left them.
     EXPECT_TRUE(panel.m_radOr->isChecked());
     EXPECT_FALSE(panel.m_chkVariants->isChecked());
@@ -316,7 +317,7 @@ TEST(Search, OptionsStartAsAndWholeTextWithVariantsAndAreReadAtEverySearch)
     EXPECT_TRUE(panel.m_cmbUnit->isEnabled());
     panel.m_cmbUnit->setCurrentIndex(2);
     fx.Search(QStringLiteral("明月 春風"), 0);
-    EXPECT_EQ(panel.m_session.m_matchUnit, nadr::MatchUnit::kBook);
+    EXPECT_EQ(panel.m_session.Unit(), nadr::MatchUnit::kBook);
     EXPECT_EQ(panel.m_cmbUnit->currentIndex(), 2);
     EXPECT_FALSE(panel.m_wndKeyword->toolTip().isEmpty()) << "the field shows its syntax";
 }
@@ -331,13 +332,13 @@ TEST(Search, TheListOpensTheRowOnEnterSelectsSeveralRowsAndShowsTheOrderItsRowsA
     // Enter on a row of list page 2 opens that row; it does not search again.
     panel.m_btnNext->click();
     QApplication::processEvents();
-    ASSERT_EQ(panel.m_session.m_pager.m_nCurResultPage, 2);
+    ASSERT_EQ(panel.m_session.Pager().m_nCurResultPage, 2);
     fx.OpenRow(5);
     list.setFocus();
     QTest::keyClick(&list, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(panel.m_session.m_pager.m_nCurResultPage, 2);
-    EXPECT_EQ(panel.m_session.m_browse.m_nCurPage, 106);
+    EXPECT_EQ(panel.m_session.Pager().m_nCurResultPage, 2);
+    EXPECT_EQ(panel.m_session.Browse().m_nCurPage, 106);
 
     // Shift and Ctrl pick several rows; Ctrl+C copies them all.
     EXPECT_EQ(list.selectionMode(), QAbstractItemView::ExtendedSelection);

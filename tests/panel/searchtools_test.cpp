@@ -121,11 +121,11 @@ TEST(SearchTools, ClickingALineOpensItsPageAtThatHit)
     for (int nRow : {2, 0, 1}) {
         SCOPED_TRACE(nRow);
         emit panel.m_pConcordance->View()->clicked(model.index(nRow, CConcordanceModel::kHit));
-        const QString strFile = QString::fromStdString(panel.m_session.m_hits.m_strShownResult);
+        const QString strFile = QString::fromStdString(panel.m_session.Hits().m_strShownResult);
         EXPECT_EQ(fx.View().GetLocationURL(),
                   FileUrl(strFile, QString::fromStdString(CHitState::AnchorFragment(nRow)).mid(1)));
-        EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, 3);
-        EXPECT_EQ(panel.m_session.m_hits.m_nCurHit, nRow);
+        EXPECT_EQ(panel.m_session.Hits().m_nHitCount, 3);
+        EXPECT_EQ(panel.m_session.Hits().m_nCurHit, nRow);
         // The hit steps go on from the line's hit.
         EXPECT_EQ(fx.Enabled(ID_NEXT_RESULT), nRow < 2);
         EXPECT_EQ(fx.Enabled(ID_PREV_RESULT), nRow > 0);
@@ -160,7 +160,7 @@ TEST(SearchTools, TreeCountsPagesAndHitsOfTheWholeWorkAndSearchesAgainOnAClick)
     fx.SelectItem(kShiji);
     emit panel.m_wndTree->itemClicked(panel.m_vecTreeItems[kShiji], 0);
     QApplication::processEvents();
-    EXPECT_EQ(panel.m_session.m_vecResults.size(), 250u);
+    EXPECT_EQ(panel.m_session.Rows().size(), 250u);
     EXPECT_EQ(panel.m_stcRange->text(), QStringLiteral("史部\\史記"));
 
     // A refused query takes the counts away.
@@ -222,9 +222,9 @@ TEST(SearchTools, AHistoryEntryOfTheWholeWorkIsNamedAndRunAsSuch)
     QApplication::processEvents();
     EXPECT_EQ(panel.m_session.Range(), CSearchQuery::kWholeWork);
     EXPECT_EQ(panel.m_stcRange->text(), QStringLiteral("全書"));
-    EXPECT_EQ(panel.m_session.m_nScope, 0);
+    EXPECT_EQ(panel.m_session.Scope(), 0);
     EXPECT_TRUE(panel.m_radScope[0]->isChecked());
-    EXPECT_EQ(panel.m_session.m_vecResults.size(), 251u);
+    EXPECT_EQ(panel.m_session.Rows().size(), 251u);
 }
 
 TEST(SearchTools, HistoryEntriesThatDifferInTheUnitOfAndAreToldApartAndRestoreIt)
@@ -256,7 +256,7 @@ TEST(SearchTools, ExportGoesToTheClipboardOrAFileWithEveryRow)
     fx.Search(QStringLiteral("鶴"));  // 250 rows over three list pages
     QMenu menu;
     exportmenu::AddActions(&menu, nullptr, QStringLiteral("検索結果"), [&](CTableExport::Format format) {
-        return CTableExport::ResultRows(format, panel.m_session.m_vecResults);
+        return CTableExport::ResultRows(format, panel.m_session.Rows());
     });
     ASSERT_EQ(menu.actions().size(), 4);
     menu.actions()[0]->trigger();
@@ -266,7 +266,7 @@ TEST(SearchTools, ExportGoesToTheClipboardOrAFileWithEveryRow)
 
     QTemporaryDir dir;
     const QString strPath = dir.filePath(QStringLiteral("用例.csv"));
-    const std::string strText = CTableExport::ResultRows(CTableExport::Format::Csv, panel.m_session.m_vecResults);
+    const std::string strText = CTableExport::ResultRows(CTableExport::Format::Csv, panel.m_session.Rows());
     EXPECT_TRUE(exportmenu::WriteFile(strPath, strText));
     EXPECT_EQ(ReadFile(strPath).toStdString(), strText);
     EXPECT_FALSE(exportmenu::WriteFile(dir.filePath(QStringLiteral("missing/x.csv")), strText));

@@ -59,7 +59,7 @@ TEST(SimilarFromThePage, TheViewsEntrySearchesTheSelectionAndThePlaceOpensMarked
     // Opened: a result file with the place marked, shown at its anchor.
     emit tab.List()->cellActivated(0, 0);
     QApplication::processEvents();
-    const QString strShown = QString::fromStdString(panel.m_session.m_hits.m_strShownResult);
+    const QString strShown = QString::fromStdString(panel.m_session.Hits().m_strShownResult);
     EXPECT_EQ(view.GetLocationURL(), FileUrl(strShown, QStringLiteral("0000")));
     QByteArray page = ShownPage(fx);
     EXPECT_TRUE(page.contains("<span class='similar'")) << page.toStdString();

@@ -52,14 +52,14 @@ TEST(ResultView, OpeningRowsWritesTheTwoFilesInTurnAndShowsTheFirstAnchor)
         const QString strFile = step.bFirstFile ? panel.m_strResultPage1 : panel.m_strResultPage2;
         const QByteArray page = ReadFile(strFile);
         EXPECT_EQ(CountAnchors(page), step.nAnchors);
-        EXPECT_EQ(panel.m_session.m_hits.m_nHitCount, step.nAnchors);
-        EXPECT_EQ(panel.m_session.m_hits.m_nCurHit, 0);
-        EXPECT_EQ(QString::fromStdString(panel.m_session.m_hits.m_strShownResult), strFile);
-        EXPECT_EQ(panel.m_session.m_hits.m_bUseResultPage1, !step.bFirstFile);
+        EXPECT_EQ(panel.m_session.Hits().m_nHitCount, step.nAnchors);
+        EXPECT_EQ(panel.m_session.Hits().m_nCurHit, 0);
+        EXPECT_EQ(QString::fromStdString(panel.m_session.Hits().m_strShownResult), strFile);
+        EXPECT_EQ(panel.m_session.Hits().m_bUseResultPage1, !step.bFirstFile);
         EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(strFile, QStringLiteral("0000")));
         // The page is the highlighted result page of that document.
         std::vector<char> expected;
-        nadr::OpenResultPage(panel.m_session.m_Index, nadr::ParseQuery(u"明月"), true, nadr::Scope::kWhole,
+        nadr::OpenResultPage(panel.m_session.Index(), nadr::ParseQuery(u"明月"), true, nadr::Scope::kWhole,
                              static_cast<std::uint32_t>(fx.ListedDocs()[std::size_t(step.nRow)]), expected);
         EXPECT_EQ(page, QByteArray(expected.data(), qsizetype(expected.size())));
     }
@@ -67,8 +67,8 @@ TEST(ResultView, OpeningRowsWritesTheTwoFilesInTurnAndShowsTheFirstAnchor)
     QTRY_COMPARE_WITH_TIMEOUT(fx.View().url().toString(), FileUrl(panel.m_strResultPage2, QStringLiteral("0000")), 20000);
     // The row's page is the page read now (周易 卷一 page 1); the contents
     // tree and the range stay as they were.
-    EXPECT_EQ(panel.m_session.m_browse.m_nCurItem, kZhouyiVol1);
-    EXPECT_EQ(panel.m_session.m_browse.m_nCurPage, 1);
+    EXPECT_EQ(panel.m_session.Browse().m_nCurItem, kZhouyiVol1);
+    EXPECT_EQ(panel.m_session.Browse().m_nCurPage, 1);
     EXPECT_EQ(panel.m_session.Range(), CSearchQuery::kWholeWork);
 }
 
@@ -80,12 +80,12 @@ TEST(ResultView, SortingTheListKeepsEachRowWithItsPage)
     ASSERT_EQ(fx.ListedDocs(), (std::vector<quintptr>{0, 5, 1, 4}));
     fx.OpenRow(3);  // doc 4
     EXPECT_EQ(CountAnchors(ReadFile(panel.m_strResultPage1)), 1);
-    const int nHitsBefore = panel.m_session.m_hits.m_nHitCount;
+    const int nHitsBefore = panel.m_session.Hits().m_nHitCount;
     panel.m_lstResults->OnColumnClick(CSortListCtrl::kPageColumn);
     panel.m_lstResults->OnColumnClick(CSortListCtrl::kPageColumn);  // reversed
     EXPECT_EQ(fx.ListedDocs(), (std::vector<quintptr>{4, 1, 0, 5}));
     // Sorting is no new selection: nothing was opened again.
-    EXPECT_TRUE(panel.m_session.m_hits.m_bUseResultPage1 == false && panel.m_session.m_hits.m_nHitCount == nHitsBefore);
+    EXPECT_TRUE(panel.m_session.Hits().m_bUseResultPage1 == false && panel.m_session.Hits().m_nHitCount == nHitsBefore);
     fx.OpenRow(2);  // doc 0 now
     EXPECT_EQ(CountAnchors(ReadFile(panel.m_strResultPage2)), 3);
 }
@@ -116,7 +116,7 @@ TEST(ResultView, F3AndAltF3StepThroughTheAnchorsWithTheirEnablement)
         if (!step.key.isEmpty())
             QTest::keySequence(&fx.Frame(), step.key);
         QApplication::processEvents();
-        EXPECT_EQ(panel.m_session.m_hits.m_nCurHit, step.nHit);
+        EXPECT_EQ(panel.m_session.Hits().m_nCurHit, step.nHit);
         EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(strFile, QStringLiteral("%1").arg(step.nHit, 4, 10, QLatin1Char('0'))));
         EXPECT_EQ(fx.Enabled(ID_PREV_RESULT), step.bPrev);
         EXPECT_EQ(fx.Enabled(ID_NEXT_RESULT), step.bNext);
@@ -127,7 +127,7 @@ TEST(ResultView, F3AndAltF3StepThroughTheAnchorsWithTheirEnablement)
     // does not bring the result page back.
     fx.SelectItem(kShangshuVol1);
     const QString strBrowsed = fx.View().GetLocationURL();
-    EXPECT_EQ(strBrowsed, FileUrl(QString::fromStdString(panel.m_session.m_hits.m_strShownResult), QStringLiteral("0000")));
+    EXPECT_EQ(strBrowsed, FileUrl(QString::fromStdString(panel.m_session.Hits().m_strShownResult), QStringLiteral("0000")));
     EXPECT_NE(strBrowsed, FileUrl(strFile, QStringLiteral("0000")));
     EXPECT_FALSE(fx.Enabled(ID_NEXT_RESULT));
     QTest::keySequence(&fx.Frame(), QKeySequence(Qt::Key_F3));
@@ -137,7 +137,7 @@ TEST(ResultView, F3AndAltF3StepThroughTheAnchorsWithTheirEnablement)
     // After a new search F3 reopens no page of the previous one.
     fx.OpenRow(0);
     fx.Search(QStringLiteral("春風"));
-    EXPECT_EQ(panel.m_session.m_hits.m_nCurHit, 0);
+    EXPECT_EQ(panel.m_session.Hits().m_nCurHit, 0);
     EXPECT_FALSE(fx.Enabled(ID_NEXT_RESULT));
     EXPECT_FALSE(fx.Enabled(ID_PREV_RESULT));
     const QString strBefore = fx.View().GetLocationURL();

@@ -161,7 +161,7 @@ TEST(WrittenForms, UntickingAFormSearchesAgainWithoutIt)
         EXPECT_EQ(fx.TreeCount(kFormsJingBu), row.strTreeCount);
         if (!row.vecDocs.empty()) {
             fx.OpenRow(0);
-            EXPECT_EQ(fx.Panel().m_session.m_hits.m_nHitCount, row.nAnchorsOfFirstRow);
+            EXPECT_EQ(fx.Panel().m_session.Hits().m_nHitCount, row.nAnchorsOfFirstRow);
         }
         EXPECT_EQ(fx.ConcordanceLines(), row.nLines);
         EXPECT_TRUE(fx.Box().isVisible()) << "the forms stay to be ticked again";

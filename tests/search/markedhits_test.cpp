@@ -88,7 +88,7 @@ TEST_P(MarkedHits, EveryHitTheSearchCountsIsMarked) {
           const int parity = CellParityOf(m_corpus.docs[found.docs[i]].page);
           std::vector<char> out;
           const int anchors = MakeHitPage(page, parity, scope, query, hits, variants ? &index.Variants() : nullptr, out);
-          ASSERT_GE(anchors, 0) << "the hits do not fit the page";
+          ASSERT_NE(anchors, kHitsDoNotFit);
 
           // Plain keywords and keywords with "?": every counted hit is
           // marked. With "*", overlapping hits are marked once.

@@ -12,7 +12,7 @@ struct OpenedSession {
     CReaderSession session;
     explicit OpenedSession(const std::string& strFolder)
     {
-        EXPECT_TRUE(session.Open(strFolder)) << session.m_Index.LastError().message();
+        EXPECT_TRUE(session.Open(strFolder)) << session.Index().LastError().message();
         EXPECT_TRUE(session.ReadContents());
     }
 };

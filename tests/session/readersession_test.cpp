@@ -82,7 +82,7 @@ struct SessionFixture : OpenedSession {
     std::vector<std::uint32_t> Docs() const
     {
         std::vector<std::uint32_t> v;
-        for (const nadr::SearchNodeTag& row : session.m_vecResults)
+        for (const nadr::SearchNodeTag& row : session.Rows())
             v.push_back(row.doc);
         return v;
     }
@@ -139,21 +139,21 @@ TEST(ReaderSession, SearchChecksTheQueryAndListsTheRowsOfTheRange)
         // Rows of an earlier search, to see whether a refusal keeps them.
         ASSERT_EQ(fx.session.Search(u"鶴", 0, true, kZhouyi).check, Check::Ok);
         ASSERT_EQ(fx.Docs(), std::vector<std::uint32_t>{3});
-        fx.session.m_hits.m_nCurHit = 2;
+        fx.session.StepHit(2);
 
         const CReaderSession::SearchOutcome outcome = fx.session.Search(row.pszTyped, row.nMode, true, row.nRange);
         EXPECT_EQ(outcome.check, row.check);
-        EXPECT_EQ(fx.session.m_hits.m_nCurHit, 0) << "every search command starts at the first hit";
+        EXPECT_EQ(fx.session.Hits().m_nCurHit, 0) << "every search command starts at the first hit";
         const bool bChanged = *row.pszSummary != '\0';
         EXPECT_EQ(outcome.bRowsChanged, bChanged);
         if (!bChanged) {
             EXPECT_EQ(fx.Docs(), std::vector<std::uint32_t>{3}) << "the last search's rows stay";
-            EXPECT_EQ(fx.session.m_strKeywords, u"鶴");
+            EXPECT_EQ(fx.session.Keywords(), u"鶴");
             continue;
         }
         EXPECT_EQ(outcome.strSummary, row.pszSummary);
         EXPECT_EQ(fx.Docs(), row.vecDocs);
-        EXPECT_EQ(fx.session.m_pager.m_nResultPages, row.vecDocs.empty() ? 0 : 1);
+        EXPECT_EQ(fx.session.Pager().m_nResultPages, row.vecDocs.empty() ? 0 : 1);
         EXPECT_EQ(fx.session.CurrentRows().size(), row.vecDocs.size());
     }
 }
@@ -177,7 +177,7 @@ TEST(ReaderSession, AndMeetsOnAPageInAVolumeOrInABook)
             fx.session.Search(u"明月 鶴", 0, true, CSearchQuery::kWholeWork, row.unit);
         ASSERT_EQ(outcome.check, Check::Ok);
         EXPECT_EQ(fx.Docs(), row.vecDocs);
-        EXPECT_EQ(fx.session.m_matchUnit, row.unit);
+        EXPECT_EQ(fx.session.Unit(), row.unit);
     }
     // "or" has no unit: every page holding either keyword.
     fx.session.Search(u"明月 鶴", 1, true, kJingBu, nadr::MatchUnit::kBook);
@@ -189,14 +189,14 @@ TEST(ReaderSession, TheQueryIsKeptAsTypedWithItsModeAndVariants)
     SessionFixture fx;
     fx.session.Search(u"明月\u3000春風", 1, false, kJingBu);
     // Full-width spaces become ordinary ones; the search rewrites nothing.
-    EXPECT_EQ(fx.session.m_strKeywords, u"明月 春風");
-    EXPECT_EQ(fx.session.m_nMatchMode, 1);
-    EXPECT_FALSE(fx.session.m_bVariants);
+    EXPECT_EQ(fx.session.Keywords(), u"明月 春風");
+    EXPECT_EQ(fx.session.MatchMode(), 1);
+    EXPECT_FALSE(fx.session.Variants());
     // The documents and hit counts before the range, in the search's order.
-    ASSERT_EQ(fx.session.m_arrDocs.size(), fx.session.m_arrHits.size());
+    ASSERT_EQ(fx.session.FoundDocs().size(), fx.session.FoundHits().size());
     std::map<std::uint32_t, std::uint32_t> hitsByDoc;
-    for (std::size_t i = 0; i < fx.session.m_arrDocs.size(); ++i)
-        hitsByDoc[fx.session.m_arrDocs[i]] = fx.session.m_arrHits[i];
+    for (std::size_t i = 0; i < fx.session.FoundDocs().size(); ++i)
+        hitsByDoc[fx.session.FoundDocs()[i]] = fx.session.FoundHits()[i];
     EXPECT_EQ(hitsByDoc, (std::map<std::uint32_t, std::uint32_t>{{0, 3}, {1, 1}, {4, 1}}));
 }
 
@@ -204,20 +204,20 @@ TEST(ReaderSession, ListPagesOfAHundredRows)
 {
     SessionFixture fx;
     fx.session.Search(u"鶴", 0, true, kShiBu);
-    ASSERT_EQ(fx.session.m_vecResults.size(), 250u);
-    ASSERT_EQ(fx.session.m_pager.m_nResultPages, 3);
+    ASSERT_EQ(fx.session.Rows().size(), 250u);
+    ASSERT_EQ(fx.session.Pager().m_nResultPages, 3);
     struct Row {
         std::size_t nRows;
         std::uint32_t nFirstDoc;
     } pages[] = {{100, 5}, {100, 105}, {50, 205}};
     for (int p = 1; p <= 3; ++p) {
         SCOPED_TRACE(p);
-        EXPECT_EQ(fx.session.m_pager.m_nCurResultPage, p);
+        EXPECT_EQ(fx.session.Pager().m_nCurResultPage, p);
         const auto rows = fx.session.CurrentRows();
         ASSERT_EQ(rows.size(), pages[p - 1].nRows);
         EXPECT_EQ(rows.front().doc, pages[p - 1].nFirstDoc);
         EXPECT_EQ(rows.back().doc, pages[p - 1].nFirstDoc + pages[p - 1].nRows - 1);
-        fx.session.m_pager.StepForward();
+        fx.session.StepListPage(1);
     }
 }
 
@@ -249,14 +249,14 @@ TEST(ReaderSession, OpeningARowMarksTheLastSearchInTheCurrentScope)
         ASSERT_EQ(fx.session.Search(row.pszTyped, row.nMode, true, kJingBu).check, Check::Ok);
         // A scope chosen after the search: the rows stay, the index changes.
         ASSERT_TRUE(fx.session.ChangeScope(row.nScope));
-        EXPECT_EQ(fx.session.m_nScope, row.nScope);
-        EXPECT_TRUE(fx.session.m_Index.IsOpen());
-        EXPECT_FALSE(fx.session.m_vecResults.empty());
-        fx.session.m_hits.m_nCurHit = 5;
+        EXPECT_EQ(fx.session.Scope(), row.nScope);
+        EXPECT_TRUE(fx.session.Index().IsOpen());
+        EXPECT_FALSE(fx.session.Rows().empty());
+        fx.session.StepHit(5);
         const CReaderSession::RowPage page = fx.session.OpenRow(row.nDoc);
         EXPECT_EQ(page.nAnchors, row.nAnchors);
-        EXPECT_EQ(fx.session.m_hits.m_nHitCount, row.nAnchors);
-        EXPECT_EQ(fx.session.m_hits.m_nCurHit, 0);
+        EXPECT_EQ(fx.session.Hits().m_nHitCount, row.nAnchors);
+        EXPECT_EQ(fx.session.Hits().m_nCurHit, 0);
         ASSERT_FALSE(page.vecBytes.empty());
         const std::string strPage(page.vecBytes.begin(), page.vecBytes.end());
         EXPECT_EQ(strPage.find("<a name=\"0000\">") != std::string::npos, row.nAnchors > 0);
@@ -270,7 +270,7 @@ TEST(ReaderSession, ARefusedRangeKeepsTheQueryTheRowsAreMarkedWith)
     SessionFixture fx;
     ASSERT_EQ(fx.session.Search(u"明月", 0, true, kJingBu).check, Check::Ok);
     ASSERT_EQ(fx.session.Search(u"春風", 0, true, 0).check, Check::NoRange);
-    EXPECT_EQ(fx.session.m_strKeywords, u"明月");
+    EXPECT_EQ(fx.session.Keywords(), u"明月");
     EXPECT_EQ(fx.session.OpenRow(0).nAnchors, 3);
 }
 
@@ -282,7 +282,7 @@ TEST(ReaderSession, BrowsingStepsThroughPagesAndVolumes)
     EXPECT_FALSE(s.GoToPage(2).bShown) << "no volume browsed yet";
 
     ASSERT_TRUE(s.SelectVolume(kZhouyiVol2).bShown);
-    EXPECT_EQ(s.m_browse.m_nCurPage, 4);
+    EXPECT_EQ(s.Browse().m_nCurPage, 4);
     EXPECT_EQ(s.PageCounterText(), std::to_string(kDocCount) + "/4");
     ASSERT_TRUE(s.SliderRange(kZhouyiVol2));
     EXPECT_EQ(s.SliderRange(kZhouyiVol2)->nMin, 4);
@@ -292,7 +292,7 @@ TEST(ReaderSession, BrowsingStepsThroughPagesAndVolumes)
     EXPECT_FALSE(s.CanPrevPage());
     EXPECT_TRUE(s.CanNextPage());
     s.StepPage(1);
-    EXPECT_EQ(s.m_browse.m_nCurPage, 5);
+    EXPECT_EQ(s.Browse().m_nCurPage, 5);
     EXPECT_FALSE(s.CanNextPage());
 
     // Volumes: across books and categories, and nothing past the ends.
@@ -303,16 +303,16 @@ TEST(ReaderSession, BrowsingStepsThroughPagesAndVolumes)
     } steps[] = {{1, kShijiVol1, 1}, {1, 0, 1}, {-1, kZhouyiVol2, 4}, {-1, kZhouyiVol1, 1}, {-1, 0, 1}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.nDelta);
-        const int nBefore = s.m_browse.m_nCurItem;
+        const int nBefore = s.Browse().m_nCurItem;
         EXPECT_EQ(s.StepVolume(step.nDelta).nSlot, step.nSlot);
-        EXPECT_EQ(s.m_browse.m_nCurItem, step.nSlot ? step.nSlot : nBefore);
-        EXPECT_EQ(s.m_browse.m_nCurPage, step.nPageAfter);
+        EXPECT_EQ(s.Browse().m_nCurItem, step.nSlot ? step.nSlot : nBefore);
+        EXPECT_EQ(s.Browse().m_nCurPage, step.nPageAfter);
     }
 
     // The slider's end goes to any page of the volume.
     ASSERT_TRUE(s.SelectVolume(kShijiVol1).bShown);
     EXPECT_TRUE(s.GoToPage(120).bShown);
-    EXPECT_EQ(s.m_browse.m_nCurPage, 120);
+    EXPECT_EQ(s.Browse().m_nCurPage, 120);
     EXPECT_EQ(s.PageCounterText(), std::to_string(kDocCount) + "/120");
 }
 
@@ -346,8 +346,9 @@ TEST(ReaderSession, HitsStepThroughTheAnchorsOfTheLastPageOpened)
 {
     SessionFixture fx;
     fx.session.Search(u"明月", 0, true, kJingBu);
-    ASSERT_EQ(fx.session.OpenRow(0).nAnchors, 3);
-    fx.session.m_hits.ResultPageShown("/tmp/windows1.html", 3);
+    const CReaderSession::RowPage first = fx.session.OpenRow(0);
+    ASSERT_EQ(first.nAnchors, 3);
+    fx.session.PageShown("/tmp/windows1.html", first);
     EXPECT_FALSE(fx.session.CanPrevHit());
     EXPECT_EQ(fx.session.StepHit(1), "#0001");
     EXPECT_EQ(fx.session.StepHit(1), "#0002");
@@ -356,10 +357,11 @@ TEST(ReaderSession, HitsStepThroughTheAnchorsOfTheLastPageOpened)
     // The hits belong to the page on screen: after a new search (or once
     // a browsed page is shown) F3 has nothing to bring back.
     fx.session.Search(u"鶴", 0, true, kShiBu);
-    EXPECT_EQ(fx.session.m_hits.m_nCurHit, 0);
+    EXPECT_EQ(fx.session.Hits().m_nCurHit, 0);
     EXPECT_FALSE(fx.session.CanNextHit() || fx.session.CanPrevHit());
-    ASSERT_EQ(fx.session.OpenRow(5).nAnchors, 1);
-    fx.session.m_hits.ResultPageShown("/tmp/windows2.html", 1);
+    const CReaderSession::RowPage other = fx.session.OpenRow(5);
+    ASSERT_EQ(other.nAnchors, 1);
+    fx.session.PageShown("/tmp/windows2.html", other);
     ASSERT_EQ(fx.session.Search(u"明月", 0, true, kJingBu).check, Check::Ok);
     ASSERT_EQ(fx.session.OpenRow(0).nAnchors, 3);
     EXPECT_TRUE(fx.session.CanNextHit());
@@ -374,21 +376,21 @@ TEST(ReaderSession, AnOpenedRowIsThePageReadForTheStepsTheSliderAndThePageBox)
     ASSERT_TRUE(s.SelectVolume(kZhouyiVol1).bShown);  // the volume last chosen in the contents
     ASSERT_EQ(s.Search(u"鶴", 0, true, kShiBu).check, Check::Ok);
     s.OpenRow(5 + 119);  // 史記 卷一 page 120
-    EXPECT_EQ(s.m_browse.m_nCurItem, kShijiVol1);
-    EXPECT_EQ(s.m_browse.m_nCurPage, 120);
+    EXPECT_EQ(s.Browse().m_nCurItem, kShijiVol1);
+    EXPECT_EQ(s.Browse().m_nCurPage, 120);
     EXPECT_EQ(s.PageCounterText(), std::to_string(kDocCount) + "/120");
     EXPECT_TRUE(s.CanPrevPage() && s.CanNextPage());
     s.StepPage(1);
-    EXPECT_EQ(s.DocumentPage(s.m_browse.m_nCurItem, 0, s.m_browse.m_nCurPage), StoredPage(5 + 120));
+    EXPECT_EQ(s.DocumentPage(s.Browse().m_nCurItem, 0, s.Browse().m_nCurPage), StoredPage(5 + 120));
     // A page typed into the toolbar's box: one of the volume read.
     EXPECT_TRUE(s.GoToTypedPage(u"255/200").bShown);
-    EXPECT_EQ(s.m_browse.m_nCurPage, 200);
+    EXPECT_EQ(s.Browse().m_nCurPage, 200);
     EXPECT_FALSE(s.GoToTypedPage(u"251").bShown);
     EXPECT_FALSE(s.GoToTypedPage(u"abc").bShown);
-    EXPECT_EQ(s.m_browse.m_nCurPage, 200);
+    EXPECT_EQ(s.Browse().m_nCurPage, 200);
     // The row of another volume moves the volume steps along.
     s.OpenRow(3);
-    EXPECT_EQ(s.m_browse.m_nCurItem, kZhouyiVol2);
+    EXPECT_EQ(s.Browse().m_nCurItem, kZhouyiVol2);
     EXPECT_EQ(s.StepVolume(1).nSlot, kShijiVol1);
 }
 
@@ -397,21 +399,21 @@ TEST(ReaderSession, SortingOrdersTheWholeResultNotOnlyTheListPageShown)
     SessionFixture fx;
     CReaderSession& s = fx.session;
     ASSERT_EQ(s.Search(u"鶴", 0, true, CSearchQuery::kWholeWork).check, Check::Ok);
-    ASSERT_EQ(s.m_vecResults.size(), 251u);  // 周易 卷二 page 4 and every page of 史記
-    s.m_pager.StepForward();
+    ASSERT_EQ(s.Rows().size(), 251u);  // 周易 卷二 page 4 and every page of 史記
+    s.StepListPage(1);
     EXPECT_TRUE(s.SortResults(CResultOrder::kBook));
-    EXPECT_EQ(s.m_pager.m_nCurResultPage, 1) << "a sorted result starts at its first list page";
+    EXPECT_EQ(s.Pager().m_nCurResultPage, 1) << "a sorted result starts at its first list page";
     EXPECT_EQ(s.CurrentRows().front().doc, 3u);
     EXPECT_TRUE(s.SortResults(CResultOrder::kBook));
     EXPECT_EQ(s.CurrentRows().front().bookName, u"史記");
-    EXPECT_EQ(s.m_vecResults.back().doc, 3u) << "周易 last, over all three list pages";
+    EXPECT_EQ(s.Rows().back().doc, 3u) << "周易 last, over all three list pages";
     EXPECT_TRUE(s.SortResults(CResultOrder::kPage));
     EXPECT_TRUE(s.SortResults(CResultOrder::kPage));
     EXPECT_EQ(s.CurrentRows().front().page, 250u);
     EXPECT_FALSE(s.SortResults(7));
     // A new search comes in its own order again.
     ASSERT_EQ(s.Search(u"鶴", 0, true, CSearchQuery::kWholeWork).check, Check::Ok);
-    EXPECT_EQ(s.m_order.m_nColumn, -1);
+    EXPECT_EQ(s.Order().m_nColumn, -1);
 }
 
 TEST(ReaderSession, TheWholeWorkIsARangeLabelledThroughEachCategory)
@@ -421,7 +423,7 @@ TEST(ReaderSession, TheWholeWorkIsARangeLabelledThroughEachCategory)
     ASSERT_EQ(outcome.check, Check::Ok);
     EXPECT_EQ(outcome.strSummary, "全部で 251 頁で、251 箇所でした。");
     std::map<std::u16string, int> categories;
-    for (const nadr::SearchNodeTag& row : fx.session.m_vecResults)
+    for (const nadr::SearchNodeTag& row : fx.session.Rows())
         ++categories[row.category];
     EXPECT_EQ(categories, (std::map<std::u16string, int>{{u"經部", 1}, {u"史部", 250}}));
 }
@@ -430,8 +432,8 @@ TEST(ReaderSession, AFolderWithoutADataSetLeavesTheSessionClosed)
 {
     CReaderSession session;
     EXPECT_FALSE(session.Open("/nonexistent/folder"));
-    EXPECT_FALSE(session.m_Index.IsOpen());
-    EXPECT_FALSE(session.m_Index.LastError().message().empty());
+    EXPECT_FALSE(session.Index().IsOpen());
+    EXPECT_FALSE(session.Index().LastError().message().empty());
     nadr::Status error;
     EXPECT_FALSE(session.ReadContents(&error));
     EXPECT_FALSE(error.message().empty());
@@ -442,7 +444,7 @@ TEST(ReaderSession, AFolderWithoutADataSetLeavesTheSessionClosed)
     EXPECT_FALSE(session.DocumentPage(1, 1, 1));
     EXPECT_EQ(session.OpenRow(0).nAnchors, 0);
     EXPECT_FALSE(session.ChangeScope(CReaderSession::kMainText));
-    EXPECT_EQ(session.m_nScope, CReaderSession::kMainText);
+    EXPECT_EQ(session.Scope(), CReaderSession::kMainText);
 }
 
 TEST(ReaderSession, TheRangeIsTheWholeWorkAtStartAndOnlyAChosenItemChangesIt)
@@ -477,9 +479,30 @@ TEST(ReaderSession, TheRangeIsTheWholeWorkAtStartAndOnlyAChosenItemChangesIt)
         SCOPED_TRACE(step.nChosen);
         EXPECT_EQ(s.ChooseRange(step.nChosen).bRowsChanged, step.bRowsChanged);
         EXPECT_EQ(s.Range(), step.nChosen);
-        EXPECT_EQ(s.m_vecResults.size(), step.nRows);
+        EXPECT_EQ(s.Rows().size(), step.nRows);
     }
     EXPECT_EQ(s.Search(u"鶴", 0, true).strSummary, "全部で 1 頁で、1 箇所でした。");
+}
+
+TEST(ReaderSession, TheLastSearchComesBackFromItsHistoryEntry)
+{
+    SessionFixture fx;
+    CReaderSession& s = fx.session;
+    // Every option away from its default, so that one not carried shows.
+    ASSERT_TRUE(s.ChangeScope(CReaderSession::kMainText));
+    s.ChooseRange(kJingBu);
+    ASSERT_EQ(s.Search(u"明月\u3000春風", 1, false, nadr::MatchUnit::kVolume).check, Check::Ok);
+    const std::vector<std::uint32_t> vecDocs = fx.Docs();
+    const CSearchHistory::Entry entry = s.HistoryEntry();
+    EXPECT_EQ(entry, (CSearchHistory::Entry{u"明月 春風", kJingBu, CReaderSession::kMainText, false, 1,
+                                            nadr::MatchUnit::kVolume}));
+    // Another search with other options, then the entry again.
+    ASSERT_TRUE(s.ChangeScope(CReaderSession::kWholeText));
+    s.ChooseRange(kShiBu);
+    s.Search(u"鶴", 0, true);
+    ASSERT_EQ(s.RunHistoryEntry(entry).check, Check::Ok);
+    EXPECT_EQ(s.HistoryEntry(), entry);
+    EXPECT_EQ(fx.Docs(), vecDocs);
 }
 
 TEST(ReaderSession, AHistoryEntryRunsWithItsOwnRangeScopeAndOptions)
@@ -491,9 +514,9 @@ TEST(ReaderSession, AHistoryEntryRunsWithItsOwnRangeScopeAndOptions)
     const CReaderSession::SearchOutcome outcome = s.RunHistoryEntry(entry);
     EXPECT_EQ(outcome.check, Check::Ok);
     EXPECT_EQ(s.Range(), CSearchQuery::kWholeWork);
-    EXPECT_EQ(s.m_nScope, CReaderSession::kAnnotations);
-    EXPECT_EQ(s.m_nMatchMode, 1);
-    EXPECT_FALSE(s.m_bVariants);
+    EXPECT_EQ(s.Scope(), CReaderSession::kAnnotations);
+    EXPECT_EQ(s.MatchMode(), 1);
+    EXPECT_FALSE(s.Variants());
     EXPECT_EQ(fx.Docs(), std::vector<std::uint32_t>{1}) << "秋月 in an annotation, 明月 in none";
     // A range that is no record any more: the range stays as it is.
     s.RunHistoryEntry({u"鶴", 99, CReaderSession::kWholeText, true, 0});
@@ -541,7 +564,7 @@ TEST(ReaderSession, EveryPageReadShowsTheMarksOfTheSearchStanding)
         EXPECT_TRUE(page.bMarked);
         EXPECT_EQ(page.nAnchors, reach.nAnchors);
         std::vector<char> vecRow;
-        nadr::OpenResultPage(s.m_Index, s.m_query, true, nadr::Scope::kWhole, std::uint32_t(reach.nDoc), vecRow);
+        nadr::OpenResultPage(s.Index(), s.LastQuery(), true, nadr::Scope::kWhole, std::uint32_t(reach.nDoc), vecRow);
         EXPECT_EQ(page.vecBytes, vecRow) << "the bytes a result row of that page shows";
         s.PageShown("/tmp/windows2.html", page);
         EXPECT_EQ(s.CanNextHit(), reach.nAnchors > 1);
@@ -565,7 +588,7 @@ TEST(ReaderSession, ANewSearchListsTheRowsInPageOrder)
     ASSERT_TRUE(s.SortResults(3));  // descending
     ASSERT_NE(fx.Docs(), vecFound);
     s.Search(u"鶴", 0, true);
-    EXPECT_LT(s.m_order.m_nColumn, 0) << "the header must show no order";
+    EXPECT_LT(s.Order().m_nColumn, 0) << "the header must show no order";
     EXPECT_EQ(fx.Docs(), vecFound);
 }
 
@@ -575,23 +598,23 @@ TEST(ReaderSession, ASimilarPlaceShowsItsMarksUntilASearchOrARowBringsTheSearchs
     CReaderSession& s = fx.session;
     s.Search(u"明月", 0, true);
     // 照我，明月。 ends 周易 卷一 page 1, 春風 begins page 2: the place runs on.
-    const nadr::VolumeRuns volumes = nadr::VolumeRuns::FromContents(*s.m_Contents.m_pRootNode);
+    const nadr::VolumeRuns volumes = nadr::VolumeRuns::FromContents(*s.Contents().m_pRootNode);
     nadr::SimilarOptions options;
     options.volumes = &volumes;
     nadr::SimilarResult found;
-    ASSERT_TRUE(nadr::FindSimilarPassages(s.m_Index, nadr::PassageCharacters("明月照我明月春風"), options, found).ok());
+    ASSERT_TRUE(nadr::FindSimilarPassages(s.Index(), nadr::PassageCharacters("明月照我明月春風"), options, found).ok());
     ASSERT_FALSE(found.passages.empty());
     const nadr::SimilarPassage place = found.passages.front();
     ASSERT_EQ(std::make_pair(place.doc, place.endDoc), std::make_pair(0u, 1u));
 
     const auto similarPage = [&](std::uint32_t nDoc) {
         std::vector<char> v;
-        EXPECT_EQ(nadr::OpenSimilarPage(s.m_Index, place, nDoc, v), 1);
+        EXPECT_EQ(nadr::OpenSimilarPage(s.Index(), place, nDoc, v), 1);
         return v;
     };
     const auto resultPage = [&](std::uint32_t nDoc) {
         std::vector<char> v;
-        nadr::OpenResultPage(s.m_Index, s.m_query, true, nadr::Scope::kWhole, nDoc, v);
+        nadr::OpenResultPage(s.Index(), s.LastQuery(), true, nadr::Scope::kWhole, nDoc, v);
         return v;
     };
     struct Step {

@@ -72,7 +72,7 @@ TEST(ConcordanceJob, LinesOfTheRangeWithTheirPlaces)
         SessionFixture fx;
         ASSERT_EQ(fx.session.Search(u"明月", 0, true, row.nRange).check, CSearchQuery::Check::Ok);
         const CConcordanceJob::Result result = fx.Concordance();
-        EXPECT_EQ(result.strError, "");
+        EXPECT_TRUE(result.status.ok()) << result.status.message();
         std::vector<std::uint32_t> vecDocs, vecPages;
         for (const ConcordanceRow& line : result.rows) {
             vecDocs.push_back(line.line.doc);
@@ -110,7 +110,7 @@ TEST(ConcordanceJob, RunsOnItsOwnCopiesAfterTheSessionMovesOn)
     // A new search, a scope change and closing do not reach the job.
     fx.session.Search(u"白日", 0, true, kJingBu);
     fx.session.ChangeScope(CReaderSession::kAnnotations);
-    fx.session.m_Index.Close();
+    fx.session.CloseIndex();
     EXPECT_EQ(job.Run().rows.size(), 3u);
 }
 
@@ -122,7 +122,8 @@ TEST(ConcordanceJob, MissingIndexIsAnErrorNotACrash)
     job.strDataFolder = "/nonexistent/data";
     const CConcordanceJob::Result result = job.Run();
     EXPECT_TRUE(result.rows.empty());
-    EXPECT_NE(result.strError, "");
+    EXPECT_FALSE(result.status.ok());
+    EXPECT_NE(result.status.message().find("/nonexistent/data"), std::string::npos) << result.status.message();
 }
 
 TEST(ReaderSessionTools, OpenRowAtHitScrollsToThatHitsAnchor)
@@ -136,7 +137,7 @@ TEST(ReaderSessionTools, OpenRowAtHitScrollsToThatHitsAnchor)
         const CReaderSession::RowPage page = fx.session.OpenRowAtHit(line.doc, line.keyword, line.position);
         EXPECT_EQ(page.nAnchors, 3);
         EXPECT_EQ(page.nHitAnchor, i) << "position " << line.position;
-        EXPECT_EQ(fx.session.m_hits.m_nCurHit, i);
+        EXPECT_EQ(fx.session.Hits().m_nCurHit, i);
     }
     // A position where no hit starts shows the page at its first hit.
     EXPECT_EQ(fx.session.OpenRowAtHit(0, 0, 2).nHitAnchor, 0);
@@ -231,7 +232,7 @@ TEST(TableExport, ResultRowsAndConcordanceLinesWithTheirPlaces)
 {
     SessionFixture fx;
     fx.session.Search(u"明月", 0, true, kShangshu);
-    EXPECT_EQ(CTableExport::ResultRows(CTableExport::Format::Tsv, fx.session.m_vecResults),
+    EXPECT_EQ(CTableExport::ResultRows(CTableExport::Format::Tsv, fx.session.Rows()),
               "類別\t書名\t巻\t頁\t箇所\tdoc\n經部\t尚書\t卷一\t1\t1\t2\n");
 
     std::vector<ConcordanceRow> vecLines = fx.Concordance().rows;

@@ -52,7 +52,7 @@ struct SessionFixture : OpenedSession {
     std::vector<std::uint32_t> Docs() const
     {
         std::vector<std::uint32_t> v;
-        for (const nadr::SearchNodeTag& row : session.m_vecResults)
+        for (const nadr::SearchNodeTag& row : session.Rows())
             v.push_back(row.doc);
         return v;
     }
@@ -123,7 +123,7 @@ TEST(WrittenForms, UntickingAFormSearchesAgainWithoutIt)
         EXPECT_EQ(strSummary, row.pszSummary);
         EXPECT_EQ(fx.Docs(), row.vecDocs);
         EXPECT_EQ(fx.session.OpenRow(0).nAnchors, row.nAnchorsOfDoc0);
-        EXPECT_EQ(fx.session.m_hits.m_nHitCount, row.nAnchorsOfDoc0);
+        EXPECT_EQ(fx.session.Hits().m_nHitCount, row.nAnchorsOfDoc0);
         EXPECT_EQ(fx.LineDocs(), row.vecLineDocs);
         const nadr::HitDistribution distribution = fx.session.Distribution();
         EXPECT_EQ(distribution.Of(*fx.session.NodeOfSlot(kJingBu)).hits +
@@ -157,7 +157,7 @@ TEST(WrittenForms, ANewSearchTicksEveryFormAgain)
     SessionFixture fx;
     fx.Search(u"國家");
     fx.session.SetFormTicked(0, u"国家", false);
-    fx.session.m_hits.m_nCurHit = 1;
+    fx.session.StepHit(1);
     fx.Search(u"國家");
     EXPECT_TRUE(fx.session.ExcludedForms().empty());
     EXPECT_EQ(fx.Docs(), (std::vector<std::uint32_t>{0, 1, 2}));

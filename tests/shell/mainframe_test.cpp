@@ -173,8 +173,12 @@ TEST(MainFrame, AcceleratorsReachTheirCommands)
         page.write("<html><body><a name=\"0000\"></a>a<a name=\"0001\"></a>b</body></html>");
     }
     fx.Frame().m_pBookView->Navigate(strPage);
-    fx.Frame().m_pLeftForm->m_session.m_hits.ResultPageShown(strPage.toStdString(), 3);
-    fx.Frame().m_pLeftForm->m_session.m_hits.m_nCurHit = 1;
+    CReaderSession::PageView shown;
+    shown.bShown = true;
+    shown.bMarked = true;
+    shown.nAnchors = 3;
+    shown.nHitAnchor = 1;
+    fx.Frame().m_pLeftForm->m_session.PageShown(strPage.toStdString(), shown);
     fx.Frame().UpdateCommandUI();
     CommandSpy spy(fx.Frame());
     struct Row {
