@@ -28,8 +28,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Tally {
-  std::size_t unmarked = 0;   // found pages with no anchor
-  std::size_t mismatched = 0; // found pages whose anchors differ from the hits' anchors
+  std::size_t unmarked = 0;    // found pages with no anchor
+  std::size_t mismatched = 0;  // found pages whose anchors differ from the hits' anchors
   double ms = 0;
 };
 
@@ -83,8 +83,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "marks_bench: %s\n", index.LastError().message().c_str());
     return 1;
   }
-  std::printf("variants %s; marked = hits marked where the search found them; text = keywords' text matched byte by byte\n",
-              variants ? "on" : "off");
+  std::printf(
+      "variants %s; marked = hits marked where the search found them; text = keywords' text matched byte by byte\n",
+      variants ? "on" : "off");
   std::printf("%-14s %8s %9s  %14s %14s  %14s %14s  %10s %10s\n", "query", "pages", "hits", "marked: none",
               "marked: !=", "text: none", "text: !=", "marked ms", "text ms");
   for (const std::string& text : queries) {
@@ -119,8 +120,8 @@ int main(int argc, char** argv) {
       byText.mismatched += comparable && static_cast<std::uint64_t>(textAnchors) != expected;
     }
     std::printf("%-14s %8zu %9llu  %14zu %14zu  %14zu %14zu  %10.1f %10.1f\n", text.c_str(), found.size(),
-                static_cast<unsigned long long>(found.TotalHits()), marked.unmarked, marked.mismatched,
-                byText.unmarked, byText.mismatched, marked.ms, byText.ms);
+                static_cast<unsigned long long>(found.TotalHits()), marked.unmarked, marked.mismatched, byText.unmarked,
+                byText.mismatched, marked.ms, byText.ms);
   }
   return 0;
 }

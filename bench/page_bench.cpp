@@ -68,9 +68,12 @@ std::u16string MakeQuery(const std::vector<std::uint32_t>& chars, int keywords) 
 
 const char* PathName(nadr::VariantPath path) {
   switch (path) {
-    case nadr::VariantPath::kPerKeyword: return "per keyword";
-    case nadr::VariantPath::kExpanded: return "whole expansion";
-    case nadr::VariantPath::kMatcher: return "matcher";
+    case nadr::VariantPath::kPerKeyword:
+      return "per keyword";
+    case nadr::VariantPath::kExpanded:
+      return "whole expansion";
+    case nadr::VariantPath::kMatcher:
+      return "matcher";
   }
   return "?";
 }
@@ -109,11 +112,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<std::uint32_t> chars = SearchedCharacters(page, cellParity);
-  std::printf("data set %s: %u documents; longest page: document %u, %u bytes, %zu searched characters\n",
-              data.c_str(), list.GetRecordCount(), longest, longestLength, chars.size());
-  std::printf("open = the whole result page (the document's hits looked up from the lists' starts, then\n"
-              "marked); skips = the same with the skip points a reader keeps after the first page it opens;\n"
-              "mark = marking the page with the hits already found (all in microseconds)\n");
+  std::printf("data set %s: %u documents; longest page: document %u, %u bytes, %zu searched characters\n", data.c_str(),
+              list.GetRecordCount(), longest, longestLength, chars.size());
+  std::printf(
+      "open = the whole result page (the document's hits looked up from the lists' starts, then\n"
+      "marked); skips = the same with the skip points a reader keeps after the first page it opens;\n"
+      "mark = marking the page with the hits already found (all in microseconds)\n");
   std::printf("%-9s %-8s %10s %10s %10s %10s %8s %9s  %s\n", "keywords", "variants", "open mean", "open best",
               "skips mean", "mark mean", "anchors", "bytes", "variant forms");
 
@@ -148,7 +152,8 @@ int main(int argc, char** argv) {
       for (int r = 0; r < repeat; ++r) {
         std::vector<char> marked;
         auto t0 = Clock::now();
-        nadr::MakeHitPage(page, cellParity, nadr::Scope::kWhole, query, hits, variants ? &index.Variants() : nullptr, marked);
+        nadr::MakeHitPage(page, cellParity, nadr::Scope::kWhole, query, hits, variants ? &index.Variants() : nullptr,
+                          marked);
         markTotal += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
       }
       std::string how = "-";
@@ -164,8 +169,8 @@ int main(int argc, char** argv) {
       } else {
         meanOff = mean;
       }
-      std::printf("%-9d %-8s %10.1f %10.1f %10.1f %10.1f %8d %9zu  %s\n", keywords, variants ? "on" : "off", mean,
-                  best, skipsTotal / repeat, markTotal / repeat, anchors, out.size(), how.c_str());
+      std::printf("%-9d %-8s %10.1f %10.1f %10.1f %10.1f %8d %9zu  %s\n", keywords, variants ? "on" : "off", mean, best,
+                  skipsTotal / repeat, markTotal / repeat, anchors, out.size(), how.c_str());
     }
   }
   return 0;

@@ -110,7 +110,10 @@ ScanKeyword CompileScanKeyword(const std::u16string& keyword, const nadr::Varian
     bool seen = false;
     for (std::uint32_t c : part) {
       if (c == '?') {
-        if (seen) ++place; else ++leading;
+        if (seen)
+          ++place;
+        else
+          ++leading;
         continue;
       }
       if (!seen) seen = true;
@@ -346,22 +349,28 @@ std::string FindRareCharacter(const CIndex& index) {
 int main(int argc, char** argv) {
   nadr::RetainFreedMemory();  // as the reader and nadr-cli do
   if (argc < 2) {
-    std::fprintf(stderr, "usage: search_bench DATA [--repeat N] [--cli PATH] [--rg | --rg-pages FILE] [--index-only]\n");
+    std::fprintf(stderr,
+                 "usage: search_bench DATA [--repeat N] [--cli PATH] [--rg | --rg-pages FILE] [--index-only]\n");
     return 2;
   }
   const std::string data = argv[1];
   int repeat = 5;
   std::string cli;
   bool rg = false;
-  std::string rgPages;  // where to keep ripgrep's input, to time it again alone
+  std::string rgPages;     // where to keep ripgrep's input, to time it again alone
   bool indexOnly = false;  // the index column alone, without the scan and FTS5
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--repeat" && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
-    else if (a == "--cli" && i + 1 < argc) cli = argv[++i];
-    else if (a == "--rg") rg = true;
-    else if (a == "--rg-pages" && i + 1 < argc) rg = true, rgPages = argv[++i];
-    else if (a == "--index-only") indexOnly = true;
+    if (a == "--repeat" && i + 1 < argc)
+      repeat = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--cli" && i + 1 < argc)
+      cli = argv[++i];
+    else if (a == "--rg")
+      rg = true;
+    else if (a == "--rg-pages" && i + 1 < argc)
+      rg = true, rgPages = argv[++i];
+    else if (a == "--index-only")
+      indexOnly = true;
   }
 
   CIndex index;
@@ -375,12 +384,11 @@ int main(int argc, char** argv) {
   const std::string rare = FindRareCharacter(index);
 
   const std::vector<BenchQuery> queries = {
-      {"不", false, "common"},        {"之", false, "common"},   {"鶴", false, "rarer"},
-      {rare, false, "2-5 docs"},      {"明月", false, "phrase"}, {"春風", false, "phrase"},
-      {"白日依山", false, "4 chars"}, {"明?光", false, "?"},     {"春*秋", false, "*"},
-      {"明月 春風", false, "and"},    {"明月 春風", true, "or"},
-      {"春*花*秋", false, "3 parts"}, {"山*水*雲", false, "3 parts"}, {"不*之*人", false, "3 parts"},
-      {"風*花*雪*月", false, "4 parts"},
+      {"不", false, "common"},        {"之", false, "common"},        {"鶴", false, "rarer"},
+      {rare, false, "2-5 docs"},      {"明月", false, "phrase"},      {"春風", false, "phrase"},
+      {"白日依山", false, "4 chars"}, {"明?光", false, "?"},          {"春*秋", false, "*"},
+      {"明月 春風", false, "and"},    {"明月 春風", true, "or"},      {"春*花*秋", false, "3 parts"},
+      {"山*水*雲", false, "3 parts"}, {"不*之*人", false, "3 parts"}, {"風*花*雪*月", false, "4 parts"},
   };
 
   struct Row {
@@ -485,10 +493,11 @@ int main(int argc, char** argv) {
   // 4. End to end, when asked.
   std::string rgFile;
   if (rg) {
-    rgFile = !rgPages.empty() ? rgPages
-                              : (std::filesystem::temp_directory_path() /
-                                 ("search_bench_pages_" + std::to_string(getpid()) + ".txt"))
-                                    .string();
+    rgFile =
+        !rgPages.empty()
+            ? rgPages
+            : (std::filesystem::temp_directory_path() / ("search_bench_pages_" + std::to_string(getpid()) + ".txt"))
+                  .string();
     std::ofstream out(rgFile, std::ios::binary);
     for (const std::string& u : utf8) out << u << '\n';
   }
@@ -523,13 +532,13 @@ int main(int argc, char** argv) {
   }
   if (!rgFile.empty() && rgPages.empty()) std::filesystem::remove(rgFile);
 
-  std::printf("data set %s: %zu documents, %llu indexed characters, %zu variant groups\n", data.c_str(),
-              texts.size(), static_cast<unsigned long long>(characters), variants.Groups().size());
+  std::printf("data set %s: %zu documents, %llu indexed characters, %zu variant groups\n", data.c_str(), texts.size(),
+              static_cast<unsigned long long>(characters), variants.Groups().size());
   std::printf("open index %.1f ms; decode texts %.1f ms; build FTS5 %.1f ms; rare character %s\n", openMs, loadMs,
               ftsBuildMs, rare.c_str());
   std::printf("times: median of %d (index), of %d (scan, FTS5)\n\n", repeat, std::min(repeat, 3));
-  std::printf("%-12s %-9s %-4s %7s %7s %7s %9s %-5s %9s %9s %9s %8s %8s %-5s", "query", "what", "var", "docs",
-              "scan", "fts", "hits", "same", "idx ms", "scan ms", "fts ms", "scan/idx", "fts/idx", "fts");
+  std::printf("%-12s %-9s %-4s %7s %7s %7s %9s %-5s %9s %9s %9s %8s %8s %-5s", "query", "what", "var", "docs", "scan",
+              "fts", "hits", "same", "idx ms", "scan ms", "fts ms", "scan/idx", "fts/idx", "fts");
   if (!cli.empty() || rg) std::printf(" %9s %9s %7s", "cli ms", "rg ms", "rg/cli");
   std::printf("\n");
   for (const Row& r : rows) {
@@ -556,8 +565,9 @@ int main(int argc, char** argv) {
   std::printf("\nwhole set through the index: %.2f ms with variants, %.2f ms without\n", setIdx[1], setIdx[0]);
   std::printf("peak resident memory: %ld KB after the index queries, %ld KB at the end (texts and FTS5 added)\n",
               peakIndex, PeakKilobytes());
-  std::printf("FTS5 finds documents only (no hits); its '*' has no 300-character bound. ripgrep cannot\n"
-              "\"and\" two keywords in one run (-1 there). cli: nadr-cli search --json as a whole process;\n"
-              "cli and rg run in turn, rg/cli the median of the pairs.\n");
+  std::printf(
+      "FTS5 finds documents only (no hits); its '*' has no 300-character bound. ripgrep cannot\n"
+      "\"and\" two keywords in one run (-1 there). cli: nadr-cli search --json as a whole process;\n"
+      "cli and rg run in turn, rg/cli the median of the pairs.\n");
   return 0;
 }

@@ -76,14 +76,22 @@ std::vector<std::uint32_t> Edited(const std::vector<WindowChar>& source, std::si
   for (const WindowChar& c : source) passage.push_back(c.c.codePoint);
   for (std::size_t k = 0; k < edits && passage.size() > kMinPassageLength; ++k) {
     const auto at = static_cast<std::size_t>(Uniform(rng, 0, static_cast<int>(passage.size()) - 1));
-    const auto other = [&] { return source[static_cast<std::size_t>(Uniform(rng, 0, static_cast<int>(source.size()) - 1))].c.codePoint + 1; };
+    const auto other = [&] {
+      return source[static_cast<std::size_t>(Uniform(rng, 0, static_cast<int>(source.size()) - 1))].c.codePoint + 1;
+    };
     int kind = Uniform(rng, 0, 3);
     // A passage of the longest length searched takes no added character.
     if (kind == 1 && passage.size() >= kMaxPassageLength) kind = 0;
     switch (kind) {
-      case 0: passage[at] = other(); break;
-      case 1: passage.insert(passage.begin() + static_cast<std::ptrdiff_t>(at), other()); break;
-      case 2: passage.erase(passage.begin() + static_cast<std::ptrdiff_t>(at)); break;
+      case 0:
+        passage[at] = other();
+        break;
+      case 1:
+        passage.insert(passage.begin() + static_cast<std::ptrdiff_t>(at), other());
+        break;
+      case 2:
+        passage.erase(passage.begin() + static_cast<std::ptrdiff_t>(at));
+        break;
       default: {
         const int g = table.GroupOf(passage[at]);
         if (g < 0) {
@@ -150,14 +158,19 @@ bool Parse(int argc, char** argv, Options& o) {
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     const bool value = i + 1 < argc;
-    if (a == "--length" && value) o.length = std::strtoul(argv[++i], nullptr, 10);
-    else if (a == "--queries" && value) o.queries = std::atoi(argv[++i]);
-    else if (a == "--seed" && value) o.seed = static_cast<unsigned>(std::atoi(argv[++i]));
-    else if (a == "--scan") o.scan = true;
+    if (a == "--length" && value)
+      o.length = std::strtoul(argv[++i], nullptr, 10);
+    else if (a == "--queries" && value)
+      o.queries = std::atoi(argv[++i]);
+    else if (a == "--seed" && value)
+      o.seed = static_cast<unsigned>(std::atoi(argv[++i]));
+    else if (a == "--scan")
+      o.scan = true;
     else if (a == "--rates" && value) {
       std::stringstream list(argv[++i]);
       for (std::string r; std::getline(list, r, ',');) o.rates.push_back(std::atof(r.c_str()));
-    } else return false;
+    } else
+      return false;
   }
   return true;
 }

@@ -78,7 +78,8 @@ std::size_t ScanPages(const nadr::CIndex& index) {
   nadr::SearchedTextReader reader;
   for (std::uint32_t d = 0; d < index.GetDocCount(); ++d) {
     if (!reader.Read(index, d)) continue;
-    for (const nadr::IndexedChar& c : reader.chars) ++counts[static_cast<std::size_t>(nadr::SlotOfCodePoint(c.codePoint))];
+    for (const nadr::IndexedChar& c : reader.chars)
+      ++counts[static_cast<std::size_t>(nadr::SlotOfCodePoint(c.codePoint))];
   }
   return static_cast<std::size_t>(std::count_if(counts.begin(), counts.end(), [](std::uint64_t n) { return n > 0; }));
 }
@@ -119,7 +120,8 @@ int main(int argc, char** argv) {
   // The book: the slot given, or the first record of level 2.
   const nadr::ContentsNodeTag* book = nullptr;
   for (int s = 1; s < contents.m_nNodeCount() && !book; ++s) {
-    const nadr::ContentsNodeTag* n = nadr::FindNode(contents.m_pRootNode.get(), contents.m_NodeItem[static_cast<std::size_t>(s)]);
+    const nadr::ContentsNodeTag* n =
+        nadr::FindNode(contents.m_pRootNode.get(), contents.m_NodeItem[static_cast<std::size_t>(s)]);
     if (n && (bookSlot ? s == bookSlot : n->level == 2)) book = n;
   }
   std::printf("median of %d; whole work (%u pages), whole text, variants on\n", repeat, whole.count);

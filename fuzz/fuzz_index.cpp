@@ -69,17 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     format::StoreU32(h + format::kNextBlockOffset + 4 * b, next == 0xFF ? format::kNoBlock : next % 6);
   }
   std::string postings(blocks * format::kBlockSize, '\0');
-  if (at < size) postings.replace(0, std::min(size - at, postings.size()), reinterpret_cast<const char*>(data + at),
-                                  std::min(size - at, postings.size()));
+  if (at < size)
+    postings.replace(0, std::min(size - at, postings.size()), reinterpret_cast<const char*>(data + at),
+                     std::min(size - at, postings.size()));
   std::span<const unsigned char> headerBytes(h, format::kNextBlockOffset + 4 * blocks);
 
   // Half the inputs (by the first byte's top bit) open the whole index with
   // its file list, the rest the index alone, which is what cursors read.
   CIndex index;
   const bool whole = data[0] & 0x80;
-  const Status opened = whole ? index.OpenBytes(headerBytes, Bytes(postings), Bytes(fileList.records),
-                                                Bytes(fileList.texts))
-                              : index.OpenIndexBytes(headerBytes, Bytes(postings));
+  const Status opened =
+      whole ? index.OpenBytes(headerBytes, Bytes(postings), Bytes(fileList.records), Bytes(fileList.texts))
+            : index.OpenIndexBytes(headerBytes, Bytes(postings));
   if (opened.ok()) {
     if (whole != index.IsOpen()) __builtin_trap();
     for (std::uint32_t s = 0; s < kSlots; ++s) {

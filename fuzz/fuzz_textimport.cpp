@@ -13,10 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   nadr::import::TextImportOptions options;
   options.pageChars = 1 + (data[0] & 0x3F) * 8;
   switch (data[0] >> 6) {
-    case 1: options.noteOpen = options.noteClose = "|"; break;
-    case 2: options.noteOpen = "(", options.noteClose = ")"; break;
-    case 3: options.noteOpen = "[[", options.noteClose = "]]"; break;
-    default: break;
+    case 1:
+      options.noteOpen = options.noteClose = "|";
+      break;
+    case 2:
+      options.noteOpen = "(", options.noteClose = ")";
+      break;
+    case 3:
+      options.noteOpen = "[[", options.noteClose = "]]";
+      break;
+    default:
+      break;
   }
   nadr::import::SourceText text;
   if (!text.Parse(std::string(reinterpret_cast<const char*>(data) + 1, size - 1), "v.txt").ok()) return 0;

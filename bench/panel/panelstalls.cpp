@@ -60,7 +60,7 @@ Fill TimeFill(CConcordanceTab& tab, CStallProbe& probe, const std::function<void
     return fill;
 }
 
-}  // namespace
+} // namespace
 
 void CPanelStalls::Run(CMainFrame& frame, const QStringList& vecQueries)
 {
@@ -77,8 +77,8 @@ void CPanelStalls::Run(CMainFrame& frame, const QStringList& vecQueries)
     // stall: the longest gap of the event loop; busy: the most processor
     // time the GUI thread spent within one gap (the rest of a stall is time
     // it waited for a core).
-    std::printf("%-6s %7s %7s | %7s %11s | %6s %6s | %7s %7s %11s | %7s %11s\n", "query", "rows", "search",
-                "forms", "stall/busy", "untick", "tick", "lines", "shown", "stall/busy", "resort", "stall/busy");
+    std::printf("%-6s %7s %7s | %7s %11s | %6s %6s | %7s %7s %11s | %7s %11s\n", "query", "rows", "search", "forms",
+                "stall/busy", "untick", "tick", "lines", "shown", "stall/busy", "resort", "stall/busy");
     std::printf("%-6s %7s %7s | %7s %11s | %6s %6s | %7s %7s %11s | %7s %11s\n", "", "", "ms", "ms", "ms", "ms", "ms",
                 "", "ms", "ms", "ms", "ms");
     for (const QString& strQuery : vecQueries) {
@@ -126,9 +126,9 @@ void CPanelStalls::Run(CMainFrame& frame, const QStringList& vecQueries)
         const Fill resorted = TimeFill(tab, probe, [&] { tab.SortBox()->setCurrentIndex(1); });
 
         std::printf("%-6s %7zu %7.0f | %7.0f %5.0f/%5.0f | %6.0f %6.0f | %7d %7.0f %5.0f/%5.0f | %7.0f %5.0f/%5.0f\n",
-                    qPrintable(strQuery), pPanel->m_session.Rows().size(), dSearch, dForms, dFormsStall,
-                    dFormsBusy, dUntick, dTick, shown.nLines, shown.dShownMs, shown.dStallMs, shown.dBusyMs,
-                    resorted.dShownMs, resorted.dStallMs, resorted.dBusyMs);
+                    qPrintable(strQuery), pPanel->m_session.Rows().size(), dSearch, dForms, dFormsStall, dFormsBusy,
+                    dUntick, dTick, shown.nLines, shown.dShownMs, shown.dStallMs, shown.dBusyMs, resorted.dShownMs,
+                    resorted.dStallMs, resorted.dBusyMs);
         std::fflush(stdout);
     }
 }

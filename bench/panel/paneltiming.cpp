@@ -36,7 +36,7 @@ double WaitForLoad(CBookView& view, const QElapsedTimer& since)
     return Ms(since);
 }
 
-}  // namespace
+} // namespace
 
 void CPanelTiming::Run(CMainFrame& frame, const QStringList& vecQueries)
 {
@@ -52,8 +52,8 @@ void CPanelTiming::Run(CMainFrame& frame, const QStringList& vecQueries)
         if (pPanel->m_session.Contents().m_NodeItem[std::size_t(s)].level == 1)
             vecRanges.push_back(s);
 
-    std::printf("%-12s %-4s %-10s %7s %10s %10s %10s\n", "query", "mode", "range", "rows", "search_ms",
-                "open_ms", "loaded_ms");
+    std::printf("%-12s %-4s %-10s %7s %10s %10s %10s\n", "query", "mode", "range", "rows", "search_ms", "open_ms",
+                "loaded_ms");
     for (int nRange : vecRanges) {
         if (std::size_t(nRange) < pPanel->m_vecTreeItems.size() && pPanel->m_vecTreeItems[std::size_t(nRange)])
             pPanel->m_wndTree->setCurrentItem(pPanel->m_vecTreeItems[std::size_t(nRange)]);

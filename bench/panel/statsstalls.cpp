@@ -55,7 +55,7 @@ void Measure(CStatsTab& tab, CStallProbe& probe, const char* pszWhat, CStatsJob:
     std::fflush(stdout);
 }
 
-}  // namespace
+} // namespace
 
 void CStatsStalls::Run(CMainFrame& frame, const QStringList& vecQueries)
 {

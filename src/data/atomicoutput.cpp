@@ -133,7 +133,8 @@ Status AtomicOutput::Commit() {
   if (Status s = SyncPath(m_staging, true); !s.ok()) return s;
 
   if (!fs::exists(m_out, ec)) {
-    if (::rename(m_staging.c_str(), m_out.c_str()) != 0) return IoError("cannot put the new data set in place", m_out, errno);
+    if (::rename(m_staging.c_str(), m_out.c_str()) != 0)
+      return IoError("cannot put the new data set in place", m_out, errno);
   } else if (::renameat2(AT_FDCWD, m_staging.c_str(), AT_FDCWD, m_out.c_str(), RENAME_EXCHANGE) == 0) {
     // The staging folder now holds the previous set.
     fs::remove_all(m_staging, ec);

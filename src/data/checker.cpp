@@ -55,20 +55,19 @@ void CheckFileList(CFileList& files, const std::string& folder, DocumentBounds& 
     std::uint32_t end, length;
     files.ReadRecord(doc, name, end, length);
     if (name.size() >= files.NameSize() && ++unterminated <= kNamedRecords)
-      report.problems.push_back(Status::Corrupt("name has no terminator inside its " +
-                                                std::to_string(files.NameSize()) + " bytes")
-                                    .InFile(recordName)
-                                    .AtRecord(doc)
-                                    .Advise(kAdviseRebuild));
+      report.problems.push_back(
+          Status::Corrupt("name has no terminator inside its " + std::to_string(files.NameSize()) + " bytes")
+              .InFile(recordName)
+              .AtRecord(doc)
+              .Advise(kAdviseRebuild));
     if (firstText && length > 0) {
       firstText = false;
       files.ReadText(doc, text);
       if (text[0] != '<')
-        report.problems.push_back(
-            Status::Corrupt("text does not unscramble to a page starting with \"<\"")
-                .InFile(recordName)
-                .AtRecord(doc)
-                .Advise("give the scramble constant with --xor, or rebuild the data set"));
+        report.problems.push_back(Status::Corrupt("text does not unscramble to a page starting with \"<\"")
+                                      .InFile(recordName)
+                                      .AtRecord(doc)
+                                      .Advise("give the scramble constant with --xor, or rebuild the data set"));
     }
   }
   if (damaged > kNamedRecords)
@@ -77,9 +76,9 @@ void CheckFileList(CFileList& files, const std::string& folder, DocumentBounds& 
                                   .InFile(recordName)
                                   .Advise(kAdviseRebuild));
   if (unterminated > kNamedRecords)
-    report.problems.push_back(Status::Corrupt("and " + std::to_string(unterminated - kNamedRecords) +
-                                              " more record names have no terminator")
-                                  .InFile(recordName));
+    report.problems.push_back(
+        Status::Corrupt("and " + std::to_string(unterminated - kNamedRecords) + " more record names have no terminator")
+            .InFile(recordName));
   report.notes.push_back(recordName + ": " + std::to_string(files.GetRecordCount()) + " records, scramble constant " +
                          std::to_string(files.Scramble()));
 }
@@ -89,7 +88,10 @@ void CheckFileList(CFileList& files, const std::string& folder, DocumentBounds& 
 class PostingsCheck {
  public:
   PostingsCheck(const CIndex& index, std::string postingsName, const DocumentBounds& bounds, CheckReport& report)
-      : m_index(index), m_name(std::move(postingsName)), m_bounds(bounds), m_report(report),
+      : m_index(index),
+        m_name(std::move(postingsName)),
+        m_bounds(bounds),
+        m_report(report),
         m_owner(index.BlockCount(), format::kNoBlock) {}
 
   void Run() {
@@ -145,17 +147,15 @@ class PostingsCheck {
         if (c.failed) return CursorFailed(c, c.doc);
         if (c.fault == CursorFault::kPositionsOverrun)
           return Fault(c, "document " + std::to_string(c.doc) + ": a position number runs " +
-                              std::to_string(Stream(c) - start - length) + " bytes past its " +
-                              std::to_string(length) + " bytes of position data");
+                              std::to_string(Stream(c) - start - length) + " bytes past its " + std::to_string(length) +
+                              " bytes of position data");
       }
       if (CIndex::AtLastDoc(c)) return;
     }
   }
 
   // A measure of how far the cursor has read, for lengths across blocks.
-  static std::uint64_t Stream(const PostingCursor& c) {
-    return std::uint64_t{c.blocksVisited} * kBlockSize + c.offset;
-  }
+  static std::uint64_t Stream(const PostingCursor& c) { return std::uint64_t{c.blocksVisited} * kBlockSize + c.offset; }
 
   // Claims the cursor's block for this list when it has just moved there
   // (which may be back to the same block number, in a chain that loops).
@@ -164,10 +164,10 @@ class PostingsCheck {
     m_visited = c.blocksVisited;
     if (c.block < m_owner.size()) {
       if (m_owner[c.block] != format::kNoBlock) {
-        Fault(c, "block " + std::to_string(c.block) + " already belongs to slot " +
-                     std::to_string(m_owner[c.block]) +
-                     (m_block == format::kNoBlock ? std::string()
-                                                  : " (the chain continues from block " + std::to_string(m_block) + ")"));
+        Fault(c,
+              "block " + std::to_string(c.block) + " already belongs to slot " + std::to_string(m_owner[c.block]) +
+                  (m_block == format::kNoBlock ? std::string()
+                                               : " (the chain continues from block " + std::to_string(m_block) + ")"));
         return false;
       }
       m_owner[c.block] = m_slot;
@@ -180,8 +180,8 @@ class PostingsCheck {
     switch (c.fault) {
       case CursorFault::kChainOutside:
         return Fault(c, "block " + std::to_string(m_index.NextBlock(c.block)) + " is past the " +
-                            std::to_string(m_index.BlockCount()) + " blocks of the index (the chain continues from block " +
-                            std::to_string(c.block) + ")");
+                            std::to_string(m_index.BlockCount()) +
+                            " blocks of the index (the chain continues from block " + std::to_string(c.block) + ")");
       case CursorFault::kChainLoops:
         return Fault(c, "the chain visits more blocks than the index has");
       case CursorFault::kDocRepeated:
@@ -195,8 +195,8 @@ class PostingsCheck {
 
   void Fault(const PostingCursor& c, const std::string& what) {
     m_report.problems.push_back(Status::Corrupt("slot " + std::to_string(m_slot) + ", block " +
-                                                std::to_string(c.block) + " byte " + std::to_string(c.offset) +
-                                                ": " + what)
+                                                std::to_string(c.block) + " byte " + std::to_string(c.offset) + ": " +
+                                                what)
                                     .InFile(m_name)
                                     .AtOffset(static_cast<std::int64_t>(std::uint64_t{c.block} * kBlockSize + c.offset))
                                     .Advise(kAdviseRebuild));
@@ -224,8 +224,9 @@ void CheckIndexSpans(std::span<const unsigned char> header, std::span<const unsi
     report.notes.push_back(headerName + ": " + std::to_string(index.HeaderSlack()) +
                            " bytes after the block chain table, which no read uses");
   if (index.PostingsSlack())
-    report.notes.push_back(postingsName + ": " + std::to_string(index.PostingsSlack()) + " bytes after the last of its " +
-                           std::to_string(index.BlockCount()) + " blocks, which no read uses");
+    report.notes.push_back(postingsName + ": " + std::to_string(index.PostingsSlack()) +
+                           " bytes after the last of its " + std::to_string(index.BlockCount()) +
+                           " blocks, which no read uses");
   PostingsCheck check(index, postingsName, bounds, report);
   check.Run();
   const std::size_t unused = check.UnusedBlocks();
@@ -281,8 +282,7 @@ void CheckContents(const std::string& folder, const CFileList& files, const Docu
 
 // The spans file, when there is one: tied to these page files, readable
 // for every page, and holding what each page's text gives.
-void CheckSpans(const std::string& folder, const CFileList& files, const DocumentBounds& bounds,
-                CheckReport& report) {
+void CheckSpans(const std::string& folder, const CFileList& files, const DocumentBounds& bounds, CheckReport& report) {
   const std::string name(format::kSpansFileName);
   if (!bounds.known) return;
   // A spans file made for other page files is not used by the readers:
@@ -293,18 +293,20 @@ void CheckSpans(const std::string& folder, const CFileList& files, const Documen
     const auto records = files.RecordBytes();
     if (format::LoadU64(p + 16) != records.size() || format::LoadU64(p + 24) != files.TextBytes().size() ||
         format::LoadU64(p + 32) != format::Fnv1a64(records.data(), records.size()))
-      return report.notes.push_back(name + ": made for other page files (sizes or checksum of Index-fl.h and "
-                                           "Index-fl.cnt differ), not used; rebuild to read phrases through "
-                                           "annotations and punctuation");
+      return report.notes.push_back(name +
+                                    ": made for other page files (sizes or checksum of Index-fl.h and "
+                                    "Index-fl.cnt differ), not used; rebuild to read phrases through "
+                                    "annotations and punctuation");
   }
   CPageSpans spans;
   if (Status s = spans.Open(folder, files); !s.ok()) return report.problems.push_back(s);
   if (!spans.Has())
-    return report.notes.push_back(name + ": absent; phrases stop at annotations and at punctuation that takes a "
-                                         "position (rebuild with nadr-cli build to read through them)");
+    return report.notes.push_back(name +
+                                  ": absent; phrases stop at annotations and at punctuation that takes a "
+                                  "position (rebuild with nadr-cli build to read through them)");
   if (spans.DocCount() != files.GetRecordCount())
-    report.problems.push_back(Status::Corrupt("spans of " + std::to_string(spans.DocCount()) + " pages, the file list holds " +
-                                              std::to_string(files.GetRecordCount()))
+    report.problems.push_back(Status::Corrupt("spans of " + std::to_string(spans.DocCount()) +
+                                              " pages, the file list holds " + std::to_string(files.GetRecordCount()))
                                   .InFile(name)
                                   .Advise(kAdviseRebuild));
   std::size_t wrong = 0;
@@ -354,8 +356,7 @@ CheckReport CheckDataSet(const std::string& folder, int scrambleOverride) {
   files.SetScrambleOverride(scrambleOverride);
   DocumentBounds bounds;
   CheckFileList(files, folder, bounds, report);
-  if (!bounds.known)
-    report.notes.push_back("posting lists not checked against the file list, which could not be read");
+  if (!bounds.known) report.notes.push_back("posting lists not checked against the file list, which could not be read");
   for (int type : {format::kWholeText, format::kMainText, format::kAnnotations})
     CheckIndex(folder, type, bounds, report);
   CheckContents(folder, files, bounds, report);

@@ -36,9 +36,7 @@ struct Cuts {
     return {text.data() + c.text + c.leftLength + c.hitLength, c.rightLength};
   }
   std::u32string_view LeftKey(const Cut& c) const { return {keys.data() + c.key, c.leftKeyLength}; }
-  std::u32string_view RightKey(const Cut& c) const {
-    return {keys.data() + c.key + c.leftKeyLength, c.rightKeyLength};
-  }
+  std::u32string_view RightKey(const Cut& c) const { return {keys.data() + c.key + c.leftKeyLength, c.rightKeyLength}; }
 };
 
 // How many indexed characters of a document the lines of its hits need:
@@ -102,7 +100,7 @@ void CutLines(const CIndex& index, const Query& query, std::uint32_t doc, const 
 }
 
 struct CutRef {
-  std::uint64_t prefix;  // the first three code points of the sort key, packed
+  std::uint64_t prefix;   // the first three code points of the sort key, packed
   std::uint64_t prefix2;  // the next three
   std::uint32_t part;
   std::uint32_t cut;
@@ -113,17 +111,13 @@ struct CutRef {
 std::vector<CutRef> SortCuts(const std::vector<Cuts>& parts, ConcordanceSort sort) {
   const bool right = sort == ConcordanceSort::kRight;
   auto byPlace = [](const Cut& a, const Cut& b) {
-    return a.doc != b.doc           ? a.doc < b.doc
-           : a.position != b.position ? a.position < b.position
-                                      : a.keyword < b.keyword;
+    return a.doc != b.doc ? a.doc < b.doc : a.position != b.position ? a.position < b.position : a.keyword < b.keyword;
   };
   auto less = [&](const Cuts& pa, const Cut& a, const Cuts& pb, const Cut& b) {
     if (sort == ConcordanceSort::kPosition) return byPlace(a, b);
-    if (int c = (right ? pa.RightKey(a) : pa.LeftKey(a)).compare(right ? pb.RightKey(b) : pb.LeftKey(b)))
-      return c < 0;
+    if (int c = (right ? pa.RightKey(a) : pa.LeftKey(a)).compare(right ? pb.RightKey(b) : pb.LeftKey(b))) return c < 0;
     if (int c = pa.Hit(a).compare(pb.Hit(b))) return c < 0;
-    if (int c = (right ? pa.LeftKey(a) : pa.RightKey(a)).compare(right ? pb.LeftKey(b) : pb.RightKey(b)))
-      return c < 0;
+    if (int c = (right ? pa.LeftKey(a) : pa.RightKey(a)).compare(right ? pb.LeftKey(b) : pb.RightKey(b))) return c < 0;
     return byPlace(a, b);
   };
   // Code points 3 * `third` to 3 * `third` + 2 of the key, 21 bits each; a
@@ -165,8 +159,7 @@ std::vector<CutRef> SortCuts(const std::vector<Cuts>& parts, ConcordanceSort sor
 }  // namespace
 
 std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& query, bool variants,
-                                              std::span<const std::uint32_t> docs,
-                                              const ConcordanceOptions& options) {
+                                              std::span<const std::uint32_t> docs, const ConcordanceOptions& options) {
   const std::vector<DocumentHits> hits = FindHitsInDocuments(index, query, variants, docs);
   constexpr std::size_t kParts = 2;
   std::vector<Cuts> parts(kParts);

@@ -43,7 +43,6 @@ struct ConcordanceLine {
 // from the hit backwards), then the hit, then the other side's context,
 // then the place. Pages are read on two threads.
 std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& query, bool variants,
-                                              std::span<const std::uint32_t> docs,
-                                              const ConcordanceOptions& options);
+                                              std::span<const std::uint32_t> docs, const ConcordanceOptions& options);
 
 }  // namespace nadr

@@ -63,8 +63,8 @@ ContentsNodeTag* FindSlot(ContentsNodeTag* node, int slot) {
 ContentsNodeTag* FindNode(ContentsNodeTag* node, const ContentsRecord& record) {
   if (!node) return nullptr;
   if (record.slot > 0) return FindSlot(node, record.slot);
-  if (node->level == record.level && node->docID == record.docID &&
-      node->docNo == record.docNo && node->curFileName == record.curFileName)
+  if (node->level == record.level && node->docID == record.docID && node->docNo == record.docNo &&
+      node->curFileName == record.curFileName)
     return node;
   for (auto& child : node->children)
     if (ContentsNodeTag* f = FindNode(child.get(), record)) return f;
@@ -107,8 +107,7 @@ ContentsTable ParseContents(std::span<const unsigned char> bytes) {
     ContentsRecord record;
     std::size_t units = 0;
     while (units < format::kContentsNameUnits && format::LoadU16(p + 2 * units) != 0) ++units;
-    if (units == format::kContentsNameUnits)
-      fault("name has no terminator; cut to 99 characters");
+    if (units == format::kContentsNameUnits) fault("name has no terminator; cut to 99 characters");
     units = std::min(units, format::kContentsNameUnits - 1);
     for (std::size_t u = 0; u < units; ++u) record.name += static_cast<char16_t>(format::LoadU16(p + 2 * u));
     record.level = static_cast<std::int32_t>(format::LoadU32(p + format::kContentsLevelOffset));
@@ -122,8 +121,8 @@ ContentsTable ParseContents(std::span<const unsigned char> bytes) {
     }
     ContentsNodeTag* parent = lastAtLevel[static_cast<std::size_t>(record.level - 1)];
     if (!parent) {
-      fault("level " + std::to_string(record.level) + " has no record of level " +
-            std::to_string(record.level - 1) + " before it; record dropped");
+      fault("level " + std::to_string(record.level) + " has no record of level " + std::to_string(record.level - 1) +
+            " before it; record dropped");
       continue;
     }
     record.slot = static_cast<int>(table.m_NodeItem.size());
@@ -192,18 +191,16 @@ void CheckChildren(const ContentsNodeTag& parent, std::uint32_t documents, std::
     const Cover c = CoverOf(*child);
     if (c.first != next) {
       out.push_back(CoverageFault(child.get(), Named(*child) + " covers " + Documents(c.first, c.end) +
-                                                   " where its parent record " + std::to_string(parent.slot) +
-                                                   " " + Named(parent) + " goes on at document " +
-                                                   std::to_string(next)));
+                                                   " where its parent record " + std::to_string(parent.slot) + " " +
+                                                   Named(parent) + " goes on at document " + std::to_string(next)));
       return;  // the rest of this level follows from it
     }
     next = c.end;
   }
   if (next != whole.end)
-    out.push_back(CoverageFault(&parent, Named(parent) + " covers " + Documents(whole.first, whole.end) +
-                                             " but the records below it cover " +
-                                             (next == whole.first ? std::string("none of them")
-                                                                  : Documents(whole.first, next))));
+    out.push_back(CoverageFault(
+        &parent, Named(parent) + " covers " + Documents(whole.first, whole.end) + " but the records below it cover " +
+                     (next == whole.first ? std::string("none of them") : Documents(whole.first, next))));
 }
 
 void CheckLevels(const ContentsNodeTag& node, std::uint32_t documents, std::vector<Status>& out) {
@@ -226,8 +223,8 @@ std::vector<Status> CheckContentsCoverage(const ContentsTable& table, std::uint3
     if (!n || Sound(*n, documents)) continue;
     const Cover c = CoverOf(*n);
     out.push_back(CoverageFault(n, Named(*n) + " covers documents from " + std::to_string(c.first) + " on, " +
-                                       std::to_string(n->docNo) + " of them, past the " +
-                                       std::to_string(documents) + " documents of the file list"));
+                                       std::to_string(n->docNo) + " of them, past the " + std::to_string(documents) +
+                                       " documents of the file list"));
   }
   // Level 1: every document in exactly one category, in order.
   std::int64_t next = 0;
@@ -264,7 +261,8 @@ std::string ContentsCoverageMessage(const ContentsTable& table, std::uint32_t do
   }
   const std::size_t missing = static_cast<std::size_t>(std::count(covered.begin(), covered.end(), false));
   if (missing == 0) return {};
-  const std::size_t first = static_cast<std::size_t>(std::find(covered.begin(), covered.end(), false) - covered.begin());
+  const std::size_t first =
+      static_cast<std::size_t>(std::find(covered.begin(), covered.end(), false) - covered.begin());
   return std::string(format::kContentsFileName) + " の目次に入っていない頁が " + std::to_string(missing) +
          " 頁あります（全 " + std::to_string(documents) + " 頁、最初は文書 " + std::to_string(first) +
          "）。データを作り直してください。";

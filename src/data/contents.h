@@ -61,7 +61,7 @@ struct ContentsTable {
   std::vector<ContentsRecord> m_NodeItem{ContentsRecord{}};
   std::unique_ptr<ContentsNodeTag> m_pRootNode;
   std::vector<ContentsNodeTag*> m_Nodes{nullptr};  // parallel to m_NodeItem
-  std::vector<ContentsProblem> problems;            // what was dropped or clipped, and where
+  std::vector<ContentsProblem> problems;           // what was dropped or clipped, and where
 
   int m_nNodeCount() const { return static_cast<int>(m_NodeItem.size()); }
   // The node of the record in `slot`; null for a slot the table does not hold.

@@ -22,8 +22,7 @@ std::string FolderName(std::size_t ordinal, std::string_view displayName) {
 std::optional<int> PageNumberOfFile(std::string_view fileName) {
   if (fileName.size() <= 4 || !fileName.ends_with(".htm")) return std::nullopt;
   const std::string_view digits = fileName.substr(0, fileName.size() - 4);
-  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
   const std::size_t firstNonZero = digits.find_first_not_of('0');
   const std::string_view significant = firstNonZero == std::string_view::npos ? "0" : digits.substr(firstNonZero);
   if (significant.size() > 6) return kMaxPageNumber + 1;

@@ -64,9 +64,8 @@ std::vector<fs::path> SortedEntries(const fs::path& folder, bool directories) {
     if (directories ? e.is_directory(ec) : e.is_regular_file(ec)) entries.push_back(e.path());
   }
   // Byte order of the names, as the corpus format fixes it.
-  std::sort(entries.begin(), entries.end(), [](const fs::path& a, const fs::path& b) {
-    return a.filename().string() < b.filename().string();
-  });
+  std::sort(entries.begin(), entries.end(),
+            [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
   return entries;
 }
 
@@ -113,9 +112,8 @@ Status PlanFolder(const fs::path& path, int level, CorpusPlan& plan, Folder& fol
     return {};
   }
   if (level >= format::kMaxContentsLevel)
-    return Status::Limit(children.front().string() + ": level " + std::to_string(level + 1) +
-                         ", below the " + std::to_string(format::kMaxContentsLevel) +
-                         " levels that contents records hold");
+    return Status::Limit(children.front().string() + ": level " + std::to_string(level + 1) + ", below the " +
+                         std::to_string(format::kMaxContentsLevel) + " levels that contents records hold");
   for (const fs::path& child : children) {
     folder.children.emplace_back();
     if (Status s = PlanFolder(child, level + 1, plan, folder.children.back()); !s.ok()) return s;
@@ -197,8 +195,7 @@ class PageReader {
 
 class Builder {
  public:
-  Builder(const BuildOptions& options, const BuildProgress& progress)
-      : m_options(options), m_progress(progress) {}
+  Builder(const BuildOptions& options, const BuildProgress& progress) : m_options(options), m_progress(progress) {}
 
   Status Run() {
     if (Status s = Plan(); !s.ok()) return s;
@@ -226,8 +223,7 @@ class Builder {
  private:
   Status Plan() {
     std::error_code ec;
-    if (!fs::is_directory(m_options.corpusDir, ec))
-      return Status::Io(m_options.corpusDir + ": not a folder");
+    if (!fs::is_directory(m_options.corpusDir, ec)) return Status::Io(m_options.corpusDir + ": not a folder");
     try {
       for (const fs::path& path : SortedEntries(m_options.corpusDir, true)) {
         m_plan.categories.emplace_back();
@@ -248,8 +244,8 @@ class Builder {
         m_plan.longestName = std::max(m_plan.longestName, name.size());
       }
     // Room for the terminator, rounded up to keep records 4-byte aligned.
-    m_nameSize = static_cast<std::uint32_t>(std::min<std::size_t>(
-        (m_plan.longestName + 1 + 3) / 4 * 4, format::kMaxNameSize));
+    m_nameSize =
+        static_cast<std::uint32_t>(std::min<std::size_t>((m_plan.longestName + 1 + 3) / 4 * 4, format::kMaxNameSize));
     m_nameSize = std::max<std::uint32_t>(m_nameSize, 16);
     return {};
   }
@@ -273,14 +269,13 @@ class Builder {
         std::uint32_t slot = format::kVariantSlotBase + static_cast<std::uint32_t>(g);
         if (std::find(slots.begin(), slots.end(), slot) == slots.end()) slots.push_back(slot);
       }
-    if (Status s = WriteBytes(JoinPath(m_options.outDir, format::kVariantFileName), variants); !s.ok())
-      return s;
+    if (Status s = WriteBytes(JoinPath(m_options.outDir, format::kVariantFileName), variants); !s.ok()) return s;
 
     for (int type : {format::kWholeText, format::kAnnotations, format::kMainText}) {
-      std::string base = JoinPath(m_options.outDir, std::string(format::kBaseName) +
-                                                        std::string(format::IndexSuffix(type)));
+      std::string base =
+          JoinPath(m_options.outDir, std::string(format::kBaseName) + std::string(format::IndexSuffix(type)));
       if (Status s = m_writers[type].Open(base + std::string(format::kHeaderSuffix),
-                                         base + std::string(format::kPostingsSuffix));
+                                          base + std::string(format::kPostingsSuffix));
           !s.ok())
         return s;
     }
@@ -327,8 +322,7 @@ class Builder {
   }
 
   static std::uint16_t FirstPageOf(const Folder& folder) {
-    if (folder.isVolume)
-      return folder.pages.empty() ? 0 : static_cast<std::uint16_t>(folder.pages.front().number);
+    if (folder.isVolume) return folder.pages.empty() ? 0 : static_cast<std::uint16_t>(folder.pages.front().number);
     for (const Folder& child : folder.children) {
       bool hasPages = false;
       CountPages(child, hasPages);
@@ -349,7 +343,8 @@ class Builder {
     if (!m_sawText && !m_page.empty()) {
       m_sawText = true;
       if (m_page[0] != '<')
-        return Status::Corrupt(where + ": the first non-empty page must begin with \"<\"; readers detect "
+        return Status::Corrupt(where +
+                               ": the first non-empty page must begin with \"<\"; readers detect "
                                "the scramble constant from it");
     }
     const std::uint32_t doc = m_doc++;
@@ -359,20 +354,17 @@ class Builder {
     std::memcpy(record.data(), recordName.data(), recordName.size());
     format::StoreU32(record.data() + m_nameSize, static_cast<std::uint32_t>(m_textOffset + m_page.size()));
     format::StoreU32(record.data() + m_nameSize + 4, static_cast<std::uint32_t>(m_page.size()));
-    if (std::fwrite(record.data(), 1, record.size(), m_records.get()) != record.size())
-      return WriteError(m_recordPath);
+    if (std::fwrite(record.data(), 1, record.size(), m_records.get()) != record.size()) return WriteError(m_recordPath);
     const unsigned char key = static_cast<unsigned char>(m_options.scramble);
     for (char& c : m_page) c = static_cast<char>(static_cast<unsigned char>(c) ^ key);
-    if (std::fwrite(m_page.data(), 1, m_page.size(), m_texts.get()) != m_page.size())
-      return WriteError(m_textPath);
+    if (std::fwrite(m_page.data(), 1, m_page.size(), m_texts.get()) != m_page.size()) return WriteError(m_textPath);
     m_textOffset += m_page.size();
     for (char& c : m_page) c = static_cast<char>(static_cast<unsigned char>(c) ^ key);
 
     // Postings: every (slot, position) of the page, grouped by slot.
     ExtractIndexedText(m_page, page.number, m_chars);
     AppendPageSpans(PageSpansOf(m_chars), m_spanEntries);
-    if (m_spanEntries.size() > 0xFFFFFFFFull)
-      return Status::Limit(where + ": the page spans would pass 4 GiB");
+    if (m_spanEntries.size() > 0xFFFFFFFFull) return Status::Limit(where + ": the page spans would pass 4 GiB");
     m_spanEnds.push_back(static_cast<std::uint32_t>(m_spanEntries.size()));
     m_occurrences.clear();
     for (const IndexedChar& ch : m_chars) {
@@ -400,8 +392,7 @@ class Builder {
         if (Status s = m_writers[format::kAnnotations].AddEntry(slot, doc, m_notes, where); !s.ok()) return s;
       i = j;
     }
-    if (m_progress && (m_doc % 4096 == 0 || m_doc == m_plan.documentCount))
-      m_progress(m_doc, m_plan.documentCount);
+    if (m_progress && (m_doc % 4096 == 0 || m_doc == m_plan.documentCount)) m_progress(m_doc, m_plan.documentCount);
     return {};
   }
 
@@ -420,9 +411,9 @@ class Builder {
   Status WriteSpans() {
     std::string records;
     if (!ReadWholeFile(m_recordPath, records)) return Status::Io(m_recordPath + ": cannot read back");
-    const std::vector<unsigned char> bytes = EncodeSpansFile(
-        std::span(reinterpret_cast<const unsigned char*>(records.data()), records.size()), m_textOffset,
-        m_spanEnds, m_spanEntries);
+    const std::vector<unsigned char> bytes =
+        EncodeSpansFile(std::span(reinterpret_cast<const unsigned char*>(records.data()), records.size()), m_textOffset,
+                        m_spanEnds, m_spanEntries);
     return WriteBytes(JoinPath(m_options.outDir, format::kSpansFileName),
                       std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }

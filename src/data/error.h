@@ -29,17 +29,29 @@ class Status {
   static Status Usage(std::string what) { return {ErrorKind::kUsage, std::move(what)}; }
 
   // Where and what to do; each returns the status with that part set.
-  Status InFile(std::string file) && { m_file = std::move(file); return std::move(*this); }
-  Status AtRecord(std::int64_t record) && { m_record = record; return std::move(*this); }
-  Status AtOffset(std::int64_t offset) && { m_offset = offset; return std::move(*this); }
-  Status Advise(std::string advice) && { m_advice = std::move(advice); return std::move(*this); }
+  Status InFile(std::string file) && {
+    m_file = std::move(file);
+    return std::move(*this);
+  }
+  Status AtRecord(std::int64_t record) && {
+    m_record = record;
+    return std::move(*this);
+  }
+  Status AtOffset(std::int64_t offset) && {
+    m_offset = offset;
+    return std::move(*this);
+  }
+  Status Advise(std::string advice) && {
+    m_advice = std::move(advice);
+    return std::move(*this);
+  }
 
   bool ok() const { return m_kind == ErrorKind::kNone; }
   ErrorKind kind() const { return m_kind; }
   const std::string& what() const { return m_what; }
-  const std::string& file() const { return m_file; }   // empty: no one file
-  std::int64_t record() const { return m_record; }     // -1: no one record
-  std::int64_t offset() const { return m_offset; }     // -1: no one byte
+  const std::string& file() const { return m_file; }  // empty: no one file
+  std::int64_t record() const { return m_record; }    // -1: no one record
+  std::int64_t offset() const { return m_offset; }    // -1: no one byte
   const std::string& advice() const { return m_advice; }
 
   // "file: record R: byte B: what; advice", leaving out the parts not set.

@@ -16,9 +16,7 @@ Status CFileList::Fail(Status status) {
   return status;
 }
 
-bool CFileList::Open(const std::string& folder, std::string_view baseName) {
-  return OpenFolder(folder, baseName).ok();
-}
+bool CFileList::Open(const std::string& folder, std::string_view baseName) { return OpenFolder(folder, baseName).ok(); }
 
 Status CFileList::OpenFolder(const std::string& folder, std::string_view baseName, Damage damage) {
   Close();
@@ -37,8 +35,8 @@ Status CFileList::OpenFolder(const std::string& folder, std::string_view baseNam
   return s;
 }
 
-Status CFileList::OpenBytes(std::span<const unsigned char> bytes, std::span<const unsigned char> texts,
-                            Damage damage, std::string recordName, std::string textName) {
+Status CFileList::OpenBytes(std::span<const unsigned char> bytes, std::span<const unsigned char> texts, Damage damage,
+                            std::string recordName, std::string textName) {
   Close();
   m_LastError = {};
   m_RecordName = std::move(recordName);
@@ -107,9 +105,9 @@ Status CFileList::CheckRecord(std::uint32_t doc) const {
   const unsigned char* r = RecordAt(doc) + m_NameSize;
   const std::uint32_t end = LoadU32(r), length = LoadU32(r + 4);
   return Status::Corrupt("\"" + std::string(NameAt(doc)) + "\" names text bytes " +
-                         std::to_string(std::int64_t{end} - length) + ".." + std::to_string(end) + " outside the text file " +
-                         m_TextName.substr(m_TextName.rfind('/') + 1) + " (" + std::to_string(m_Texts.size()) +
-                         " bytes)")
+                         std::to_string(std::int64_t{end} - length) + ".." + std::to_string(end) +
+                         " outside the text file " + m_TextName.substr(m_TextName.rfind('/') + 1) + " (" +
+                         std::to_string(m_Texts.size()) + " bytes)")
       .InFile(m_RecordName)
       .AtRecord(doc)
       .AtOffset(static_cast<std::int64_t>(r - m_Records.data()))
@@ -174,8 +172,7 @@ bool CFileList::ReadText(std::uint32_t doc, std::string& buffer) const {
   const unsigned char* text = m_Texts.data() + (end - length);
   buffer.resize(length);
   const unsigned char key = m_nScramble;
-  std::transform(text, text + length, buffer.begin(),
-                 [key](unsigned char b) { return static_cast<char>(b ^ key); });
+  std::transform(text, text + length, buffer.begin(), [key](unsigned char b) { return static_cast<char>(b ^ key); });
   return true;
 }
 

@@ -61,8 +61,7 @@ class CFileList {
 
   // Reads of one record. False when the list is closed or `doc` is not a
   // record of the file (ReadText also for a damaged record).
-  bool ReadRecord(std::uint32_t doc, std::string& name, std::uint32_t& textEnd,
-                  std::uint32_t& textLength) const;
+  bool ReadRecord(std::uint32_t doc, std::string& name, std::uint32_t& textEnd, std::uint32_t& textLength) const;
   bool GetTextLength(std::uint32_t doc, std::uint32_t& length) const;
   // Writes exactly the record's text, unscrambled.
   bool ReadText(std::uint32_t doc, std::string& buffer) const;
@@ -88,15 +87,12 @@ class CFileList {
   static std::string RecordFileName() {
     return std::string(format::kBaseName) + std::string(format::kRecordFileSuffix);
   }
-  static std::string TextFileName() {
-    return std::string(format::kBaseName) + std::string(format::kTextFileSuffix);
-  }
+  static std::string TextFileName() { return std::string(format::kBaseName) + std::string(format::kTextFileSuffix); }
 
   const Status& LastError() const { return m_LastError; }
   // The record and text bytes as opened (empty while closed).
   std::span<const unsigned char> RecordBytes() const { return m_Records; }
   std::span<const unsigned char> TextBytes() const { return m_Texts; }
-
 
  private:
   std::string_view NameAt(std::uint32_t doc) const;

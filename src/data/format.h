@@ -104,7 +104,7 @@ inline constexpr std::uint32_t kNoBlock = 0xFFFFFFFFu;
 
 // Postings.
 inline constexpr std::uint32_t kBlockSize = 4096;
-inline constexpr std::uint32_t kMaxNumber = 0x3FFFFF;   // 4194303, three bytes
+inline constexpr std::uint32_t kMaxNumber = 0x3FFFFF;  // 4194303, three bytes
 inline constexpr std::uint32_t kMaxPositionBytes = 0xFFFF;
 
 // Variant groups.
@@ -133,9 +133,8 @@ inline constexpr std::string_view kContentsFileName = "nadr.dir";
 
 // Every file of a data set, as the builder writes it.
 inline constexpr std::string_view kDataSetFiles[] = {
-    "Index-fl.h",          "Index-fl.cnt",          "Index-idx.h", "Index-idx.m",
-    "Index_content-idx.h", "Index_content-idx.m",   "Index_desc-idx.h", "Index_desc-idx.m",
-    "nadr.dir",            "yitizi.txt",            "Index-spans.x"};
+    "Index-fl.h",       "Index-fl.cnt",     "Index-idx.h", "Index-idx.m", "Index_content-idx.h", "Index_content-idx.m",
+    "Index_desc-idx.h", "Index_desc-idx.m", "nadr.dir",    "yitizi.txt",  "Index-spans.x"};
 
 // Page spans.
 inline constexpr std::string_view kSpansFileName = "Index-spans.x";
@@ -159,12 +158,9 @@ inline constexpr std::string_view IndexSuffix(int type) {
     std::memcpy(&v, p, 4);
     return v;
   }
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-         std::uint32_t(p[3]) << 24;
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
-inline std::uint16_t LoadU16(const unsigned char* p) {
-  return std::uint16_t(p[0] | p[1] << 8);
-}
+inline std::uint16_t LoadU16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }
 inline void StoreU32(unsigned char* p, std::uint32_t v) {
   p[0] = static_cast<unsigned char>(v);
   p[1] = static_cast<unsigned char>(v >> 8);
@@ -219,8 +215,6 @@ NADR_TABLE_SCAN inline bool AnyHeadPast(const unsigned char* heads, std::uint64_
 }
 
 // Bytes a number takes, 0 when it does not fit.
-inline constexpr int NumberSize(std::uint32_t v) {
-  return v < 0x80 ? 1 : v < 0x4000 ? 2 : v <= kMaxNumber ? 3 : 0;
-}
+inline constexpr int NumberSize(std::uint32_t v) { return v < 0x80 ? 1 : v < 0x4000 ? 2 : v <= kMaxNumber ? 3 : 0; }
 
 }  // namespace nadr::format

@@ -50,8 +50,7 @@ class FormFilter {
 
   // Reads the pages of `docs` (ascending, the documents of a search with
   // `query`) on two threads.
-  static FormFilter Count(const CIndex& index, const Query& query, bool variants,
-                         std::span<const std::uint32_t> docs);
+  static FormFilter Count(const CIndex& index, const Query& query, bool variants, std::span<const std::uint32_t> docs);
 
   bool empty() const { return m_docs.empty(); }
   // The forms found in `docs` (any order; documents the table does not
@@ -73,11 +72,11 @@ class FormFilter {
   }
 
   MatchMode m_mode = MatchMode::kAll;
-  std::vector<std::u16string> m_typed;       // keyword texts, by place in the query
-  std::vector<std::size_t> m_copies;         // how often each keyword's text is typed (0 for repeats)
-  std::vector<FormKey> m_forms;              // form ids to keyword and text
-  std::vector<std::uint32_t> m_docs;         // ascending
-  std::vector<std::size_t> m_first;          // entries of m_docs[i]: [m_first[i], m_first[i + 1])
+  std::vector<std::u16string> m_typed;  // keyword texts, by place in the query
+  std::vector<std::size_t> m_copies;    // how often each keyword's text is typed (0 for repeats)
+  std::vector<FormKey> m_forms;         // form ids to keyword and text
+  std::vector<std::uint32_t> m_docs;    // ascending
+  std::vector<std::size_t> m_first;     // entries of m_docs[i]: [m_first[i], m_first[i + 1])
   std::vector<Entry> m_entries;
 };
 

@@ -25,8 +25,8 @@ class HitDistribution {
   HitCount Of(const ContentsNodeTag& node) const;
 
  private:
-  std::vector<std::uint32_t> m_docs;       // ascending
-  std::vector<std::uint64_t> m_hitsBefore; // hits of m_docs[0 .. i)
+  std::vector<std::uint32_t> m_docs;        // ascending
+  std::vector<std::uint64_t> m_hitsBefore;  // hits of m_docs[0 .. i)
 };
 
 }  // namespace nadr

@@ -73,8 +73,8 @@ Status CIndex::OpenIndexBytes(std::span<const unsigned char> bytes, std::span<co
     const std::size_t at = format::kHeadBlockOffset + 4 * std::size_t{s};
     std::uint32_t head = LoadU32(bytes.data() + at);
     if (head != format::kNoBlock && head >= blocks)
-      return Status::Corrupt("slot " + std::to_string(s) + " starts at block " + std::to_string(head) +
-                             ", past the " + std::to_string(blocks) + " blocks of the index")
+      return Status::Corrupt("slot " + std::to_string(s) + " starts at block " + std::to_string(head) + ", past the " +
+                             std::to_string(blocks) + " blocks of the index")
           .InFile(headerName)
           .AtOffset(static_cast<std::int64_t>(at))
           .Advise(kAdviseRebuild);

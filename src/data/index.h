@@ -87,8 +87,7 @@ class CIndex {
   const Status& VariantStatus() const { return m_VariantStatus; }
 
   static std::string HeaderFileName(int type) {
-    return std::string(format::kBaseName) + std::string(format::IndexSuffix(type)) +
-           std::string(format::kHeaderSuffix);
+    return std::string(format::kBaseName) + std::string(format::IndexSuffix(type)) + std::string(format::kHeaderSuffix);
   }
   static std::string PostingsFileName(int type) {
     return std::string(format::kBaseName) + std::string(format::IndexSuffix(type)) +
@@ -103,9 +102,7 @@ class CIndex {
   void SetScrambleOverride(int value) { m_FileList.SetScrambleOverride(value); }
 
   std::uint32_t GetDocCount() const { return m_FileList.GetDocCount(); }
-  bool GetTextLength(std::uint32_t doc, std::uint32_t& length) const {
-    return m_FileList.GetTextLength(doc, length);
-  }
+  bool GetTextLength(std::uint32_t doc, std::uint32_t& length) const { return m_FileList.GetTextLength(doc, length); }
   bool ReadText(std::uint32_t doc, std::string& buffer) const { return m_FileList.ReadText(doc, buffer); }
   bool FindPage(std::int64_t startDoc, int page, std::int64_t& doc) const {
     return m_FileList.FindPage(startDoc, page, doc);
@@ -205,7 +202,7 @@ class CIndex {
       if (used <= c.bytesLeft) {
         c.offset += used;
         c.bytesLeft -= used;
-        return used == 1 ? p[0]
+        return used == 1   ? p[0]
                : used == 2 ? std::uint32_t(p[0] - 0x80) << 8 | p[1]
                            : std::uint32_t(p[0] - 0xC0) << 16 | std::uint32_t{p[1]} << 8 | p[2];
       }
@@ -268,7 +265,6 @@ class CIndex {
   DataFile m_Postings;
   const unsigned char* m_pView = nullptr;
 };
-
 
 // The message the reader shows when a data set cannot be opened.
 inline constexpr std::string_view kOpenFailedMessage = "データを開けませんでした。";

@@ -35,8 +35,9 @@ class EntryReader {
     const std::uint32_t b0 = m_b[m_at];
     const std::size_t used = b0 < 0x80 ? 1 : b0 < 0xC0 ? 2 : 3;
     if (m_at + used > m_b.size()) return Fail();
-    std::uint32_t v = used == 1 ? b0 : used == 2 ? (b0 - 0x80) << 8 | m_b[m_at + 1]
-                                                 : (b0 - 0xC0) << 16 | std::uint32_t{m_b[m_at + 1]} << 8 | m_b[m_at + 2];
+    std::uint32_t v = used == 1   ? b0
+                      : used == 2 ? (b0 - 0x80) << 8 | m_b[m_at + 1]
+                                  : (b0 - 0xC0) << 16 | std::uint32_t{m_b[m_at + 1]} << 8 | m_b[m_at + 2];
     m_at += used;
     return v;
   }
@@ -150,10 +151,12 @@ Status CPageSpans::OpenBytes(std::span<const unsigned char> bytes, std::span<con
       return corrupt("section " + std::to_string(i) + " (bytes " + std::to_string(at) + ".." +
                      std::to_string(at + length) + ") lies outside the file");
     const std::uint64_t docs = format::LoadU32(p + at);
-    if (4 + 4 * docs > length) return corrupt("the page table of " + std::to_string(docs) + " pages passes its section");
+    if (4 + 4 * docs > length)
+      return corrupt("the page table of " + std::to_string(docs) + " pages passes its section");
     m_nDocs = static_cast<std::uint32_t>(docs);
     m_Ends = bytes.subspan(static_cast<std::size_t>(at + 4), static_cast<std::size_t>(4 * docs));
-    m_Entries = bytes.subspan(static_cast<std::size_t>(at + 4 + 4 * docs), static_cast<std::size_t>(length - 4 - 4 * docs));
+    m_Entries =
+        bytes.subspan(static_cast<std::size_t>(at + 4 + 4 * docs), static_cast<std::size_t>(length - 4 - 4 * docs));
     m_bHas = true;
     return {};
   }

@@ -53,8 +53,8 @@ class CPageSpans {
   // damaged or was made for other files: its Status, and !Has().
   Status Open(const std::string& folder, const CFileList& files);
   // The same for bytes held in memory (which must outlive the object).
-  Status OpenBytes(std::span<const unsigned char> bytes, std::span<const unsigned char> records,
-                   std::uint64_t textSize, std::string name = "Index-spans.x");
+  Status OpenBytes(std::span<const unsigned char> bytes, std::span<const unsigned char> records, std::uint64_t textSize,
+                   std::string name = "Index-spans.x");
   void Close();
   bool Has() const { return m_bHas; }
   std::uint32_t DocCount() const { return m_nDocs; }
@@ -71,7 +71,7 @@ class CPageSpans {
   std::span<const unsigned char> Entry(std::uint32_t doc) const;
 
   DataFile m_File;
-  std::span<const unsigned char> m_Ends;     // u32 per page
+  std::span<const unsigned char> m_Ends;  // u32 per page
   std::span<const unsigned char> m_Entries;
   std::uint32_t m_nDocs = 0;
   bool m_bHas = false;

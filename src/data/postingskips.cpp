@@ -21,8 +21,8 @@ const std::vector<PostingSkips::Point>& PostingSkips::PointsOf(const CIndex& ind
 
 PostingCursor PostingSkips::Seek(const CIndex& index, std::uint32_t slot, std::uint32_t doc) {
   const std::vector<Point>& points = PointsOf(index, slot);
-  auto after = std::upper_bound(points.begin(), points.end(), doc,
-                                [](std::uint32_t d, const Point& p) { return d < p.doc; });
+  auto after =
+      std::upper_bound(points.begin(), points.end(), doc, [](std::uint32_t d, const Point& p) { return d < p.doc; });
   PostingCursor c = after == points.begin() ? points.front().before : std::prev(after)->before;
   index.ReadDocEntry(c);
   return c;

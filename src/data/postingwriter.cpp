@@ -24,9 +24,7 @@ void PutNumber(std::vector<unsigned char>& out, std::uint32_t v) {
   }
 }
 
-Status WriteError(const std::string& path) {
-  return Status::Io(path + ": cannot write: " + std::strerror(errno));
-}
+Status WriteError(const std::string& path) { return Status::Io(path + ": cannot write: " + std::strerror(errno)); }
 
 }  // namespace
 
@@ -44,8 +42,8 @@ Status PostingWriter::Open(const std::string& headerPath, const std::string& pos
   return {};
 }
 
-Status PostingWriter::AddEntry(std::uint32_t slot, std::uint32_t doc,
-                               std::span<const std::uint32_t> positions, const std::string& where) {
+Status PostingWriter::AddEntry(std::uint32_t slot, std::uint32_t doc, std::span<const std::uint32_t> positions,
+                               const std::string& where) {
   SlotList& list = m_Slots[slot];
   std::uint32_t docDelta = list.docCount == 0 ? doc : doc - list.lastDoc;
   if (docDelta > format::kMaxNumber)
@@ -92,8 +90,7 @@ Status PostingWriter::Append(SlotList& list, const unsigned char* data, std::siz
 Status PostingWriter::FlushBlock(SlotList& list) {
   const std::uint32_t block = static_cast<std::uint32_t>(m_NextBlock.size());
   list.tail.resize(kBlockSize, 0);
-  if (std::fwrite(list.tail.data(), 1, kBlockSize, m_Postings) != kBlockSize)
-    return WriteError(m_PostingsPath);
+  if (std::fwrite(list.tail.data(), 1, kBlockSize, m_Postings) != kBlockSize) return WriteError(m_PostingsPath);
   m_NextBlock.push_back(format::kNoBlock);
   if (list.lastBlock == format::kNoBlock)
     list.headBlock = block;

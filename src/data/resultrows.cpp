@@ -22,8 +22,7 @@ class CoverFinder {
               static_cast<std::uint32_t>(node->docID) + static_cast<std::uint32_t>(node->docNo) - 1, node};
       if (r.lo <= r.hi) m_ranges.push_back(r);
     }
-    for (std::size_t i = 1; i < m_ranges.size() && m_ascending; ++i)
-      m_ascending = m_ranges[i - 1].hi < m_ranges[i].lo;
+    for (std::size_t i = 1; i < m_ranges.size() && m_ascending; ++i) m_ascending = m_ranges[i - 1].hi < m_ranges[i].lo;
   }
 
   const ContentsNodeTag* Find(std::uint32_t doc) const {
@@ -178,7 +177,7 @@ ResultRowSet ToSearchNodes(const ResultRowRefs& refs) {
 }  // namespace
 
 ResultRowRefs BuildResultRowRefs(const ContentsNodeTag& range, std::span<const std::uint32_t> docs,
-                                    std::span<const std::uint32_t> hits) {
+                                 std::span<const std::uint32_t> hits) {
   ResultRowRefs result;
   const RowLabeler labeler(range);
   const std::size_t count = std::min(docs.size(), hits.size());
@@ -193,7 +192,7 @@ ResultRowRefs BuildResultRowRefs(const ContentsNodeTag& range, std::span<const s
 }
 
 ResultRowRefs BuildResultRowRefsWhole(const ContentsNodeTag& root, std::span<const std::uint32_t> docs,
-                                         std::span<const std::uint32_t> hits) {
+                                      std::span<const std::uint32_t> hits) {
   ResultRowRefs result;
   const CoverFinder categories(ChildrenOf(root));
   std::unordered_map<const ContentsNodeTag*, std::unique_ptr<RowLabeler>> labelers;
@@ -223,12 +222,12 @@ ResultRowRefs BuildResultRowRefsWhole(const ContentsNodeTag& root, std::span<con
 }
 
 ResultRowSet BuildResultRows(const ContentsNodeTag& range, std::span<const std::uint32_t> docs,
-                              std::span<const std::uint32_t> hits) {
+                             std::span<const std::uint32_t> hits) {
   return ToSearchNodes(BuildResultRowRefs(range, docs, hits));
 }
 
 ResultRowSet BuildResultRowsWhole(const ContentsNodeTag& root, std::span<const std::uint32_t> docs,
-                                   std::span<const std::uint32_t> hits) {
+                                  std::span<const std::uint32_t> hits) {
   return ToSearchNodes(BuildResultRowRefsWhole(root, docs, hits));
 }
 

@@ -50,19 +50,19 @@ struct ResultRowSet {
 // when it is the volume). Rows for documents outside the range are left
 // out and their hits not counted.
 ResultRowSet BuildResultRows(const ContentsNodeTag& range, std::span<const std::uint32_t> docs,
-                              std::span<const std::uint32_t> hits);
+                             std::span<const std::uint32_t> hits);
 
 // The rows of every document, each labelled as BuildResultRows labels it
 // for the first category (child of `root`) that covers it. A document no
 // category covers still gets its row, with empty labels and page 0: the
 // whole work was searched.
 ResultRowSet BuildResultRowsWhole(const ContentsNodeTag& root, std::span<const std::uint32_t> docs,
-                                   std::span<const std::uint32_t> hits);
+                                  std::span<const std::uint32_t> hits);
 
 // The same rows with their labels as nodes.
 ResultRowRefs BuildResultRowRefs(const ContentsNodeTag& range, std::span<const std::uint32_t> docs,
-                                    std::span<const std::uint32_t> hits);
+                                 std::span<const std::uint32_t> hits);
 ResultRowRefs BuildResultRowRefsWhole(const ContentsNodeTag& root, std::span<const std::uint32_t> docs,
-                                         std::span<const std::uint32_t> hits);
+                                      std::span<const std::uint32_t> hits);
 
 }  // namespace nadr

@@ -78,14 +78,15 @@ class PassCounter {
 
  public:
   PassCounter(KeywordPattern& pattern, const CIndex& reader)
-      : m_p(pattern), m_r(reader), m_m(static_cast<std::uint32_t>(pattern.readers.size())),
+      : m_p(pattern),
+        m_r(reader),
+        m_m(static_cast<std::uint32_t>(pattern.readers.size())),
         m_k(static_cast<std::uint32_t>(pattern.segEnd.size())) {}
 
   // Returns the number of hits in the document.
   std::uint32_t Run() {
     if (m_m == 1) return CountOccurrences(m_p.readers[0].cursor);
-    for (KeywordReader& r : m_p.readers)
-      r.cursor.pos = (m_p.length - 1 - r.place) + m_r.ReadPositionDelta(r.cursor);
+    for (KeywordReader& r : m_p.readers) r.cursor.pos = (m_p.length - 1 - r.place) + m_r.ReadPositionDelta(r.cursor);
 
     std::uint32_t hits = 0;
     for (;;) {
@@ -139,9 +140,8 @@ class PassCounter {
         ++target;
       }
 
-      const std::uint32_t first = gapFailure || failedSegment == 0
-                                      ? 0
-                                      : m_p.segEnd[failedSegment] - m_p.segReaders[failedSegment];
+      const std::uint32_t first =
+          gapFailure || failedSegment == 0 ? 0 : m_p.segEnd[failedSegment] - m_p.segReaders[failedSegment];
       bool moved = false;
       for (std::uint32_t j = first; j < m_m; ++j) {
         PostingCursor& c = m_p.readers[j].cursor;
@@ -172,14 +172,17 @@ class PassCounter {
   const std::uint32_t m_k;
 };
 
-
 // Matches a compiled keyword inside one document on which all its readers
 // stand. Buffers are kept from one document to the next.
 class DocumentMatcher {
  public:
   DocumentMatcher(KeywordPattern& pattern, const CIndex& index)
-      : m_p(pattern), m_index(index), m_passes(pattern, index), m_streams(pattern.readers.size()),
-        m_ends(pattern.segEnd.size()), m_alive(pattern.segEnd.size()) {}
+      : m_p(pattern),
+        m_index(index),
+        m_passes(pattern, index),
+        m_streams(pattern.readers.size()),
+        m_ends(pattern.segEnd.size()),
+        m_alive(pattern.segEnd.size()) {}
 
   // The positions the next document reads through (annotations,
   // punctuation), ascending and disjoint; null or empty: none.
@@ -225,7 +228,6 @@ class DocumentMatcher {
   // Places after reader j's character: its position plus this is where the
   // keyword would end, the same for every reader of a part that lines up.
   std::uint32_t Tail(std::size_t j) const { return m_p.length - 1 - m_p.readers[j].place; }
-
 
   // One reader's aligned positions in the document, read as they are
   // needed. Positions ascend; a damaged entry that does not is cut there.
@@ -358,9 +360,9 @@ class DocumentMatcher {
   KeywordPattern& m_p;
   const CIndex& m_index;
   PassCounter m_passes;
-  std::vector<AlignedStream> m_streams;               // per reader
-  std::vector<std::vector<std::uint32_t>> m_ends;     // per part
-  std::vector<std::vector<std::uint32_t>> m_alive;    // per part
+  std::vector<AlignedStream> m_streams;             // per reader
+  std::vector<std::vector<std::uint32_t>> m_ends;   // per part
+  std::vector<std::vector<std::uint32_t>> m_alive;  // per part
   const std::vector<PositionSpan>* m_skips = nullptr;
   bool m_matched = false;
 };
@@ -520,7 +522,8 @@ class TransparentReader {
 class EntryFinder {
  public:
   explicit EntryFinder(const std::vector<std::uint32_t>& docs)
-      : m_docs(docs), m_size(docs.size()),
+      : m_docs(docs),
+        m_size(docs.size()),
         m_sorted(std::adjacent_find(docs.begin(), docs.end(), std::greater_equal<>()) == docs.end()) {
     if (!m_sorted) {
       m_map.reserve(docs.size());
@@ -605,7 +608,8 @@ std::size_t LookupKeyword(const CIndex& index, const Keyword& keyword, LookupMod
         index, pattern, [&reader](std::uint32_t doc, DocumentMatcher& m) { return reader.Count(doc, m); }, found);
   } else {
     // Nothing to read through (one character, or no spans file).
-    CountInEachDocument(index, pattern, [](std::uint32_t, DocumentMatcher& m) { return m.Count(); }, found);
+    CountInEachDocument(
+        index, pattern, [](std::uint32_t, DocumentMatcher& m) { return m.Count(); }, found);
   }
   Merge(std::move(found), mode, result);
   return result.size();
@@ -615,8 +619,7 @@ SearchResult SearchAll(const CIndex& index, const Query& query, bool variants) {
   SearchResult result;
   if (!query.ok()) return result;
   for (std::size_t i = 0; i < query.keywords.size(); ++i) {
-    LookupKeyword(index, query.keywords[i], i == 0 ? LookupMode::kReplace : LookupMode::kIntersect, variants,
-                  result);
+    LookupKeyword(index, query.keywords[i], i == 0 ? LookupMode::kReplace : LookupMode::kIntersect, variants, result);
     if (result.docs.empty()) break;  // nothing left to intersect
   }
   return result;
@@ -628,7 +631,6 @@ SearchResult SearchAny(const CIndex& index, const Query& query, bool variants) {
   for (const Keyword& keyword : query.keywords) LookupKeyword(index, keyword, LookupMode::kUnite, variants, result);
   return result;
 }
-
 
 namespace {
 
@@ -713,8 +715,10 @@ Query InsideQuery(const Query& query, std::size_t k) {
   for (const std::vector<QueryToken>& tokens : query.keywords[k].notInside) {
     Keyword w;
     for (const QueryToken& t : tokens) {
-      if (t.kind == QueryToken::kChar) AppendUtf16(t.codePoint, w.text);
-      else w.text += t.kind == QueryToken::kGap ? u'*' : u'?';
+      if (t.kind == QueryToken::kChar)
+        AppendUtf16(t.codePoint, w.text);
+      else
+        w.text += t.kind == QueryToken::kGap ? u'*' : u'?';
     }
     w.tokens = tokens;
     inner.keywords.push_back(std::move(w));
@@ -738,8 +742,9 @@ void KeepHits(KeywordHits& kh, Keep keep) {
   std::vector<std::uint32_t> kept;
   const std::size_t m = kh.Readers();
   for (std::size_t h = 0; h < kh.Count(); ++h)
-    if (keep(h)) kept.insert(kept.end(), kh.positions.begin() + static_cast<std::ptrdiff_t>(h * m),
-                             kh.positions.begin() + static_cast<std::ptrdiff_t>((h + 1) * m));
+    if (keep(h))
+      kept.insert(kept.end(), kh.positions.begin() + static_cast<std::ptrdiff_t>(h * m),
+                  kh.positions.begin() + static_cast<std::ptrdiff_t>((h + 1) * m));
   kh.positions = std::move(kept);
 }
 
@@ -780,8 +785,8 @@ class NearMeasure {
 
 // Applies "A-B" and NEAR to the hits of one document; `inside[k]` holds the
 // hits of the words after "-" of keyword k in that document.
-void ApplyOperators(const CIndex& index, const Query& query, std::uint32_t doc,
-                    const std::vector<DocumentHits>& inside, DocumentHits& hits) {
+void ApplyOperators(const CIndex& index, const Query& query, std::uint32_t doc, const std::vector<DocumentHits>& inside,
+                    DocumentHits& hits) {
   for (std::size_t k = 0; k < query.keywords.size(); ++k) {
     if (query.keywords[k].notInside.empty()) continue;
     KeywordHits* kh = HitsOfKeyword(query, hits, k);
@@ -846,7 +851,8 @@ DocumentHits FindDocumentHits(const CIndex& index, const Query& query, bool vari
   if (!query.ok() || !query.HasPositionalOperators()) return result;
   std::vector<DocumentHits> inside(query.keywords.size());
   for (std::size_t k = 0; k < query.keywords.size(); ++k)
-    if (!query.keywords[k].notInside.empty()) inside[k] = RawDocumentHits(index, InsideQuery(query, k), variants, doc, nullptr);
+    if (!query.keywords[k].notInside.empty())
+      inside[k] = RawDocumentHits(index, InsideQuery(query, k), variants, doc, nullptr);
   ApplyOperators(index, query, doc, inside, result);
   return result;
 }
@@ -858,7 +864,8 @@ namespace {
 SearchResult SearchTerm(const CIndex& index, const Query& query, bool variants, std::size_t first, std::size_t end) {
   SearchResult found;
   for (std::size_t k = first; k < end; ++k)
-    LookupKeyword(index, query.keywords[k], k == first ? LookupMode::kReplace : LookupMode::kIntersect, variants, found);
+    LookupKeyword(index, query.keywords[k], k == first ? LookupMode::kReplace : LookupMode::kIntersect, variants,
+                  found);
   bool positional = false;
   for (std::size_t k = first; k < end; ++k)
     positional = positional || !query.keywords[k].notInside.empty() || (k + 1 < end && query.keywords[k].nearNext);
@@ -936,8 +943,9 @@ SearchResult Search(const CIndex& index, const Query& query, bool variants, std:
     result = InCommonUnits(terms, unitOfDoc);
   } else {
     for (std::size_t t = 0; t < terms.size(); ++t) {
-      const LookupMode mode = t == 0 ? LookupMode::kReplace
-                              : query.mode == MatchMode::kAny ? LookupMode::kUnite : LookupMode::kIntersect;
+      const LookupMode mode = t == 0                          ? LookupMode::kReplace
+                              : query.mode == MatchMode::kAny ? LookupMode::kUnite
+                                                              : LookupMode::kIntersect;
       Merge(std::move(terms[t]), mode, result);
       if (result.docs.empty() && query.mode == MatchMode::kAll) break;
     }

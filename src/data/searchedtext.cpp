@@ -28,8 +28,7 @@ void ForEachPart(std::size_t count, std::size_t parts,
     return;
   }
   std::vector<std::thread> threads;
-  for (std::size_t p = 1; p < parts; ++p)
-    threads.emplace_back(work, count * p / parts, count * (p + 1) / parts, p);
+  for (std::size_t p = 1; p < parts; ++p) threads.emplace_back(work, count * p / parts, count * (p + 1) / parts, p);
   work(0, count / parts, 0);
   for (std::thread& t : threads) t.join();
 }

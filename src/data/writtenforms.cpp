@@ -5,7 +5,7 @@
 namespace nadr {
 
 std::vector<FormTally> CountWrittenForms(const CIndex& index, const Query& query, bool variants,
-                                              std::span<const std::uint32_t> docs) {
+                                         std::span<const std::uint32_t> docs) {
   return FormFilter::Count(index, query, variants, docs).Forms(docs);
 }
 

@@ -18,13 +18,13 @@ struct FormTally {
   std::u16string form;      // the keyword with the characters found on the page
   std::uint64_t hits = 0;
   std::uint32_t pages = 0;
-  bool typed = false;       // the form as the keyword was typed
+  bool typed = false;  // the form as the keyword was typed
 };
 
 // The forms of the hits of `query` in `docs` (ascending), by keyword in
 // query order, then by hits (most first), then by form. Hits whose page
 // cannot be read are counted under the typed form.
 std::vector<FormTally> CountWrittenForms(const CIndex& index, const Query& query, bool variants,
-                                              std::span<const std::uint32_t> docs);
+                                         std::span<const std::uint32_t> docs);
 
 }  // namespace nadr

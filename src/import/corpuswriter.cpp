@@ -53,8 +53,10 @@ std::string FolderDisplayName(const std::string& name, ImportSummary& summary) {
   for (std::size_t i = 0; i < name.size();) {
     const std::size_t n = std::max<std::size_t>(1, Utf8SequenceLength(name, i));
     const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c == '/') clean += "／";
-    else if (c >= 0x20 && c != 0x7F) clean.append(name, i, n);
+    if (c == '/')
+      clean += "／";
+    else if (c >= 0x20 && c != 0x7F)
+      clean.append(name, i, n);
     i += n;
   }
   if (clean.empty()) clean = "無題";
@@ -69,8 +71,8 @@ std::string FolderDisplayName(const std::string& name, ImportSummary& summary) {
     i += n;
   }
   if (clipped.size() < clean.size())
-    summary.warnings.push_back("name \"" + clean + "\" is longer than a contents record holds; shown as \"" +
-                               clipped + "\"");
+    summary.warnings.push_back("name \"" + clean + "\" is longer than a contents record holds; shown as \"" + clipped +
+                               "\"");
   return clipped;
 }
 
@@ -102,8 +104,8 @@ class TreeWriter {
     constexpr auto kMaxPages = static_cast<std::size_t>(corpustree::kMaxPageNumber);
     if (m_html.size() > kMaxPages)
       return Status::Limit(volume.source + ": " + std::to_string(m_html.size()) + " pages, " +
-                           std::to_string(m_html.size() - kMaxPages) + " more than the " +
-                           std::to_string(kMaxPages) + " that one volume holds; split the file");
+                           std::to_string(m_html.size() - kMaxPages) + " more than the " + std::to_string(kMaxPages) +
+                           " that one volume holds; split the file");
     for (std::size_t p = 0; p < m_html.size(); ++p) {
       const std::string name = corpustree::PageFileName(p + 1, m_html.size());
       if (Status s = WriteFile((folder / name).string(), m_html[p]); !s.ok()) return s;
@@ -163,8 +165,8 @@ Status CheckTreeLimits(const std::vector<ImportNode>& tree) {
   if (counts.records > maxRecords)
     return Status::Limit("the selection needs " + std::to_string(counts.records) +
                          " contents records (categories, books and volumes), " +
-                         std::to_string(counts.records - maxRecords) + " more than the " +
-                         std::to_string(maxRecords) + " a data set holds; import fewer texts");
+                         std::to_string(counts.records - maxRecords) + " more than the " + std::to_string(maxRecords) +
+                         " a data set holds; import fewer texts");
   const auto maxLevels = static_cast<std::size_t>(format::kMaxContentsLevel);
   if (counts.depth > maxLevels)
     return Status::Limit("the selection nests " + std::to_string(counts.depth) + " levels deep, " +
@@ -190,7 +192,8 @@ Status WriteCorpus(const std::vector<ImportNode>& tree, const std::string& outDi
   fs::create_directories(out.parent_path(), ec);
   if (ec) return Status::Io(out.parent_path().string() + ": cannot create: " + ec.message());
 
-  std::string pattern = (out.parent_path() / std::string(".").append(out.filename().string()).append(".import-XXXXXX")).string();
+  std::string pattern =
+      (out.parent_path() / std::string(".").append(out.filename().string()).append(".import-XXXXXX")).string();
   if (!::mkdtemp(pattern.data()))
     return Status::Io(out.parent_path().string() + ": cannot make a temporary folder: " + std::strerror(errno));
   const fs::path temp = pattern;

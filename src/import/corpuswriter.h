@@ -16,8 +16,8 @@ namespace nadr::import {
 
 // The pages of one volume, each a complete HTML page, page 1 first.
 // `path` holds the display names from the top category down to the volume.
-using VolumePages =
-    std::function<Status(const ImportNode& volume, const std::vector<std::string>& path, std::vector<std::string>& pages)>;
+using VolumePages = std::function<Status(const ImportNode& volume, const std::vector<std::string>& path,
+                                         std::vector<std::string>& pages)>;
 using ImportProgress = std::function<void(std::size_t volumesDone, std::size_t volumes)>;
 
 // The name of the file that marks a folder as written by an import. An

@@ -18,10 +18,10 @@ struct ImportNode {
 };
 
 struct ImportSummary {
-  std::size_t texts = 0;       // books
+  std::size_t texts = 0;  // books
   std::size_t volumes = 0;
   std::size_t pages = 0;
-  std::size_t characters = 0;  // characters of text, markup and line ends not counted
+  std::size_t characters = 0;                   // characters of text, markup and line ends not counted
   std::size_t missingCharacters = 0;            // codes such as &KR0001;
   std::set<std::string> missingCharacterCodes;  // the distinct codes
   std::size_t missingAsUnicode = 0;             // of them: written as the table's Unicode character

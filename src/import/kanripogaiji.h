@@ -20,7 +20,7 @@ struct GaijiEntry {
   std::uint32_t unicode = 0;  // 0: none
   std::string shown;          // the character field as written ("㴱?"), for the tooltip
   std::string normalised;
-  std::string image;          // file name inside images/, or empty
+  std::string image;  // file name inside images/, or empty
 };
 
 class KanripoGaiji {

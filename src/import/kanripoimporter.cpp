@@ -23,7 +23,7 @@ struct JuanFile {
 
 struct Text {
   std::string title;
-  int titleJuan = 0;  // the juan the title was taken from
+  int titleJuan = 0;              // the juan the title was taken from
   std::map<int, JuanFile> juans;  // by juan number
 };
 
@@ -38,9 +38,8 @@ bool ParseJuanFileName(const std::string& name, std::string& id, int& juan) {
     return false;
   id = name.substr(0, underscore);
   if (!id.starts_with("KR") || id[2] < '0' || id[2] > '9') return false;
-  if (!std::all_of(id.begin(), id.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-      }))
+  if (!std::all_of(id.begin(), id.end(),
+                   [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }))
     return false;
   juan = std::stoi(digits);
   return true;

@@ -17,8 +17,8 @@ namespace nadr::import {
 struct KanripoOptions {
   std::vector<std::string> sources;  // clones of text repositories, folders of juan files, or folders of clones
   std::string outDir;
-  std::string catalogDir;            // empty: categories from the text ids
-  std::string gaijiDir;              // a clone of KR-Gaiji, or empty
+  std::string catalogDir;  // empty: categories from the text ids
+  std::string gaijiDir;    // a clone of KR-Gaiji, or empty
   std::size_t pageChars = kDefaultKanripoPageChars;
   // Leave out a source or juan file that would refuse the import, listing
   // it in ImportSummary::refused, and import the rest.

@@ -179,14 +179,16 @@ class JuanParser {
 
   void PageBreak(std::string_view id) {
     if (m_cell.InNote())
-      Warn("page break inside the note opened on line " + std::to_string(m_noteLines.first) +
-           " and closed on line " + std::to_string(m_noteLines.second) +
-           "; the note is split between the two pages");
-    if (m_cell.HasText() || (m_pageOpen && !m_continuation)) FinishPage();
-    else m_cell.TakePage();  // nothing before the first break, or after a cut
+      Warn("page break inside the note opened on line " + std::to_string(m_noteLines.first) + " and closed on line " +
+           std::to_string(m_noteLines.second) + "; the note is split between the two pages");
+    if (m_cell.HasText() || (m_pageOpen && !m_continuation))
+      FinishPage();
+    else
+      m_cell.TakePage();  // nothing before the first break, or after a cut
     std::string label;
     if (!ParsePageBreak(id, label)) {
-      Warn("page break \"<pb:" + std::string(id) + ">\" does not parse (expected <pb:ID_EDITION_JUAN-PAGE> such as <pb:KR1a0002_WYG_001-1a>); "
+      Warn("page break \"<pb:" + std::string(id) +
+           ">\" does not parse (expected <pb:ID_EDITION_JUAN-PAGE> such as <pb:KR1a0002_WYG_001-1a>); "
            "a page starts here with that label");
       label = std::string(id);
     }
@@ -247,10 +249,10 @@ class JuanParser {
   NoteMarkers m_notes{"(", ")"};
   PageCell m_cell;
   std::size_t m_line = 0;
-  bool m_pageOpen = false;      // a break (or LASTPB) opened the page being built
-  bool m_continuation = false;  // the page being built follows a cut
-  std::size_t m_cuts = 0;       // cuts since the last break
-  std::size_t m_breakLine = 0;  // source line of the last break, 0 for none
+  bool m_pageOpen = false;                          // a break (or LASTPB) opened the page being built
+  bool m_continuation = false;                      // the page being built follows a cut
+  std::size_t m_cuts = 0;                           // cuts since the last break
+  std::size_t m_breakLine = 0;                      // source line of the last break, 0 for none
   std::pair<std::size_t, std::size_t> m_noteLines;  // source lines of the open note's markers
   std::string m_label, m_breakLabel, m_place;
 };
@@ -264,16 +266,20 @@ KanripoHeader ReadKanripoHeader(const SourceText& text) {
   };
   for (const SourceLine& line : text.Lines()) {
     const std::string_view l = line.text;
-    if (l.starts_with("#+TITLE:")) take(header.title, l.substr(8));
+    if (l.starts_with("#+TITLE:"))
+      take(header.title, l.substr(8));
     else if (l.starts_with("#+PROPERTY:")) {
       const std::string_view p = Trim(l.substr(11));
-      if (p.starts_with("ID ")) take(header.id, p.substr(3));
-      else if (p.starts_with("JUAN ")) take(header.juan, p.substr(5));
+      if (p.starts_with("ID "))
+        take(header.id, p.substr(3));
+      else if (p.starts_with("JUAN "))
+        take(header.juan, p.substr(5));
       else if (p.starts_with("LASTPB ")) {
         // "<pb:KR6a0001_T_002-0011a> ¶": the id inside the tag.
         const std::string_view v = Trim(p.substr(7));
         const std::size_t close = v.find('>');
-        if (v.starts_with("<pb:") && close != std::string_view::npos) take(header.lastPageBreak, v.substr(4, close - 4));
+        if (v.starts_with("<pb:") && close != std::string_view::npos)
+          take(header.lastPageBreak, v.substr(4, close - 4));
       }
     }
   }
@@ -306,7 +312,8 @@ std::string ChineseNumber(int n) {
 }
 
 std::string KanripoVolumeName(const std::string& juanProperty, int juan) {
-  const bool numeric = std::all_of(juanProperty.begin(), juanProperty.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool numeric =
+      std::all_of(juanProperty.begin(), juanProperty.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!juanProperty.empty() && !numeric) return juanProperty;
   if (juan <= 0) return "卷首";
   return juan <= 9999 ? "卷" + ChineseNumber(juan) : "卷" + std::to_string(juan);

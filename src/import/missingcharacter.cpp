@@ -95,11 +95,19 @@ std::size_t GlyphDescriptionLength(std::string_view text, std::size_t pos) {
       case '&':
       case ' ':
         return 0;
-      case '(': ++depth; break;
+      case '(':
+        ++depth;
+        break;
       case ')':
         if (--depth < 0) return 0;
         break;
-      case '*': case '/': case '-': case '+': case '@': operatorSeen = true; break;
+      case '*':
+      case '/':
+      case '-':
+      case '+':
+      case '@':
+        operatorSeen = true;
+        break;
       default:
         if (static_cast<unsigned char>(c) >= 0x80) wideSeen = true;
     }

@@ -21,8 +21,7 @@ void NoteMarkers::Match(const SourceText& source, const std::vector<SourceLine>&
         open.push_back({l, i});
         i += m_open.size();
       } else if (text.substr(i).starts_with(m_close)) {
-        warnings.push_back(source.Where(lines[l].number) + ": \"" + m_close +
-                           "\" closes no note; kept as text");
+        warnings.push_back(source.Where(lines[l].number) + ": \"" + m_close + "\" closes no note; kept as text");
         i += m_close.size();
       } else {
         ++i;

@@ -9,8 +9,7 @@ namespace nadr::import {
 void AppendEscaped(std::string_view s, std::string& out) { text::AppendXmlText(s, out); }
 
 void PageCell::Flush() {
-  if (m_hasText && m_pending != Break::kNone)
-    Out() += m_pending == Break::kParagraph && !m_inNote ? "<p>" : "<br>";
+  if (m_hasText && m_pending != Break::kNone) Out() += m_pending == Break::kParagraph && !m_inNote ? "<p>" : "<br>";
   m_pending = Break::kNone;
 }
 
@@ -116,8 +115,7 @@ std::string PageCell::TakePage() {
 std::string PageHtml(std::string_view title, int number, std::string_view searched, std::string_view margin) {
   std::string textCell = "<TD width=450 vAlign=top>" + std::string(searched) + "</TD>";
   std::string marginCell = "<TD width=80 vAlign=top>" + std::string(margin) + "</TD>";
-  std::string page =
-      "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"><title>";
+  std::string page = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"><title>";
   AppendEscaped(title, page);
   page += "</title></head>\n<body>\n<table border=1 cellPadding=4 cellSpacing=1 width=635><tr>\n";
   page += number % 2 == 0 ? textCell + "\n" + marginCell : marginCell + "\n" + textCell;

@@ -35,13 +35,13 @@ void AppendEscaped(std::string_view text, std::string& out);
 // move. A note of one column keeps its markers in "nadr-paren" spans only.
 class PageCell {
  public:
-  void Text(std::string_view utf8);       // escaped; counted
+  void Text(std::string_view utf8);  // escaped; counted
   // Written as it stands, where text would go; counts `characters` as
   // text of the page (a missing character's stand-in is one).
   void Markup(std::string_view html, std::size_t characters = 0);
-  void LineEnd();                         // <br>
-  void ParagraphEnd();                    // <p>, or <br> inside a note
-  void ColumnBreak();                     // the "/" between a note's small columns
+  void LineEnd();       // <br>
+  void ParagraphEnd();  // <p>, or <br> inside a note
+  void ColumnBreak();   // the "/" between a note's small columns
   // Opens and closes a note; a non-empty marker is kept in the page as
   // the source writes it (shown only when copied).
   void OpenNote(std::string_view marker = {});
@@ -68,7 +68,7 @@ class PageCell {
   Break m_pending = Break::kNone;
   bool m_hasText = false;
   bool m_inNote = false;
-  std::string m_noteOpenMarker;          // empty on a page the note goes on from
+  std::string m_noteOpenMarker;            // empty on a page the note goes on from
   std::vector<std::string> m_noteColumns;  // the note's columns, HTML
   std::size_t m_characters = 0;
   std::size_t m_pageCharacters = 0;

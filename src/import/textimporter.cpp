@@ -17,9 +17,12 @@ namespace {
 
 bool IsBlank(std::string_view line) {
   for (std::size_t i = 0; i < line.size();) {
-    if (line[i] == ' ' || line[i] == '\t') ++i;
-    else if (line.substr(i).starts_with("\xE3\x80\x80")) i += 3;  // U+3000
-    else return false;
+    if (line[i] == ' ' || line[i] == '\t')
+      ++i;
+    else if (line.substr(i).starts_with("\xE3\x80\x80"))
+      i += 3;  // U+3000
+    else
+      return false;
   }
   return true;
 }
@@ -28,7 +31,12 @@ class VolumeParser {
  public:
   VolumeParser(const TextImportOptions& options, const SourceText& text, const std::string& book,
                const std::string& volume, std::vector<std::string>& pages, ImportSummary& summary)
-      : m_options(options), m_text(text), m_book(book), m_volume(volume), m_pages(pages), m_summary(summary),
+      : m_options(options),
+        m_text(text),
+        m_book(book),
+        m_volume(volume),
+        m_pages(pages),
+        m_summary(summary),
         m_notes(options.noteOpen, options.noteClose) {}
 
   void Run() {
@@ -97,8 +105,8 @@ class VolumeParser {
     margin += "<br>";
     AppendEscaped(m_volume, margin);
     margin += "<br>" + std::to_string(number);
-    m_pages.push_back(PageHtml(m_book + " " + m_volume + " " + std::to_string(number), number, m_cell.TakePage(),
-                               margin));
+    m_pages.push_back(
+        PageHtml(m_book + " " + m_volume + " " + std::to_string(number), number, m_cell.TakePage(), margin));
   }
 
   const TextImportOptions& m_options;
@@ -169,12 +177,16 @@ class TextTreeImporter {
     for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
       const std::string fileName = e.path().filename().string();
       if (fileName.starts_with(".")) continue;
-      if (e.is_directory(ec)) folders.push_back(e.path());
-      else if (fileName.ends_with(".txt") && e.is_regular_file(ec)) files.push_back(e.path());
+      if (e.is_directory(ec))
+        folders.push_back(e.path());
+      else if (fileName.ends_with(".txt") && e.is_regular_file(ec))
+        files.push_back(e.path());
     }
     if (ec) return Status::Io(folder.string() + ": cannot read: " + ec.message());
     // Byte order of the names, as in a corpus tree.
-    const auto byName = [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); };
+    const auto byName = [](const fs::path& a, const fs::path& b) {
+      return a.filename().string() < b.filename().string();
+    };
     std::sort(files.begin(), files.end(), byName);
     std::sort(folders.begin(), folders.end(), byName);
 

@@ -26,9 +26,7 @@ struct TextPlace {
   // The cell's first and last places: the brackets of annotations that
   // open or close the cell are inside.
   static TextPlace CellStart() { return {0, 0}; }
-  static TextPlace CellEnd(const std::vector<FilterItem>& runs) {
-    return {static_cast<std::uint32_t>(runs.size()), 0};
-  }
+  static TextPlace CellEnd(const std::vector<FilterItem>& runs) { return {static_cast<std::uint32_t>(runs.size()), 0}; }
 };
 
 // Appends to `out` the shown text between `from` and `to` (not before

@@ -6,8 +6,7 @@
 
 namespace nadr {
 
-bool ReadCharacterReference(std::string_view text, std::size_t pos, std::uint32_t& codePoint,
-                            std::size_t& length) {
+bool ReadCharacterReference(std::string_view text, std::size_t pos, std::uint32_t& codePoint, std::size_t& length) {
   if (pos + 3 >= text.size() || text[pos + 1] != '#') return false;
   std::size_t i = pos + 2;
   const bool hex = text[i] == 'x' || text[i] == 'X';
@@ -16,10 +15,10 @@ bool ReadCharacterReference(std::string_view text, std::size_t pos, std::uint32_
   std::size_t digits = 0;
   for (; i < text.size(); ++i, ++digits) {
     char c = text[i];
-    int d = c >= '0' && c <= '9' ? c - '0'
+    int d = c >= '0' && c <= '9'          ? c - '0'
             : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
             : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
-            : -1;
+                                          : -1;
     if (d < 0) break;
     value = value * (hex ? 16 : 10) + static_cast<unsigned>(d);
     if (value > 0x10FFFF) return false;

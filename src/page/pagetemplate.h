@@ -15,10 +15,8 @@ inline constexpr std::string_view kTitleToCell =
     "<TABLE border=1 cellPadding=0 cellSpacing=1 class=wd_gray height=477 width=635 "
     "bordercolor=\"#FFCC66\">\t\t<tr>  "
     "<TD height=477 width=80 vAlign=top align=\"center\" background=\"../Back.gif\">";
-inline constexpr std::string_view kBetweenCells =
-    "</TD>\t\t<TD height=477 width=450 vAlign=top align=\"center\">";
-inline constexpr std::string_view kPageTail =
-    "</TD> \t\t</tr></table></div></div>\t\t</center></BODY></html>";
+inline constexpr std::string_view kBetweenCells = "</TD>\t\t<TD height=477 width=450 vAlign=top align=\"center\">";
+inline constexpr std::string_view kPageTail = "</TD> \t\t</tr></table></div></div>\t\t</center></BODY></html>";
 static_assert(kPageHead.size() == 88);
 static_assert(kTitleToCell.size() == 235);
 static_assert(kBetweenCells.size() == 58);

@@ -11,7 +11,7 @@
 namespace {
 const QString kSection = QStringLiteral("Bookmarks");
 const QString kEntry = QStringLiteral("List");
-}  // namespace
+} // namespace
 
 CBookmarkMenu::CBookmarkMenu(CLeftForm* pPanel, CBookView* pView, QWidget* pParent)
     : QMenu(QStringLiteral("栞(&B)"), pParent), m_pPanel(pPanel), m_pView(pView)
@@ -28,7 +28,8 @@ CBookmarkMenu::CBookmarkMenu(CLeftForm* pPanel, CBookView* pView, QWidget* pPare
     connect(m_pAdd, &QAction::triggered, this, [this] { AddPageRead(); });
     Load();
     Rebuild();
-    connect(this, &QMenu::aboutToShow, this, [this] { m_pAdd->setEnabled(m_pPanel && !m_pPanel->CitationOfPageRead().isEmpty()); });
+    connect(this, &QMenu::aboutToShow, this,
+            [this] { m_pAdd->setEnabled(m_pPanel && !m_pPanel->CitationOfPageRead().isEmpty()); });
 }
 
 QString CBookmarkMenu::GoneMessage()
@@ -60,12 +61,12 @@ bool CBookmarkMenu::AddPageRead(const QString& strName)
     QString strProposed = m_pPanel->CitationOfPageRead();
     if (!strTitle.isEmpty())
         strProposed = strTitle + QStringLiteral("　") + strProposed;
-    const QString strChosen = strName.isEmpty() ? m_fnPrompt(parentWidget(), QStringLiteral("栞を挟む"), strProposed)
-                                                : strName;
+    const QString strChosen =
+        strName.isEmpty() ? m_fnPrompt(parentWidget(), QStringLiteral("栞を挟む"), strProposed) : strName;
     if (strChosen.isEmpty())
         return false;
-    m_bookmarks.Add({strChosen.toStdU16String(),
-                     CCitation::PathOf(m_pPanel->m_session.Records(), browse.m_nCurItem), browse.m_nCurPage});
+    m_bookmarks.Add({strChosen.toStdU16String(), CCitation::PathOf(m_pPanel->m_session.Records(), browse.m_nCurItem),
+                     browse.m_nCurPage});
     Save();
     Rebuild();
     return true;

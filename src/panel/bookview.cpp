@@ -24,7 +24,7 @@
 
 namespace {
 const QString kBlank = QStringLiteral("about:blank");
-}  // namespace
+} // namespace
 
 CBookView::CBookView(QWidget* pParent) : QWebEngineView(pParent)
 {
@@ -165,12 +165,13 @@ void CBookView::OnPrint()
         return;
     if (QPrinterInfo::defaultPrinter().isNull()) {
         // No printer: the page can still go to a PDF file.
-        const QString strFile = QFileDialog::getSaveFileName(window(), QStringLiteral("PDF ファイルに印刷"), QString(),
-                                                             QStringLiteral("PDF (*.pdf)"), nullptr,
-                                                             QFileDialog::DontUseNativeDialog);
+        const QString strFile =
+            QFileDialog::getSaveFileName(window(), QStringLiteral("PDF ファイルに印刷"), QString(),
+                                         QStringLiteral("PDF (*.pdf)"), nullptr, QFileDialog::DontUseNativeDialog);
         if (!strFile.isEmpty())
-            PrintToPdf(strFile.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? strFile
-                                                                                       : strFile + QStringLiteral(".pdf"));
+            PrintToPdf(strFile.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
+                           ? strFile
+                           : strFile + QStringLiteral(".pdf"));
         return;
     }
     m_printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
@@ -240,8 +241,8 @@ QMenu* CBookView::ContextMenu()
         pCopy->setProperty("commandId", ID_CONTEXT_COPY);
         QAction* pAll = m_pMenu->addAction(QStringLiteral("すべて選択。"), this, &CBookView::OnEditSelectAll);
         pAll->setProperty("commandId", ID_CONTEXT_SELECT_ALL);
-        QAction* pCited = m_pMenu->addAction(QStringLiteral("引用付きでコピー"), this,
-                                             &CBookView::copyWithCitationRequested);
+        QAction* pCited =
+            m_pMenu->addAction(QStringLiteral("引用付きでコピー"), this, &CBookView::copyWithCitationRequested);
         pCited->setProperty("commandId", ID_CONTEXT_COPY_CITED);
         m_pSimilarAction = m_pMenu->addAction(QStringLiteral("類似箇所を検索"), this,
                                               [this] { emit similarSearchRequested(selectedText()); });
@@ -284,8 +285,7 @@ bool CBookView::eventFilter(QObject* pWatched, QEvent* pEvent)
             return true;
         }
     }
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
-        type == QEvent::MouseButtonRelease) {
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease) {
         auto* pMouse = static_cast<QMouseEvent*>(pEvent);
         if (pMouse->button() == Qt::RightButton) {
             if (type != QEvent::MouseButtonRelease)
@@ -297,7 +297,6 @@ bool CBookView::eventFilter(QObject* pWatched, QEvent* pEvent)
     }
     return QWebEngineView::eventFilter(pWatched, pEvent);
 }
-
 
 void CBookView::contextMenuEvent(QContextMenuEvent* pEvent)
 {

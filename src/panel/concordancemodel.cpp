@@ -14,7 +14,7 @@ QString FromUcs4(const std::u32string& text)
     return QString::fromUcs4(text.data(), qsizetype(text.size()));
 }
 
-}  // namespace
+} // namespace
 
 void CConcordanceModel::SetRows(std::vector<ConcordanceRow> vecRows)
 {
@@ -48,17 +48,24 @@ QVariant CConcordanceModel::data(const QModelIndex& index, int nRole) const
     switch (nRole) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case kLeft: return line.readable ? FromUcs4(line.left) : QString();
+        case kLeft:
+            return line.readable ? FromUcs4(line.left) : QString();
         case kHit:
             return line.readable ? FromUcs4(line.hit)
                                  : QString::fromUtf8(CTableExport::kUnreadableMessage.data(),
                                                      qsizetype(CTableExport::kUnreadableMessage.size()));
-        case kRight: return line.readable ? FromUcs4(line.right) : QString();
-        case kCategory: return QString::fromStdU16String(row.category);
-        case kBook: return QString::fromStdU16String(row.bookName);
-        case kVolume: return QString::fromStdU16String(row.volume);
-        case kPage: return row.page;
-        default: return {};
+        case kRight:
+            return line.readable ? FromUcs4(line.right) : QString();
+        case kCategory:
+            return QString::fromStdU16String(row.category);
+        case kBook:
+            return QString::fromStdU16String(row.bookName);
+        case kVolume:
+            return QString::fromStdU16String(row.volume);
+        case kPage:
+            return row.page;
+        default:
+            return {};
         }
     case Qt::ToolTipRole:
         // The place columns lie beyond the right edge of a narrow panel.

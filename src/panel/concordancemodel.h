@@ -15,7 +15,7 @@ class CConcordanceModel : public QAbstractTableModel {
 public:
     enum Column : int { kLeft, kHit, kRight, kCategory, kBook, kVolume, kPage, kColumnCount };
 
-    explicit CConcordanceModel(QObject* pParent = nullptr) : QAbstractTableModel(pParent) {}
+    explicit CConcordanceModel(QObject* pParent = nullptr) : QAbstractTableModel(pParent) { }
 
     void SetRows(std::vector<ConcordanceRow> vecRows);
     const std::vector<ConcordanceRow>& Rows() const { return m_vecRows; }

@@ -63,9 +63,7 @@ CConcordanceTab::CConcordanceTab(CReaderSession& session, QWidget* pParent) : QW
     pLayout->addLayout(pBar);
     pLayout->addWidget(m_pView, 1);
 
-    connect(m_pSort, &QComboBox::currentIndexChanged, this, [this] {
-        Invalidate();
-    });
+    connect(m_pSort, &QComboBox::currentIndexChanged, this, [this] { Invalidate(); });
     connect(m_pView, &QAbstractItemView::clicked, this, &CConcordanceTab::OnClicked);
     connect(m_pView, &QAbstractItemView::activated, this, &CConcordanceTab::OnClicked);
     connect(&m_watcher, &QFutureWatcher<CConcordanceJob::Result>::finished, this, &CConcordanceTab::OnBuilt);

@@ -13,9 +13,12 @@ namespace {
 const QColor kColours[] = {QColor(0xc0, 0x39, 0x2b), QColor(0x2a, 0x6f, 0xb0), QColor(0x2e, 0x8b, 0x57),
                            QColor(0xb8, 0x86, 0x0b), QColor(0x7d, 0x3c, 0x98), QColor(0xd3, 0x54, 0x00)};
 
-QColor Colour(std::size_t k) { return kColours[k % (sizeof kColours / sizeof kColours[0])]; }
+QColor Colour(std::size_t k)
+{
+    return kColours[k % (sizeof kColours / sizeof kColours[0])];
+}
 
-}  // namespace
+} // namespace
 
 CDispersionView::CDispersionView(QWidget* pParent) : QWidget(pParent)
 {
@@ -75,9 +78,9 @@ void CDispersionView::Draw(QPainter& painter) const
         const double top = layout.RowTop(k);
         painter.fillRect(QRectF(L::kLeft, top + 2, layout.PlotWidth(), L::kRowHeight - 4), QColor(0xf4, 0xf4, 0xf4));
         painter.setPen(Colour(k));
-        painter.drawText(QPointF(10, top + L::kRowHeight / 2 + 5), QStringLiteral("%1 (%2)")
-                                                                      .arg(QString::fromStdU16String(m_plot.keywords[k]))
-                                                                      .arg(m_plot.marks[k].size()));
+        painter.drawText(
+            QPointF(10, top + L::kRowHeight / 2 + 5),
+            QStringLiteral("%1 (%2)").arg(QString::fromStdU16String(m_plot.keywords[k])).arg(m_plot.marks[k].size()));
     }
     // Section starts, with the names of the upper level where they fit.
     font.setPixelSize(12);

@@ -60,4 +60,4 @@ void AddActions(QMenu* pMenu, QWidget* pDialogParent, const QString& strBaseName
     }
 }
 
-}  // namespace exportmenu
+} // namespace exportmenu

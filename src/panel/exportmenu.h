@@ -26,4 +26,4 @@ void AddActions(QMenu* pMenu, QWidget* pDialogParent, const QString& strBaseName
 bool WriteFile(const QString& strPath, const std::string& strText);
 void CopyToClipboard(const std::string& strText);
 
-}  // namespace exportmenu
+} // namespace exportmenu

@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-CHtmlCtrl::CHtmlCtrl(QWidget* pParent) : QLineEdit(pParent) {}
+CHtmlCtrl::CHtmlCtrl(QWidget* pParent) : QLineEdit(pParent) { }
 
 bool CHtmlCtrl::CreateInPlaceOf(int nId, QWidget* pParent)
 {
@@ -24,10 +24,14 @@ QStringList CHtmlCtrl::FontFamilies()
 {
     // The page asked for a font with the extension planes; the others stand
     // in where it is not installed, serif forms first, as in printed texts.
-    return {QStringLiteral("Simsun (Founder Extended)"), QStringLiteral("SimSun-ExtB"),
-            QStringLiteral("Noto Serif CJK TC"),         QStringLiteral("Noto Serif CJK JP"),
-            QStringLiteral("AR PL UMing TW"),            QStringLiteral("Noto Sans CJK TC"),
-            QStringLiteral("HanaMinA"),                  QStringLiteral("HanaMinB")};
+    return {QStringLiteral("Simsun (Founder Extended)"),
+            QStringLiteral("SimSun-ExtB"),
+            QStringLiteral("Noto Serif CJK TC"),
+            QStringLiteral("Noto Serif CJK JP"),
+            QStringLiteral("AR PL UMing TW"),
+            QStringLiteral("Noto Sans CJK TC"),
+            QStringLiteral("HanaMinA"),
+            QStringLiteral("HanaMinB")};
 }
 
 void CHtmlCtrl::LoadKeywordPage()
@@ -46,15 +50,14 @@ void CHtmlCtrl::LoadKeywordPage()
 
 QString CHtmlCtrl::SyntaxToolTip()
 {
-    return QStringLiteral(
-        "<table>"
-        "<tr><td>明月 春風</td><td>両方（and）・どちらか（or）</td></tr>"
-        "<tr><td>明?月</td><td>任意の一字</td></tr>"
-        "<tr><td>春*秋</td><td>300字までの隔たり</td></tr>"
-        "<tr><td>明月 -故鄉</td><td>故鄉のある頁を除く</td></tr>"
-        "<tr><td>舍利-舍利弗</td><td>舍利弗の一部でない舍利</td></tr>"
-        "<tr><td>明月 NEAR/5 風</td><td>間が5字以内（NEAR だけなら10字）</td></tr>"
-        "<tr><td>U+9F09</td><td>その符号の字</td></tr>"
-        "</table>"
-        "句読点と割り込んだ注は語の途中でも読み飛ばします。");
+    return QStringLiteral("<table>"
+                          "<tr><td>明月 春風</td><td>両方（and）・どちらか（or）</td></tr>"
+                          "<tr><td>明?月</td><td>任意の一字</td></tr>"
+                          "<tr><td>春*秋</td><td>300字までの隔たり</td></tr>"
+                          "<tr><td>明月 -故鄉</td><td>故鄉のある頁を除く</td></tr>"
+                          "<tr><td>舍利-舍利弗</td><td>舍利弗の一部でない舍利</td></tr>"
+                          "<tr><td>明月 NEAR/5 風</td><td>間が5字以内（NEAR だけなら10字）</td></tr>"
+                          "<tr><td>U+9F09</td><td>その符号の字</td></tr>"
+                          "</table>"
+                          "句読点と割り込んだ注は語の途中でも読み飛ばします。");
 }

@@ -68,18 +68,16 @@ QString FromUtf16(const std::u16string& text)
     return QString::fromStdU16String(text);
 }
 
-template <typename T>
-T* MakeControl(QWidget* pParent, int nId)
+template <typename T> T* MakeControl(QWidget* pParent, int nId)
 {
     auto* pControl = new T(pParent);
     pControl->setObjectName(QString::number(nId));
     return pControl;
 }
 
-}  // namespace
+} // namespace
 
-CLeftForm::CLeftForm(const QString& strDataFolder, QWidget* pParent)
-    : QWidget(pParent), m_strDataFolder(strDataFolder)
+CLeftForm::CLeftForm(const QString& strDataFolder, QWidget* pParent) : QWidget(pParent), m_strDataFolder(strDataFolder)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
@@ -206,7 +204,7 @@ void CLeftForm::CreateControls()
     m_wndTree = MakeControl<QTreeWidget>(this, IDC_CONTENTS);
     m_wndTree->setHeaderHidden(true);
     m_wndTree->setColumnCount(1);
-    m_wndTree->setRootIsDecorated(true);  // categories expand with an arrow, like books
+    m_wndTree->setRootIsDecorated(true); // categories expand with an arrow, like books
     m_wndTree->setExpandsOnDoubleClick(true);
     m_wndTree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_wndTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -330,10 +328,9 @@ void CLeftForm::LayoutControls()
     const int H = height();
     m_wndTab->setGeometry(0, 0, W - 1, H - 1);
 
-    QWidget* const vecSearch[] = {m_radAnd,      m_radOr,     m_radScope[0], m_radScope[1], m_radScope[2],
-                                  m_grpScope,    m_stcRange,  m_stcSummary,  m_grpRange,    m_wndKeyword,
-                                  m_grpMode,     m_btnSearch, m_lstResults,  m_stcKeyword,  m_wndLine,
-                                  m_chkVariants, m_cmbUnit};
+    QWidget* const vecSearch[] = {m_radAnd,     m_radOr,      m_radScope[0], m_radScope[1], m_radScope[2], m_grpScope,
+                                  m_stcRange,   m_stcSummary, m_grpRange,    m_wndKeyword,  m_grpMode,     m_btnSearch,
+                                  m_lstResults, m_stcKeyword, m_wndLine,     m_chkVariants, m_cmbUnit};
     if (m_wndTab->currentIndex() == 1) {
         m_wndTree->hide();
         for (QWidget* pControl : vecSearch)
@@ -445,12 +442,12 @@ bool CLeftForm::eventFilter(QObject* pWatched, QEvent* pEvent)
     // The tree and the list would keep Ctrl+C for copying their own rows;
     // the frame's keys come first (copy acts on the shown page).
     if (pWatched == m_lstResults->viewport() && pEvent->type() == QEvent::MouseButtonPress) {
-        const QTreeWidgetItem* pItem =
-            m_lstResults->itemAt(static_cast<QMouseEvent*>(pEvent)->position().toPoint());
+        const QTreeWidgetItem* pItem = m_lstResults->itemAt(static_cast<QMouseEvent*>(pEvent)->position().toPoint());
         m_bPressOnSelected = pItem && pItem->isSelected();
     }
     // In the result list Ctrl+C copies the selected rows.
-    if (pWatched == m_lstResults && (pEvent->type() == QEvent::ShortcutOverride || pEvent->type() == QEvent::KeyPress) &&
+    if (pWatched == m_lstResults &&
+        (pEvent->type() == QEvent::ShortcutOverride || pEvent->type() == QEvent::KeyPress) &&
         static_cast<QKeyEvent*>(pEvent)->matches(QKeySequence::Copy)) {
         pEvent->accept();
         if (pEvent->type() == QEvent::KeyPress)
@@ -465,12 +462,12 @@ bool CLeftForm::eventFilter(QObject* pWatched, QEvent* pEvent)
             if (m_session.Pager().EnterCommitsPageBox(pWatched == m_edtPage))
                 CommitPageEdit();
             else if (pWatched == m_lstResults)
-                OpenResultRow();  // the row chosen, as a double click would
+                OpenResultRow(); // the row chosen, as a double click would
             else
                 OnSearch();
         }
     }
-    return QWidget::eventFilter(pWatched, pEvent);  // the key goes on to the control
+    return QWidget::eventFilter(pWatched, pEvent); // the key goes on to the control
 }
 
 // ---- contents ----
@@ -513,7 +510,9 @@ void CLeftForm::ReadContents()
     for (std::size_t s = 1; s < contents.m_NodeItem.size(); ++s) {
         const nadr::ContentsRecord& r = contents.m_NodeItem[s];
         if (trace.isOpen()) {
-            const QByteArray line = QByteArray(r.level == 2 ? "\t" : r.level == 3 ? "\t\t" : "") +
+            const QByteArray line = QByteArray(r.level == 2   ? "\t"
+                                               : r.level == 3 ? "\t\t"
+                                                              : "") +
                                     QStringLiteral("name=%1\tdocID=%2\tdocNo=%3\tcurFileName=%4\n")
                                         .arg(FromUtf16(r.name))
                                         .arg(r.docID)
@@ -548,7 +547,7 @@ void CLeftForm::ReadContents()
 void CLeftForm::SelectWholeWork()
 {
     if (m_pWholeWorkItem)
-        m_wndTree->setCurrentItem(m_pWholeWorkItem);  // chooses the range through OnContentsSelChanged
+        m_wndTree->setCurrentItem(m_pWholeWorkItem); // chooses the range through OnContentsSelChanged
 }
 
 QString CLeftForm::RangePath(QTreeWidgetItem* pItem) const
@@ -657,8 +656,8 @@ void CLeftForm::OnResultColumnClick(int nCol)
     if (!m_session.SortResults(nCol))
         return;
     m_lstResults->header()->setSortIndicatorShown(true);
-    m_lstResults->header()->setSortIndicator(
-        nCol, m_session.Order().m_bDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    m_lstResults->header()->setSortIndicator(nCol, m_session.Order().m_bDescending ? Qt::DescendingOrder
+                                                                                   : Qt::AscendingOrder);
     const QSignalBlocker blocker(m_lstResults);
     FillResultPage();
 }
@@ -666,7 +665,7 @@ void CLeftForm::OnResultColumnClick(int nCol)
 bool CLeftForm::GoToTypedPage(const QString& strTyped)
 {
     if (!ApplyPage(m_session.GoToTypedPage(strTyped.toStdU16String()))) {
-        WritePageCounter();  // the box shows the page read again
+        WritePageCounter(); // the box shows the page read again
         return false;
     }
     return true;
@@ -804,9 +803,10 @@ void CLeftForm::CreateSearchTools()
             });
     auto* pStats = new CStatsTab(m_session);
     m_wndTab->setTabToolTip(m_wndTab->addTab(pStats, QStringLiteral("統計")), QStringLiteral("統計"));
-    connect(pStats, &CStatsTab::hitActivated, this, [this](std::uint32_t nDoc, quint64 nKeyword, std::uint32_t nPosition) {
-        OpenConcordanceLine(nDoc, std::size_t(nKeyword), nPosition);
-    });
+    connect(pStats, &CStatsTab::hitActivated, this,
+            [this](std::uint32_t nDoc, quint64 nKeyword, std::uint32_t nPosition) {
+                OpenConcordanceLine(nDoc, std::size_t(nKeyword), nPosition);
+            });
 
     // Similar passages: searched with the scope, variants and range on show.
     m_pSimilar = new CSimilarTab([this] {
@@ -825,7 +825,8 @@ void CLeftForm::CreateSearchTools()
     // A counted item clicked is chosen as the range like any other: the
     // session narrows the rows to it (OnContentsSelChanged).
 
-    m_pHistory = new CSearchHistoryMenu(*m_wndKeyword, [this](int nSlot) { return RangeName(nSlot); }, this);
+    m_pHistory = new CSearchHistoryMenu(
+        *m_wndKeyword, [this](int nSlot) { return RangeName(nSlot); }, this);
     m_pHistory->Load();
     connect(m_pHistory, &CSearchHistoryMenu::entryChosen, this, &CLeftForm::RunHistoryEntry);
 
@@ -854,7 +855,7 @@ void CLeftForm::CountWrittenForms()
 {
     m_bFormsStale = true;
     if (m_formsWatcher.isRunning())
-        return;  // OnWrittenFormsCounted starts the next
+        return; // OnWrittenFormsCounted starts the next
     m_bFormsStale = false;
     CWrittenFormsJob job = m_session.MakeWrittenFormsJob();
     m_bCountingForms = !job.vecDocs.empty();

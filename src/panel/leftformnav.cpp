@@ -15,16 +15,15 @@ bool CLeftForm::ApplyPage(const CReaderSession::PageView& page)
 {
     if (!page.bShown)
         return false;
-    const QString strFile =
-        page.bMarked ? QString::fromStdString(m_session.Hits().NextResultFile(m_strResultPage1.toStdString(),
-                                                                              m_strResultPage2.toStdString()))
-                     : m_strBrowsePage;
+    const QString strFile = page.bMarked ? QString::fromStdString(m_session.Hits().NextResultFile(
+                                               m_strResultPage1.toStdString(), m_strResultPage2.toStdString()))
+                                         : m_strBrowsePage;
     QFile file(strFile);
     if (strFile.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     const std::vector<char>& vecPage = page.vecBytes;
     if (!vecPage.empty() && file.write(vecPage.data(), qint64(vecPage.size())) != qint64(vecPage.size()))
-        return false;  // a partly written page is not shown
+        return false; // a partly written page is not shown
     file.close();
     m_session.PageShown(strFile.toStdString(), page);
     if (m_pBookView)
@@ -73,8 +72,8 @@ QString CLeftForm::CitationOfPageRead() const
 {
     const bool bCategory =
         platform::GetProfileString(QStringLiteral("Settings"), QStringLiteral("CitationForm")) == QStringLiteral("1");
-    return QString::fromStdU16String(m_session.CitationOfPageRead(bCategory ? CCitation::Form::kWithCategory
-                                                                            : CCitation::Form::kBookVolumePage));
+    return QString::fromStdU16String(
+        m_session.CitationOfPageRead(bCategory ? CCitation::Form::kWithCategory : CCitation::Form::kBookVolumePage));
 }
 
 QString CLeftForm::SelectedRowsText() const

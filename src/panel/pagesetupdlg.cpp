@@ -10,7 +10,7 @@ namespace {
 constexpr QPageSize::PageSizeId kSizes[] = {QPageSize::A4, QPageSize::A5, QPageSize::B5, QPageSize::A3,
                                             QPageSize::Letter};
 
-}  // namespace
+} // namespace
 
 CPageSetupDlg::CPageSetupDlg(const QPageLayout& layout, QWidget* pParent) : QDialog(pParent)
 {

@@ -18,5 +18,5 @@ public:
 
     QComboBox* m_cmbSize = nullptr;
     QComboBox* m_cmbOrientation = nullptr;
-    QSpinBox* m_spnMargin = nullptr;  // millimetres, on every side
+    QSpinBox* m_spnMargin = nullptr; // millimetres, on every side
 };

@@ -17,7 +17,7 @@ const QString kSection = QStringLiteral("View");
 
 constexpr std::array<double, 13> kZoomSteps = {0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
 
-}  // namespace
+} // namespace
 
 void CReadingStyle::Load()
 {
@@ -30,8 +30,8 @@ void CReadingStyle::Load()
 void CReadingStyle::Save() const
 {
     platform::WriteProfileString(kSection, QStringLiteral("Zoom"), QString::number(m_dZoom));
-    platform::WriteProfileString(kSection, QStringLiteral("Vertical"), m_bVertical ? QStringLiteral("1")
-                                                                                  : QStringLiteral("0"));
+    platform::WriteProfileString(kSection, QStringLiteral("Vertical"),
+                                 m_bVertical ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void CReadingStyle::StepZoom(int nDirection)
@@ -97,33 +97,32 @@ QString CReadingStyle::Script() const
 {
     QString strCss = StyleSheet();
     strCss.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return QStringLiteral(
-               "(function () {"
-               "  var d = document;"
-               "  if (!d.documentElement) return;"
-               "  var st = d.getElementById('nadr-reading-style');"
-               "  if (!st) {"
-               "    st = d.createElement('style'); st.id = 'nadr-reading-style';"
-               "    (d.head || d.documentElement).appendChild(st);"
-               "  }"
-               "  st.textContent = \"%1\";"
-               "  d.querySelectorAll('tr').forEach(function (tr) {"
-               "    var cells = tr.cells, best = null, len = -1;"
-               "    if (cells.length < 2) return;"
-               "    for (var i = 0; i < cells.length; ++i) {"
-               "      var n = cells[i].textContent.trim().length;"
-               "      if (n > len) { len = n; best = cells[i]; }"
-               "    }"
-               "    for (var j = 0; j < cells.length; ++j) {"
-               "      cells[j].classList.toggle('nadr-text', cells[j] === best);"
-               "      cells[j].classList.toggle('nadr-margin', cells[j] !== best);"
-               "    }"
-               "  });"
-               "  if (location.hash) {"
-               "    var a = d.getElementsByName(location.hash.substring(1))[0];"
-               "    if (a) a.scrollIntoView({block: 'center', inline: 'center'});"
-               "  }"
-               "})();")
+    return QStringLiteral("(function () {"
+                          "  var d = document;"
+                          "  if (!d.documentElement) return;"
+                          "  var st = d.getElementById('nadr-reading-style');"
+                          "  if (!st) {"
+                          "    st = d.createElement('style'); st.id = 'nadr-reading-style';"
+                          "    (d.head || d.documentElement).appendChild(st);"
+                          "  }"
+                          "  st.textContent = \"%1\";"
+                          "  d.querySelectorAll('tr').forEach(function (tr) {"
+                          "    var cells = tr.cells, best = null, len = -1;"
+                          "    if (cells.length < 2) return;"
+                          "    for (var i = 0; i < cells.length; ++i) {"
+                          "      var n = cells[i].textContent.trim().length;"
+                          "      if (n > len) { len = n; best = cells[i]; }"
+                          "    }"
+                          "    for (var j = 0; j < cells.length; ++j) {"
+                          "      cells[j].classList.toggle('nadr-text', cells[j] === best);"
+                          "      cells[j].classList.toggle('nadr-margin', cells[j] !== best);"
+                          "    }"
+                          "  });"
+                          "  if (location.hash) {"
+                          "    var a = d.getElementsByName(location.hash.substring(1))[0];"
+                          "    if (a) a.scrollIntoView({block: 'center', inline: 'center'});"
+                          "  }"
+                          "})();")
         .arg(strCss);
 }
 

@@ -18,7 +18,7 @@ QString EntryName(std::size_t i)
     return QStringLiteral("Search%1").arg(i, 2, 10, QLatin1Char('0'));
 }
 
-}  // namespace
+} // namespace
 
 CSearchHistoryMenu::CSearchHistoryMenu(QLineEdit& field, RangeName rangeName, QObject* pParent)
     : QObject(pParent), m_field(field), m_rangeName(std::move(rangeName))
@@ -62,7 +62,8 @@ void CSearchHistoryMenu::Add(const CSearchHistory::Entry& entry)
 QString CSearchHistoryMenu::Label(const CSearchHistory::Entry& entry, const QString& strRange)
 {
     static const char* const kScopes[] = {"全文", "正文", "注釈"};
-    QStringList vecOptions = {strRange, QString::fromUtf8(kScopes[entry.nScope >= 0 && entry.nScope < 3 ? entry.nScope : 0])};
+    QStringList vecOptions = {strRange,
+                              QString::fromUtf8(kScopes[entry.nScope >= 0 && entry.nScope < 3 ? entry.nScope : 0])};
     if (entry.bVariants)
         vecOptions << QStringLiteral("異体字");
     vecOptions << (entry.nMatchMode == 1 ? QStringLiteral("or") : QStringLiteral("and"));
@@ -76,8 +77,7 @@ QString CSearchHistoryMenu::Label(const CSearchHistory::Entry& entry, const QStr
     QString strKeywords = QString::fromStdU16String(entry.strKeywords);
     if (strKeywords.size() > kMaxShownKeywords)
         strKeywords = strKeywords.left(kMaxShownKeywords) + QStringLiteral("…");
-    return strKeywords + QStringLiteral("　［") + vecOptions.join(QStringLiteral("・")) +
-           QStringLiteral("］");
+    return strKeywords + QStringLiteral("　［") + vecOptions.join(QStringLiteral("・")) + QStringLiteral("］");
 }
 
 QMenu* CSearchHistoryMenu::BuildMenu()

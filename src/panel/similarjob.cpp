@@ -46,7 +46,7 @@ CSimilarJob::Result CSimilarJob::Run(const std::atomic<bool>* pCancel, std::atom
         vecHits.push_back(1);
     }
     const nadr::ResultRowSet labels = pRange ? nadr::BuildResultRows(*pRange, vecDocs, vecHits)
-                                              : nadr::BuildResultRowsWhole(*contents.m_pRootNode, vecDocs, vecHits);
+                                             : nadr::BuildResultRowsWhole(*contents.m_pRootNode, vecDocs, vecHits);
     std::unordered_map<std::uint32_t, const nadr::SearchNodeTag*> labelOf;
     for (const nadr::SearchNodeTag& row : labels.rows)
         labelOf.emplace(row.doc, &row);

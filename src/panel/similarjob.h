@@ -18,22 +18,22 @@ struct SimilarRow {
     std::u16string category;
     std::u16string bookName;
     std::u16string volume;
-    std::uint32_t page = 0;     // of passage.doc; 0 when no volume covers it
-    std::uint32_t endPage = 0;  // of passage.endDoc
+    std::uint32_t page = 0; // of passage.doc; 0 when no volume covers it
+    std::uint32_t endPage = 0; // of passage.endDoc
 };
 
 class CSimilarJob : public CSearchJob {
 public:
-    std::vector<std::uint32_t> vecPassage;  // counted characters (stats/passagetext.h)
-    int nRangeItem = 0;                      // contents slot of the range; 0 or less the whole work
+    std::vector<std::uint32_t> vecPassage; // counted characters (stats/passagetext.h)
+    int nRangeItem = 0; // contents slot of the range; 0 or less the whole work
     double dMinScore = 50;
     std::size_t nTop = 50;
 
     struct Result {
-        std::vector<SimilarRow> rows;  // best first
-        nadr::Status status;              // ok() on success
+        std::vector<SimilarRow> rows; // best first
+        nadr::Status status; // ok() on success
         bool bCancelled = false;
-        std::u16string strRange;          // the range's name, 全書 for the whole work
+        std::u16string strRange; // the range's name, 全書 for the whole work
     };
     // Sets *pProgress to the share done in thousandths as it goes; stops
     // early once *pCancel is set.

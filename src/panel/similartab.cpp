@@ -35,16 +35,21 @@ struct StepLook {
 StepLook LookOf(nadr::AlignOp op)
 {
     switch (op) {
-    case nadr::AlignOp::kSame: return {"#ffffff", "#333333"};
-    case nadr::AlignOp::kVariant: return {"#dde8ff", "#1a3f99"};
-    case nadr::AlignOp::kSubstituted: return {"#ffd9d9", "#b00000"};
-    case nadr::AlignOp::kAdded: return {"#d9f5d9", "#116611"};
-    case nadr::AlignOp::kDropped: return {"#eeeeee", "#777777"};
+    case nadr::AlignOp::kSame:
+        return {"#ffffff", "#333333"};
+    case nadr::AlignOp::kVariant:
+        return {"#dde8ff", "#1a3f99"};
+    case nadr::AlignOp::kSubstituted:
+        return {"#ffd9d9", "#b00000"};
+    case nadr::AlignOp::kAdded:
+        return {"#d9f5d9", "#116611"};
+    case nadr::AlignOp::kDropped:
+        return {"#eeeeee", "#777777"};
     }
     return {"#ffffff", "#333333"};
 }
 
-}  // namespace
+} // namespace
 
 CSimilarTab::CSimilarTab(std::function<CSimilarJob()> fnContext, QWidget* pParent)
     : QWidget(pParent), m_fnContext(std::move(fnContext))
@@ -69,9 +74,8 @@ CSimilarTab::CSimilarTab(std::function<CSimilarJob()> fnContext, QWidget* pParen
     m_pStatus->setWordWrap(true);
 
     m_pList = new QTableWidget(0, kColumns, this);
-    m_pList->setHorizontalHeaderLabels(
-        {QStringLiteral("得点"), QStringLiteral("部"), QStringLiteral("書名"), QStringLiteral("巻"),
-         QStringLiteral("頁"), QStringLiteral("相違")});
+    m_pList->setHorizontalHeaderLabels({QStringLiteral("得点"), QStringLiteral("部"), QStringLiteral("書名"),
+                                        QStringLiteral("巻"), QStringLiteral("頁"), QStringLiteral("相違")});
     m_pList->verticalHeader()->hide();
     m_pList->setShowGrid(false);
     m_pList->setWordWrap(false);
@@ -144,8 +148,9 @@ void CSimilarTab::Search()
 {
     const std::vector<std::uint32_t> vecPassage = nadr::PassageCharacters(m_pPassage->toPlainText().toStdString());
     if (nadr::Status s = nadr::CheckPassageLength(vecPassage.size()); !s.ok()) {
-        m_pStatus->setText(QStringLiteral("%1 字でした。6〜1000 字の文を入れて下さい（句読点・空白・英数字は数えません）。")
-                               .arg(vecPassage.size()));
+        m_pStatus->setText(
+            QStringLiteral("%1 字でした。6〜1000 字の文を入れて下さい（句読点・空白・英数字は数えません）。")
+                .arg(vecPassage.size()));
         return;
     }
     if (m_watcher.isRunning()) {
@@ -248,12 +253,11 @@ QString CSimilarTab::AlignedHtml(const SimilarRow& row)
                        .arg(row.page)
                        .arg(p.score, 0, 'f', 1)
                        .arg(p.Differences());
-    html += QStringLiteral(
-        "<p style='margin:2px;font-size:11px'>"
-        "<span style='background:#dde8ff;color:#1a3f99'>異体字</span> "
-        "<span style='background:#ffd9d9;color:#b00000'>異なる字</span> "
-        "<span style='background:#d9f5d9;color:#116611'>該当箇所にだけある字</span> "
-        "<span style='background:#eeeeee;color:#777777'>該当箇所に無い字</span></p>");
+    html += QStringLiteral("<p style='margin:2px;font-size:11px'>"
+                           "<span style='background:#dde8ff;color:#1a3f99'>異体字</span> "
+                           "<span style='background:#ffd9d9;color:#b00000'>異なる字</span> "
+                           "<span style='background:#d9f5d9;color:#116611'>該当箇所にだけある字</span> "
+                           "<span style='background:#eeeeee;color:#777777'>該当箇所に無い字</span></p>");
     for (std::size_t first = 0; first < p.steps.size(); first += kPerLine) {
         QString strPassage, strFound;
         for (std::size_t k = first; k < std::min(p.steps.size(), first + kPerLine); ++k) {

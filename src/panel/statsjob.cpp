@@ -69,7 +69,7 @@ nadr::Status ContentsUnreadable(const nadr::Status& error)
     }
 }
 
-}  // namespace
+} // namespace
 
 CStatsJob::Result CStatsJob::Run(const nadr::StatsControl& control) const
 {
@@ -92,9 +92,8 @@ CStatsJob::Result CStatsJob::Run(const nadr::StatsControl& control) const
     return result;
 }
 
-CStatsJob::Result CStatsJob::Count(const nadr::CIndex& index, const nadr::ContentsNodeTag& node,
-                                   nadr::DocRange range, nadr::DocRange against,
-                                   const nadr::StatsControl& control) const
+CStatsJob::Result CStatsJob::Count(const nadr::CIndex& index, const nadr::ContentsNodeTag& node, nadr::DocRange range,
+                                   nadr::DocRange against, const nadr::StatsControl& control) const
 {
     Result result;
     nadr::CharKeys keys(index, search.bVariants);
@@ -162,7 +161,8 @@ CStatsJob::Result CStatsJob::Count(const nadr::CIndex& index, const nadr::Conten
         result.numeric = {false, true, true, true};
         for (const nadr::KeynessRow& r : found.rows)
             addRow(r.keys, {double(r.freq), double(r.reference), r.ll});
-        result.strSummary = "対象 " + std::to_string(found.total) + " 個、参照 " + std::to_string(found.referenceTotal) + " 個";
+        result.strSummary =
+            "対象 " + std::to_string(found.total) + " 個、参照 " + std::to_string(found.referenceTotal) + " 個";
         break;
     }
     case Kind::Plot:

@@ -24,9 +24,9 @@ public:
     Kind kind = Kind::Collocates;
     nadr::CollocateOptions collocates;
     nadr::ClusterOptions clusters;
-    std::uint32_t nLength = 1;       // frequency and keyness: characters per string
-    int nAgainstItem = 0;            // keyness: the reference's contents slot, 0 the whole work
-    std::size_t nMaxRows = 20000;    // the table keeps the first rows only
+    std::uint32_t nLength = 1; // frequency and keyness: characters per string
+    int nAgainstItem = 0; // keyness: the reference's contents slot, 0 the whole work
+    std::size_t nMaxRows = 20000; // the table keeps the first rows only
 
     struct Result {
         std::vector<std::string> columns;
@@ -34,8 +34,8 @@ public:
         // Cells as text; numbers also as values for sorting.
         std::vector<std::vector<std::string>> cells;
         std::vector<std::vector<double>> values;
-        std::size_t nAllRows = 0;  // before nMaxRows cut them
-        nadr::Dispersion plot;     // Kind::Plot only
+        std::size_t nAllRows = 0; // before nMaxRows cut them
+        nadr::Dispersion plot; // Kind::Plot only
         std::string strSummary;
         // ok() on success; else what went wrong (no search to count, an
         // index or contents file that cannot be read).

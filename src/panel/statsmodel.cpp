@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-CStatsModel::CStatsModel(QObject* pParent) : QAbstractTableModel(pParent) {}
+CStatsModel::CStatsModel(QObject* pParent) : QAbstractTableModel(pParent) { }
 
 void CStatsModel::SetRows(CStatsJob::Result& result)
 {
@@ -29,7 +29,8 @@ int CStatsModel::columnCount(const QModelIndex& parent) const
 
 QVariant CStatsModel::data(const QModelIndex& index, int nRole) const
 {
-    if (!index.isValid() || std::size_t(index.row()) >= m_order.size() || std::size_t(index.column()) >= m_columns.size())
+    if (!index.isValid() || std::size_t(index.row()) >= m_order.size() ||
+        std::size_t(index.column()) >= m_columns.size())
         return {};
     const std::size_t c = std::size_t(index.column());
     if (nRole == Qt::DisplayRole)

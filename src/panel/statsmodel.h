@@ -33,5 +33,5 @@ private:
     std::vector<bool> m_numeric;
     std::vector<std::vector<std::string>> m_cells;
     std::vector<std::vector<double>> m_values;
-    std::vector<std::size_t> m_order;  // rows on show, as indexes of m_cells
+    std::vector<std::size_t> m_order; // rows on show, as indexes of m_cells
 };

@@ -35,7 +35,7 @@ QSpinBox* MakeSpin(QWidget* pParent, int nMin, int nMax, int nValue, const QStri
     return pSpin;
 }
 
-}  // namespace
+} // namespace
 
 CStatsTab::CStatsTab(CReaderSession& session, QWidget* pParent)
     : QWidget(pParent), m_session(session), m_pCancelFlag(std::make_shared<std::atomic<bool>>(false)),
@@ -79,18 +79,19 @@ CStatsTab::CStatsTab(CReaderSession& session, QWidget* pParent)
     m_pStack->addWidget(m_pPlotArea);
 
     auto* pExportMenu = new QMenu(m_pExport);
-    exportmenu::AddActions(pExportMenu, this, QStringLiteral("統計"),
-                           [this](CTableExport::Format format) { return TableText(format == CTableExport::Format::Csv); });
+    exportmenu::AddActions(pExportMenu, this, QStringLiteral("統計"), [this](CTableExport::Format format) {
+        return TableText(format == CTableExport::Format::Csv);
+    });
     pExportMenu->addSeparator();
     pExportMenu->addAction(QStringLiteral("分布図を SVG で保存..."), this, [this] {
-        const QString strPath = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("分布図.svg"),
-                                                             QStringLiteral("SVG (*.svg)"));
+        const QString strPath =
+            QFileDialog::getSaveFileName(this, QString(), QStringLiteral("分布図.svg"), QStringLiteral("SVG (*.svg)"));
         if (!strPath.isEmpty())
             exportmenu::WriteFile(strPath, nadr::DispersionSvg(m_pPlot->Plot()));
     });
     pExportMenu->addAction(QStringLiteral("分布図を PNG で保存..."), this, [this] {
-        const QString strPath = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("分布図.png"),
-                                                             QStringLiteral("PNG (*.png)"));
+        const QString strPath =
+            QFileDialog::getSaveFileName(this, QString(), QStringLiteral("分布図.png"), QStringLiteral("PNG (*.png)"));
         if (!strPath.isEmpty())
             m_pPlot->Render().save(strPath, "PNG");
     });
@@ -231,7 +232,8 @@ void CStatsTab::OnCounted()
         m_pStatus->setText(QStringLiteral("中止しました。"));
     } else if (!result.status.ok()) {
         m_pStatus->setText(QString::fromStdString(result.status.message()));
-    } else if (CStatsJob::Kind(m_pKind->currentData().toInt()) == CStatsJob::Kind::Plot && !result.plot.keywords.empty()) {
+    } else if (CStatsJob::Kind(m_pKind->currentData().toInt()) == CStatsJob::Kind::Plot &&
+               !result.plot.keywords.empty()) {
         m_pPlot->SetPlot(std::move(result.plot));
         m_pStack->setCurrentWidget(m_pPlotArea);
         m_pStatus->setText(QString());

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int kGap = 8;  // between two check boxes of a line
+constexpr int kGap = 8; // between two check boxes of a line
 
-}  // namespace
+} // namespace
 
 CWrittenFormsBox::CWrittenFormsBox(QWidget* pParent) : QScrollArea(pParent)
 {

@@ -60,6 +60,6 @@ private:
     QWidget* m_pInner = nullptr;
     QLabel* m_pCounting = nullptr;
     bool m_bLineKept = false;
-    mutable int m_nBoxHeight = 0;  // of a check box of one form, once measured
+    mutable int m_nBoxHeight = 0; // of a check box of one form, once measured
     std::vector<FormBox> m_vecBoxes;
 };

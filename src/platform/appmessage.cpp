@@ -8,7 +8,7 @@ MessageHook& Hook()
     static MessageHook hook;
     return hook;
 }
-}  // namespace
+} // namespace
 
 void AppMessageBox(QWidget* pParent, const QString& strText)
 {

@@ -28,7 +28,7 @@ std::unique_ptr<QTemporaryDir>& TempDir()
     return pDir;
 }
 
-}  // namespace
+} // namespace
 
 QString GetProfileString(const QString& strSection, const QString& strEntry, const QString& strDefault)
 {
@@ -65,8 +65,7 @@ QString ExecutableFolder()
 
 void MessageBox(QWidget* pParent, const QString& strText)
 {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), strText, QMessageBox::Ok,
-                    pParent);
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), strText, QMessageBox::Ok, pParent);
     box.exec();
 }
 
@@ -106,4 +105,4 @@ void RemovePrivateTempFolder()
     TempDir().reset();
 }
 
-}  // namespace platform
+} // namespace platform

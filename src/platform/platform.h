@@ -26,11 +26,9 @@ inline constexpr const char* kProfileOrganization = "Local AppWizard-Generated A
 
 // Per-user profile: section = settings group, entry = key, string values.
 // GetProfileString returns strDefault when the entry is absent.
-QString GetProfileString(const QString& strSection, const QString& strEntry,
-                         const QString& strDefault = QString());
+QString GetProfileString(const QString& strSection, const QString& strEntry, const QString& strDefault = QString());
 // Returns false when the profile could not be written; callers may ignore it.
-bool WriteProfileString(const QString& strSection, const QString& strEntry,
-                        const QString& strValue);
+bool WriteProfileString(const QString& strSection, const QString& strEntry, const QString& strValue);
 // Several entries of one section (entry, value) written in one go: the
 // profile file is written once, not once per entry.
 bool WriteProfileStrings(const QString& strSection, const QList<QPair<QString, QString>>& vecEntries);
@@ -59,4 +57,4 @@ QString PrivateTempFolder();
 // removal does not depend on static destruction order). Safe to call twice.
 void RemovePrivateTempFolder();
 
-}  // namespace platform
+} // namespace platform

@@ -248,7 +248,8 @@ class QueryParser {
       std::vector<QueryToken> outer = Tokenize(pieces[i]);
       if (k.tokens.empty() || !Contains(outer, k.tokens))
         return Fail(QueryCheck::kSyntax, columns[i],
-                    std::string("\"").append(Utf16ToUtf8(pieces[i])) + "\" does not contain \"" + Utf16ToUtf8(pieces[0]) +
+                    std::string("\"").append(Utf16ToUtf8(pieces[i])) + "\" does not contain \"" +
+                        Utf16ToUtf8(pieces[0]) +
                         "\": after \"-\" comes a longer word that holds the keyword, whose occurrences are left out");
       k.notInside.push_back(std::move(outer));
     }

@@ -19,7 +19,6 @@
 
 namespace nadr {
 
-
 // Red on grey around every marked stretch.
 inline constexpr std::string_view kMarkOpen = "<b style='color:red;background:#D9D9D9;'>";
 inline constexpr std::string_view kMarkClose = "</b>";

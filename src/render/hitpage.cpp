@@ -29,7 +29,8 @@ bool SlotHolds(std::uint32_t slot, std::uint32_t codePoint, const VariantTable* 
   if (!variants) return false;
   const std::size_t group = slot - kFirstVariantSlot;
   const auto& groups = variants->Groups();
-  return group < groups.size() && std::find(groups[group].begin(), groups[group].end(), codePoint) != groups[group].end();
+  return group < groups.size() &&
+         std::find(groups[group].begin(), groups[group].end(), codePoint) != groups[group].end();
 }
 
 // The ranks of written forms: the keywords in the order in which marking
@@ -79,8 +80,7 @@ void HitPieces(const PositionLayout& layout, const KeywordHits& kh, std::size_t 
   std::size_t first = 0;
   bool continuing = false;
   for (std::size_t j = 1; j <= kh.Readers(); ++j) {
-    const bool continues =
-        j < kh.Readers() && kh.parts[j] == kh.parts[j - 1] && kh.places[j] == kh.places[j - 1] + 1;
+    const bool continues = j < kh.Readers() && kh.parts[j] == kh.parts[j - 1] && kh.places[j] == kh.places[j - 1] + 1;
     if (continues && chars[kh.At(hit, j)].run != chars[kh.At(hit, j - 1)].run) {
       pieces.push_back({layout.Begin(kh.At(hit, first)), layout.End(kh.At(hit, j - 1)), 0, false, continuing});
       first = j;

@@ -18,9 +18,7 @@ class LiteralPattern {
   explicit LiteralPattern(const std::vector<Seg>& segs) : m_segs(segs) {}
   std::size_t Size() const { return m_segs.size(); }
   int Type(std::size_t i) const { return m_segs[i].type; }
-  std::size_t Count(std::size_t i) const {
-    return m_segs[i].count > 0 ? static_cast<std::size_t>(m_segs[i].count) : 0;
-  }
+  std::size_t Count(std::size_t i) const { return m_segs[i].count > 0 ? static_cast<std::size_t>(m_segs[i].count) : 0; }
   LiteralFound Find(std::size_t i, std::string_view text, std::size_t from) const {
     std::string_view literal(m_segs[i].text.data(), m_segs[i].text.size());
     return {text.find(literal, from), literal.size()};
@@ -81,8 +79,8 @@ void MarkPattern(const FilterItem& run, std::string keyword, std::string& marked
   MarkMatches(LiteralPattern(segs), run.text, marked, anchor);
 }
 
-void MarkKeyword(std::string_view page, std::vector<char>& out, std::string_view keyword,
-                            int cellParity, int scope, int& anchor) {
+void MarkKeyword(std::string_view page, std::vector<char>& out, std::string_view keyword, int cellParity, int scope,
+                 int& anchor) {
   // Compiled once for the pass; MarkPattern would compile the same pattern
   // again for every run.
   std::vector<Seg> segs;
@@ -99,8 +97,7 @@ void MarkKeyword(std::string_view page, std::vector<char>& out, std::string_view
 
 int MakeKeywordHitPage(std::string_view page, int cellParity, std::u16string_view keywords, int scope,
                        std::vector<char>& out) {
-  if (std::size_t nul = keywords.find(u'\0'); nul != std::u16string_view::npos)
-    keywords = keywords.substr(0, nul);
+  if (std::size_t nul = keywords.find(u'\0'); nul != std::u16string_view::npos) keywords = keywords.substr(0, nul);
 
   int anchor = 0;
   std::set<std::string> done;

@@ -39,9 +39,10 @@ int MakeMarkedPage(std::string_view page, int cellParity, std::span<const Marked
 
   MarkWriter writer(std::move(pieces), layout);
   out.clear();
-  RebuildSections(sections, searched, runs, out, 0, [&](std::size_t index, const FilterItem& run, bool, std::string& text) {
-    writer.WriteRun(index, run.text, text);
-  });
+  RebuildSections(sections, searched, runs, out, 0,
+                  [&](std::size_t index, const FilterItem& run, bool, std::string& text) {
+                    writer.WriteRun(index, run.text, text);
+                  });
   return ranges.empty() ? 0 : 1;
 }
 

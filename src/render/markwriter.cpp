@@ -8,10 +8,14 @@ namespace nadr {
 
 std::string_view MarkOpenTag(MarkKind kind) {
   switch (kind) {
-    case MarkKind::kHit: return kMarkOpen;
-    case MarkKind::kSimilar: return "<span class='similar' style='background:#FFF1A8;'>";
-    case MarkKind::kSimilarVariant: return "<span class='similar-variant' style='color:#1A3F99;background:#D6E4FF;'>";
-    case MarkKind::kSimilarDiffers: return "<span class='similar-differs' style='color:#B00000;background:#FFC4C4;'>";
+    case MarkKind::kHit:
+      return kMarkOpen;
+    case MarkKind::kSimilar:
+      return "<span class='similar' style='background:#FFF1A8;'>";
+    case MarkKind::kSimilarVariant:
+      return "<span class='similar-variant' style='color:#1A3F99;background:#D6E4FF;'>";
+    case MarkKind::kSimilarDiffers:
+      return "<span class='similar-differs' style='color:#B00000;background:#FFC4C4;'>";
   }
   return kMarkOpen;
 }

@@ -28,7 +28,7 @@ namespace nadr {
 // `excluded` (optional): written forms the reader left out; their hits are
 // not marked (formfilter.h).
 int OpenResultPage(const CIndex& index, const Query& query, bool variants, Scope scope, std::uint32_t doc,
-                   std::vector<char>& out, PostingSkips* skips = nullptr,
-                   std::vector<HitAnchor>* anchors = nullptr, const FormSet* excluded = nullptr);
+                   std::vector<char>& out, PostingSkips* skips = nullptr, std::vector<HitAnchor>* anchors = nullptr,
+                   const FormSet* excluded = nullptr);
 
 }  // namespace nadr

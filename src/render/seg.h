@@ -19,8 +19,8 @@ struct Seg {
   static constexpr std::int32_t kLeading = 2;
 
   std::int32_t type = kLeading;
-  std::vector<char> text;   // never empty once compiled
-  std::int32_t count = 0;   // kFixedGap: the number of "?" before the literal
+  std::vector<char> text;  // never empty once compiled
+  std::int32_t count = 0;  // kFixedGap: the number of "?" before the literal
 };
 
 // Every "?" stands for exactly this many bytes: one CJK character in UTF-8.

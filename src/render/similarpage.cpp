@@ -12,11 +12,15 @@ namespace {
 
 std::optional<MarkKind> KindOf(AlignOp op) {
   switch (op) {
-    case AlignOp::kSame: return MarkKind::kSimilar;
-    case AlignOp::kVariant: return MarkKind::kSimilarVariant;
+    case AlignOp::kSame:
+      return MarkKind::kSimilar;
+    case AlignOp::kVariant:
+      return MarkKind::kSimilarVariant;
     case AlignOp::kSubstituted:
-    case AlignOp::kAdded: return MarkKind::kSimilarDiffers;
-    case AlignOp::kDropped: break;  // no character of the text to mark
+    case AlignOp::kAdded:
+      return MarkKind::kSimilarDiffers;
+    case AlignOp::kDropped:
+      break;  // no character of the text to mark
   }
   return std::nullopt;
 }

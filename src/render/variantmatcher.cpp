@@ -180,8 +180,7 @@ bool VariantKeywordList(const VariantTable& table, std::u16string_view query, st
       std::u16string units = Utf16Of(alternative);
       if (separator) {
         if (units.size() != 1 || !IsKeywordSeparator(units[0])) return false;
-      } else if (std::any_of(units.begin(), units.end(),
-                             [](char16_t u) { return u == 0 || IsKeywordSeparator(u); })) {
+      } else if (std::any_of(units.begin(), units.end(), [](char16_t u) { return u == 0 || IsKeywordSeparator(u); })) {
         return false;
       }
     }
@@ -211,8 +210,8 @@ bool VariantKeywordList(const VariantTable& table, std::u16string_view query, st
   return true;
 }
 
-int MakeExpandedHitPage(std::string_view page, int cellParity, const VariantTable& table,
-                        std::vector<char>& out, std::u16string_view query, int scope) {
+int MakeExpandedHitPage(std::string_view page, int cellParity, const VariantTable& table, std::vector<char>& out,
+                        std::u16string_view query, int scope) {
   std::vector<std::u16string> forms = table.ExpandVariants(UpToNul(query));
   std::u16string joined;
   for (std::size_t i = 0; i < forms.size(); ++i) {
@@ -222,8 +221,8 @@ int MakeExpandedHitPage(std::string_view page, int cellParity, const VariantTabl
   return MakeKeywordHitPage(page, cellParity, joined, scope, out);
 }
 
-int MakeMatchedHitPage(std::string_view page, int cellParity, const VariantTable& table,
-                       std::vector<char>& out, std::u16string_view query, int scope) {
+int MakeMatchedHitPage(std::string_view page, int cellParity, const VariantTable& table, std::vector<char>& out,
+                       std::u16string_view query, int scope) {
   std::string current(page);
   int anchor = 0;
   // Keywords that are variant forms of each other ("國" and "国") make the
@@ -236,19 +235,20 @@ int MakeMatchedHitPage(std::string_view page, int cellParity, const VariantTable
     if (!done.insert(key).second) continue;
     const VariantPattern pattern = CompileVariantPattern(tokens);
     out.clear();
-    RebuildPage(current, out, cellParity, scope, [&](std::size_t, const FilterItem& run, bool markIt, std::string& text) {
-      if (markIt)
-        MarkMatches(pattern, run.text, text, anchor);
-      else
-        text.append(run.text);
-    });
+    RebuildPage(current, out, cellParity, scope,
+                [&](std::size_t, const FilterItem& run, bool markIt, std::string& text) {
+                  if (markIt)
+                    MarkMatches(pattern, run.text, text, anchor);
+                  else
+                    text.append(run.text);
+                });
     current.assign(out.begin(), out.end());
   }
   return anchor;
 }
 
-int MakeVariantHitPage(std::string_view page, int cellParity, const VariantTable& table,
-                       std::vector<char>& out, std::u16string_view query, int scope, VariantPath* path) {
+int MakeVariantHitPage(std::string_view page, int cellParity, const VariantTable& table, std::vector<char>& out,
+                       std::u16string_view query, int scope, VariantPath* path) {
   query = UpToNul(query);
   VariantPath chosen = VariantPath::kMatcher;
   std::u16string list;
@@ -256,8 +256,7 @@ int MakeVariantHitPage(std::string_view page, int cellParity, const VariantTable
     chosen = VariantPath::kPerKeyword;
   } else {
     std::uint64_t combinations = CountVariantForms(table, query, kMaxVariantCombinations);
-    if (combinations <= kMaxVariantCombinations &&
-        combinations * (query.size() + 1) <= kMaxVariantExpansionUnits)
+    if (combinations <= kMaxVariantCombinations && combinations * (query.size() + 1) <= kMaxVariantExpansionUnits)
       chosen = VariantPath::kExpanded;
   }
   if (path) *path = chosen;

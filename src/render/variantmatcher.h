@@ -50,17 +50,16 @@ std::uint64_t CountVariantForms(const VariantTable& table, std::u16string_view q
 bool VariantKeywordList(const VariantTable& table, std::u16string_view query, std::u16string& list);
 
 // Way 2: the plain rule, unbounded. Callers keep it for small expansions.
-int MakeExpandedHitPage(std::string_view page, int cellParity, const VariantTable& table,
-                        std::vector<char>& out, std::u16string_view query, int scope);
+int MakeExpandedHitPage(std::string_view page, int cellParity, const VariantTable& table, std::vector<char>& out,
+                        std::u16string_view query, int scope);
 
 // Way 3: one variant-aware pass per distinct keyword.
-int MakeMatchedHitPage(std::string_view page, int cellParity, const VariantTable& table,
-                       std::vector<char>& out, std::u16string_view query, int scope);
+int MakeMatchedHitPage(std::string_view page, int cellParity, const VariantTable& table, std::vector<char>& out,
+                       std::u16string_view query, int scope);
 
 // The result page with variants: way 1, else 2 within its bounds, else 3.
 // `query` ends at its first U+0000. `path` (optional) tells which was taken.
-int MakeVariantHitPage(std::string_view page, int cellParity, const VariantTable& table,
-                       std::vector<char>& out, std::u16string_view query, int scope,
-                       VariantPath* path = nullptr);
+int MakeVariantHitPage(std::string_view page, int cellParity, const VariantTable& table, std::vector<char>& out,
+                       std::u16string_view query, int scope, VariantPath* path = nullptr);
 
 }  // namespace nadr

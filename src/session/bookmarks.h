@@ -12,7 +12,7 @@ class CBookmarks {
 public:
     struct Bookmark {
         std::u16string strName;
-        std::vector<std::u16string> path;  // category .. volume
+        std::vector<std::u16string> path; // category .. volume
         int nPage = 0;
 
         bool operator==(const Bookmark&) const = default;

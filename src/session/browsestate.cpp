@@ -84,8 +84,7 @@ bool CBrowseState::CanNextPage(std::span<const ContentsRecord> records) const
 {
     const ContentsRecord* pRecord = Current(records);
     // In 64 bits: docNo comes from the data set and may be anything.
-    return pRecord &&
-           std::int64_t{m_nCurPage} - pRecord->curFileName + 1 < std::int64_t{pRecord->docNo};
+    return pRecord && std::int64_t{m_nCurPage} - pRecord->curFileName + 1 < std::int64_t{pRecord->docNo};
 }
 
 namespace {
@@ -99,7 +98,7 @@ bool IsVolume(std::span<const ContentsRecord> records, std::size_t s)
            (s + 1 >= records.size() || records[s + 1].level <= records[s].level);
 }
 
-}  // namespace
+} // namespace
 
 int CBrowseState::FindPrevVolume(std::span<const ContentsRecord> records) const
 {

@@ -15,8 +15,8 @@ bool IsVolume(std::span<const ContentsRecord> records, std::size_t s)
 bool IsSeparator(char16_t c)
 {
     return c == u' ' || c == u'\u3000' || c == u'\t' || c == u'《' || c == u'》' || c == u'〈' || c == u'〉' ||
-           c == u'，' || c == u',' || c == u'、' || c == u'・' || c == u'/' || c == u'\\' || c == u'.' ||
-           c == u'：' || c == u':' || c == u'　';
+           c == u'，' || c == u',' || c == u'、' || c == u'・' || c == u'/' || c == u'\\' || c == u'.' || c == u'：' ||
+           c == u':' || c == u'　';
 }
 
 int DigitOf(char16_t c)
@@ -108,7 +108,7 @@ int PathDepthNamed(const std::vector<std::u16string>& path, const std::u16string
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::u16string> CCitation::PathOf(std::span<const ContentsRecord> records, int nSlot)
 {

@@ -19,7 +19,7 @@ public:
     enum class Form { kBookVolumePage = 0, kWithCategory = 1 };
 
     struct Place {
-        int nSlot = 0;  // volume record
+        int nSlot = 0; // volume record
         int nPage = 0;
     };
 

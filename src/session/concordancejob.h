@@ -45,5 +45,4 @@ public:
     // Builds the lines of every hit in the rows' documents, sorted as the
     // options ask, each labelled with its row's place.
     Result Run() const;
-
 };

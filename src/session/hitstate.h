@@ -11,10 +11,10 @@
 
 class CHitState {
 public:
-    int m_nHitCount = 0;            // anchors on the last result page opened
-    int m_nCurHit = 0;              // the anchor shown, from 0
-    std::string m_strShownResult;   // path of that page; empty before the first
-    bool m_bUseResultPage1 = true;  // the first file is written next
+    int m_nHitCount = 0; // anchors on the last result page opened
+    int m_nCurHit = 0; // the anchor shown, from 0
+    std::string m_strShownResult; // path of that page; empty before the first
+    bool m_bUseResultPage1 = true; // the first file is written next
 
     // The file the next result page goes to.
     const std::string& NextResultFile(const std::string& strPage1, const std::string& strPage2) const

@@ -15,9 +15,9 @@ public:
     static constexpr std::size_t kMaxEntries = 500;
 
     struct Entry {
-        int nSlot = 0;           // volume record
-        int nPage = 0;           // page number in it
-        std::uint32_t nDoc = 0;  // the document shown
+        int nSlot = 0; // volume record
+        int nPage = 0; // page number in it
+        std::uint32_t nDoc = 0; // the document shown
         // A result page: the query it was marked with; empty for a browsed page.
         std::u16string strQuery;
         int nMatchMode = 0;

@@ -65,8 +65,8 @@ CReaderSession::SearchRun CReaderSession::RunSearch(std::u16string_view typed, i
     // The volume or book of every document, when "and" meets there.
     std::vector<std::uint32_t> unitOfDoc;
     if (unit != nadr::MatchUnit::kPage && m_Contents.m_pRootNode)
-        unitOfDoc = nadr::UnitOfDocuments(*m_Contents.m_pRootNode, unit == nadr::MatchUnit::kBook,
-                                          m_Index.GetDocCount());
+        unitOfDoc =
+            nadr::UnitOfDocuments(*m_Contents.m_pRootNode, unit == nadr::MatchUnit::kBook, m_Index.GetDocCount());
     nadr::SearchResult found = nadr::Search(m_Index, run.query, bVariants, unitOfDoc);
     run.rows = CSearchQuery::Rows(m_Contents, nRangeItem, found);
     m_arrDocs = std::move(found.docs);
@@ -74,8 +74,7 @@ CReaderSession::SearchRun CReaderSession::RunSearch(std::u16string_view typed, i
     return run;
 }
 
-CReaderSession::RowPage CReaderSession::BuildRowPage(std::uint32_t nDoc,
-                                                    std::vector<nadr::HitAnchor>* pAnchors) const
+CReaderSession::RowPage CReaderSession::BuildRowPage(std::uint32_t nDoc, std::vector<nadr::HitAnchor>* pAnchors) const
 {
     RowPage page;
     page.nAnchors = nadr::OpenResultPage(m_Index, m_query, m_bVariants, static_cast<nadr::Scope>(m_nScope), nDoc,
@@ -220,8 +219,7 @@ CReaderSession::RowPage CReaderSession::OpenRow(std::uint32_t nDoc)
     return page;
 }
 
-CReaderSession::RowPage CReaderSession::OpenRowAtHit(std::uint32_t nDoc, std::size_t nKeyword,
-                                                    std::uint32_t nPosition)
+CReaderSession::RowPage CReaderSession::OpenRowAtHit(std::uint32_t nDoc, std::size_t nKeyword, std::uint32_t nPosition)
 {
     m_similarPlace.reset();
     std::vector<nadr::HitAnchor> vecAnchors;
@@ -317,7 +315,7 @@ bool CReaderSession::HasFormChoice() const
 }
 
 CReaderSession::SearchOutcome CReaderSession::SetFormTicked(std::size_t nKeyword, const std::u16string& strForm,
-                                                           bool bTicked)
+                                                            bool bTicked)
 {
     SearchOutcome outcome;
     const bool bListed = std::any_of(m_vecForms.begin(), m_vecForms.end(), [&](const nadr::FormTally& f) {
@@ -441,8 +439,8 @@ CReaderSession::PageView CReaderSession::ShowHistoryEntry(const std::optional<CN
     // A page of an earlier search: marked with its own query. The skip
     // points belong to the present query, so none are used.
     PageView page;
-    const nadr::Query query = nadr::ParseQuery(
-        entry->strQuery, entry->nMatchMode == 0 ? nadr::MatchMode::kAll : nadr::MatchMode::kAny);
+    const nadr::Query query =
+        nadr::ParseQuery(entry->strQuery, entry->nMatchMode == 0 ? nadr::MatchMode::kAll : nadr::MatchMode::kAny);
     page.nAnchors = nadr::OpenResultPage(m_Index, query, entry->bVariants, static_cast<nadr::Scope>(m_nScope),
                                          entry->nDoc, page.vecBytes, nullptr);
     page.bShown = page.bMarked = !page.vecBytes.empty();

@@ -55,12 +55,12 @@ public:
         // Marked with the last search (a result row, or any page read while
         // a search stands): its anchors are the hits F3 steps through.
         bool bMarked = false;
-        int nAnchors = 0;        // anchors "#0000" .. on a marked page
-        int nHitAnchor = 0;      // the anchor to show
-        int nSlot = 0;           // the volume read
-        int nPage = 0;           // the page read
+        int nAnchors = 0; // anchors "#0000" .. on a marked page
+        int nHitAnchor = 0; // the anchor to show
+        int nSlot = 0; // the volume read
+        int nPage = 0; // the page read
         CBrowseState::SliderRange slider;
-        std::string strPageCounter;  // "%d/%d", the toolbar's page box
+        std::string strPageCounter; // "%d/%d", the toolbar's page box
     };
     using RowPage = PageView;
 
@@ -71,13 +71,12 @@ public:
         // query); the list and the summary must follow. False for no range
         // and an empty query: the last search's rows stay.
         bool bRowsChanged = false;
-        std::string strSummary;  // "全部で %d 頁で、%d 箇所でした。" when bRowsChanged
-        std::string strMessage;  // what to say of a refusal; empty for Ok
+        std::string strSummary; // "全部で %d 頁で、%d 箇所でした。" when bRowsChanged
+        std::string strMessage; // what to say of a refusal; empty for Ok
         // The page read, marked again for the rows as they are now (or
         // unmarked when no search stands); not shown when none is read.
         PageView page;
     };
-
 
     CReaderSession();
     ~CReaderSession();
@@ -159,11 +158,11 @@ public:
     // search had been made without it; ticking it brings them back. The
     // next search ticks every form again.
     struct FormRow {
-        std::size_t nKeyword = 0;  // in LastQuery().keywords
+        std::size_t nKeyword = 0; // in LastQuery().keywords
         std::u16string strForm;
-        std::uint64_t nHits = 0;   // in the rows of the range, every form ticked
+        std::uint64_t nHits = 0; // in the rows of the range, every form ticked
         std::uint32_t nPages = 0;
-        bool bTyped = false;       // the keyword as typed
+        bool bTyped = false; // the keyword as typed
         bool bTicked = true;
     };
     // The job for the last search; nothing to do (no documents) when it

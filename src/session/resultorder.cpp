@@ -52,7 +52,7 @@ std::vector<std::uint32_t> GroupRanks(const std::vector<SearchNodeTag>& rows, in
     return ranks;
 }
 
-}  // namespace
+} // namespace
 
 void CResultOrder::Sort(std::vector<SearchNodeTag>& rows, int nColumn, bool bDescending)
 {
@@ -72,9 +72,8 @@ void CResultOrder::Sort(std::vector<SearchNodeTag>& rows, int nColumn, bool bDes
     std::vector<Item> items(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
         items[i] = {bDescending ? ~keys[i] : keys[i], rows[i].doc, i};
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return a.nKey != b.nKey ? a.nKey < b.nKey : a.nDoc < b.nDoc;
-    });
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.nKey != b.nKey ? a.nKey < b.nKey : a.nDoc < b.nDoc; });
     std::vector<SearchNodeTag> sorted;
     sorted.reserve(rows.size());
     for (const Item& item : items)

@@ -16,21 +16,21 @@ public:
     static constexpr int kRowsPerPage = 100;
 
     struct RowSpan {
-        std::size_t nFirst = 0;  // index of the first row of the list page
-        std::size_t nEnd = 0;    // one past its last row
+        std::size_t nFirst = 0; // index of the first row of the list page
+        std::size_t nEnd = 0; // one past its last row
     };
     // What the paging controls show (UpdatePagingControls).
     struct Controls {
         bool bPrevEnabled = false;
         bool bNextEnabled = false;
         bool bEditReadOnly = false;
-        std::string strEdit;   // current list page, "%d"
-        std::string strLabel;  // "/%d" with the number of list pages
+        std::string strEdit; // current list page, "%d"
+        std::string strLabel; // "/%d" with the number of list pages
     };
     enum class CommitResult {
-        Restore,    // not a list page: the box shows the current one again
-        Unchanged,  // the current list page was typed
-        Changed     // m_nCurResultPage moved; the list must be filled
+        Restore, // not a list page: the box shows the current one again
+        Unchanged, // the current list page was typed
+        Changed // m_nCurResultPage moved; the list must be filled
     };
 
     int m_nResultPages = 0;

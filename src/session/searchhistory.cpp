@@ -16,7 +16,7 @@ std::optional<int> ParseField(std::string_view text, int nMin, int nMax)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 void CSearchHistory::Add(const Entry& entry)
 {

@@ -15,12 +15,12 @@ public:
     static constexpr std::size_t kMaxEntries = 50;
 
     struct Entry {
-        std::u16string strKeywords;  // as searched (U+3000 made U+0020)
-        int nRangeItem = 1;          // slot of the range record
-        int nScope = 0;              // 0 whole text, 1 main text, 2 annotations
+        std::u16string strKeywords; // as searched (U+3000 made U+0020)
+        int nRangeItem = 1; // slot of the range record
+        int nScope = 0; // 0 whole text, 1 main text, 2 annotations
         bool bVariants = true;
-        int nMatchMode = 0;          // 0 and, 1 or
-        nadr::MatchUnit unit = nadr::MatchUnit::kPage;  // where "and" meets
+        int nMatchMode = 0; // 0 and, 1 or
+        nadr::MatchUnit unit = nadr::MatchUnit::kPage; // where "and" meets
         bool operator==(const Entry&) const = default;
     };
 

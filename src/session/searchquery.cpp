@@ -34,12 +34,16 @@ CSearchQuery::Check CSearchQuery::CheckParsed(const nadr::Query& query)
     // the index holds the text's characters, not its punctuation.
     std::size_t nEmpty = 0;
     for (const nadr::Keyword& keyword : query.keywords)
-        nEmpty += std::none_of(keyword.tokens.begin(), keyword.tokens.end(), [](const nadr::QueryToken& token) {
-            return token.kind == nadr::QueryToken::kChar && !nadr::text::IsPunctuation(token.codePoint);
-        }) ? 1 : 0;
+        nEmpty += std::none_of(keyword.tokens.begin(), keyword.tokens.end(),
+                               [](const nadr::QueryToken& token) {
+                                   return token.kind == nadr::QueryToken::kChar &&
+                                          !nadr::text::IsPunctuation(token.codePoint);
+                               })
+                      ? 1
+                      : 0;
     // Punctuation alone may leave no keyword at all.
-    const bool bNothing = query.keywords.empty() ||
-                          (query.mode == nadr::MatchMode::kAll ? nEmpty > 0 : nEmpty == query.keywords.size());
+    const bool bNothing =
+        query.keywords.empty() || (query.mode == nadr::MatchMode::kAll ? nEmpty > 0 : nEmpty == query.keywords.size());
     return bNothing ? Check::NoCharacter : Check::Ok;
 }
 
@@ -78,7 +82,7 @@ std::string CSearchQuery::RefusalMessage(Check check, const nadr::Query& query)
 }
 
 nadr::ResultRowSet CSearchQuery::Rows(const nadr::ContentsTable& contents, int nRangeItem,
-                                       const nadr::SearchResult& found)
+                                      const nadr::SearchResult& found)
 {
     if (nRangeItem == kWholeWork && contents.m_pRootNode)
         return nadr::BuildResultRowsWhole(*contents.m_pRootNode, found.docs, found.hits);

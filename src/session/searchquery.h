@@ -16,10 +16,10 @@ class CSearchQuery {
 public:
     enum class Check {
         Ok,
-        NoRange,  // no search range chosen, or one that is not in the record table
-        Empty,    // nothing typed
-        Refused,  // the parser refuses a character (letters, digits, other ASCII)
-        Syntax,   // an operator it cannot understand ("-" or NEAR without its keywords)
+        NoRange, // no search range chosen, or one that is not in the record table
+        Empty, // nothing typed
+        Refused, // the parser refuses a character (letters, digits, other ASCII)
+        Syntax, // an operator it cannot understand ("-" or NEAR without its keywords)
         // It can match nothing: a keyword made only of "*", "?" and
         // punctuation (which has no place in the index) where every
         // keyword must match, or every keyword so made.
@@ -69,7 +69,7 @@ public:
     // range record that is not in the node tree gives no rows; kWholeWork
     // gives a row for every document found.
     static nadr::ResultRowSet Rows(const nadr::ContentsTable& contents, int nRangeItem,
-                                    const nadr::SearchResult& found);
+                                   const nadr::SearchResult& found);
 
     // "全部で %d 頁で、%d 箇所でした。"
     static std::string Summary(std::size_t nRows, std::uint64_t nHits);

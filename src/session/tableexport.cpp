@@ -22,9 +22,9 @@ std::string CTableExport::ResultRows(Format format, std::span<const nadr::Search
 {
     std::string strOut = Line(format, {"類別", "書名", "巻", "頁", "箇所", "doc"});
     for (const nadr::SearchNodeTag& row : rows)
-        strOut += Line(format, {nadr::Utf16ToUtf8(row.category), nadr::Utf16ToUtf8(row.bookName),
-                                nadr::Utf16ToUtf8(row.volume), std::to_string(row.page),
-                                std::to_string(row.hits), std::to_string(row.doc)});
+        strOut += Line(format,
+                       {nadr::Utf16ToUtf8(row.category), nadr::Utf16ToUtf8(row.bookName), nadr::Utf16ToUtf8(row.volume),
+                        std::to_string(row.page), std::to_string(row.hits), std::to_string(row.doc)});
     return strOut;
 }
 

@@ -27,7 +27,7 @@ public:
     struct Result {
         std::uint64_t nSearch = 0;
         nadr::FormFilter table;
-        std::vector<nadr::FormTally> forms;  // of the range
+        std::vector<nadr::FormTally> forms; // of the range
         // ok() on success; else why the index could not be opened.
         nadr::Status status;
     };

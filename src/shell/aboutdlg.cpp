@@ -11,10 +11,9 @@ namespace {
 // 334 x 216 dialog units of an 8-point dialog font.
 constexpr int kWidth = 500;
 constexpr int kHeight = 350;
-}  // namespace
+} // namespace
 
-CAboutDlg::CAboutDlg(QWidget* pParent)
-    : QDialog(pParent, Qt::Dialog | Qt::FramelessWindowHint)
+CAboutDlg::CAboutDlg(QWidget* pParent) : QDialog(pParent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QString::number(IDD_ABOUTBOX));
     setWindowTitle(QString());
@@ -41,5 +40,5 @@ void CAboutDlg::keyPressEvent(QKeyEvent* pEvent)
         accept();
         return;
     }
-    QDialog::keyPressEvent(pEvent);  // Esc rejects
+    QDialog::keyPressEvent(pEvent); // Esc rejects
 }

@@ -25,13 +25,13 @@ class CBookApp : public QApplication {
     Q_OBJECT
 public:
     struct CommandLineInfo {
-        bool bOk = true;            // false: usage error, strError says why
+        bool bOk = true; // false: usage error, strError says why
         QString strError;
-        bool bShowSplash = true;    // off with --embedding or --automation
-        QString strDataFolder;      // empty: DefaultDataFolder()
+        bool bShowSplash = true; // off with --embedding or --automation
+        QString strDataFolder; // empty: DefaultDataFolder()
         QString strSearch;
         bool bHasSearch = false;
-        bool bQuitAfterShow = false;  // for measurements: quit once the window is up
+        bool bQuitAfterShow = false; // for measurements: quit once the window is up
     };
     // Parses the arguments (the first one is the program).
     static CommandLineInfo ParseCommandLine(const QStringList& vecArgs);

@@ -2,9 +2,7 @@
 
 #include <QSaveFile>
 
-CBookDoc::CBookDoc(QObject* pParent) : QObject(pParent)
-{
-}
+CBookDoc::CBookDoc(QObject* pParent) : QObject(pParent) { }
 
 bool CBookDoc::OnNewDocument()
 {

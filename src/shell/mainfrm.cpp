@@ -270,8 +270,8 @@ void CMainFrame::AddReaderCommands()
         m_pGoToField->selectAll();
     });
     // Copy with citation.
-    QAction* pCopyCited = makeAction("引用付きでコピー(&I)", "CopyWithCitation",
-                                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+    QAction* pCopyCited =
+        makeAction("引用付きでコピー(&I)", "CopyWithCitation", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
     connect(pCopyCited, &QAction::triggered, this, &CMainFrame::OnCopyWithCitation);
     if (m_pBookView)
         connect(m_pBookView, &CBookView::copyWithCitationRequested, this, &CMainFrame::OnCopyWithCitation);
@@ -336,8 +336,8 @@ bool CMainFrame::GoToTyped(const QString& strTyped)
     if (!m_pLeftForm)
         return false;
     if (!m_pLeftForm->GoToCitation(strTyped)) {
-        AppMessageBox(this, QString::fromUtf8(CCitation::kNotFoundMessage.data(),
-                                              qsizetype(CCitation::kNotFoundMessage.size())));
+        AppMessageBox(
+            this, QString::fromUtf8(CCitation::kNotFoundMessage.data(), qsizetype(CCitation::kNotFoundMessage.size())));
         return false;
     }
     return true;
@@ -368,9 +368,8 @@ void CMainFrame::ConnectPanel()
     connect(pPanel, &CLeftForm::pageCounterChanged, this,
             [this](const QString& strText) { m_wndToolBar.m_wndPageEdit.SetWindowText(strText); });
     connect(&m_wndToolBar, &CSCrollToolBar::pageSliderReleased, pPanel, &CLeftForm::OnSliderEnd);
-    connect(&m_wndToolBar.m_wndPageEdit, &QLineEdit::returnPressed, pPanel, [this] {
-        m_pLeftForm->GoToTypedPage(m_wndToolBar.m_wndPageEdit.text());
-    });
+    connect(&m_wndToolBar.m_wndPageEdit, &QLineEdit::returnPressed, pPanel,
+            [this] { m_pLeftForm->GoToTypedPage(m_wndToolBar.m_wndPageEdit.text()); });
 }
 
 void CMainFrame::SearchAtStart(const QString& strQuery)
@@ -381,8 +380,8 @@ void CMainFrame::SearchAtStart(const QString& strQuery)
 
 bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    if (pEvent->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton && m_pLeftForm) {
+    if (pEvent->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton &&
+        m_pLeftForm) {
         auto* pHandle = qobject_cast<QSplitterHandle*>(pWatched);
         if (pHandle && pHandle->splitter() == &m_wndSplitter) {
             QCoreApplication::postEvent(m_pLeftForm, new QEvent(QEvent::LayoutRequest));
@@ -390,7 +389,7 @@ bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent)
             update(QRect(m_pLeftForm->mapTo(this, QPoint(0, 0)), m_pLeftForm->size()));
         }
     }
-    return QMainWindow::eventFilter(pWatched, pEvent);  // the release still reaches the splitter
+    return QMainWindow::eventFilter(pWatched, pEvent); // the release still reaches the splitter
 }
 
 void CMainFrame::CreateMenus()
@@ -453,12 +452,18 @@ bool CMainFrame::IsCommandEnabled(int nId) const
     case ID_FILE_PRINT:
         // The platform's print command belongs to the page view.
         return m_pBookView && m_wndSplitter.GetActivePane() == m_pBookView;
-    case ID_PREV_PAGE: return m_pLeftForm && m_pLeftForm->CanPrevPage();
-    case ID_NEXT_PAGE: return m_pLeftForm && m_pLeftForm->CanNextPage();
-    case ID_PREV_VOLUME: return m_pLeftForm && m_pLeftForm->CanPrevVolume();
-    case ID_NEXT_VOLUME: return m_pLeftForm && m_pLeftForm->CanNextVolume();
-    case ID_PREV_RESULT: return m_pLeftForm && m_pLeftForm->CanPrevHit();
-    case ID_NEXT_RESULT: return m_pLeftForm && m_pLeftForm->CanNextHit();
+    case ID_PREV_PAGE:
+        return m_pLeftForm && m_pLeftForm->CanPrevPage();
+    case ID_NEXT_PAGE:
+        return m_pLeftForm && m_pLeftForm->CanNextPage();
+    case ID_PREV_VOLUME:
+        return m_pLeftForm && m_pLeftForm->CanPrevVolume();
+    case ID_NEXT_VOLUME:
+        return m_pLeftForm && m_pLeftForm->CanNextVolume();
+    case ID_PREV_RESULT:
+        return m_pLeftForm && m_pLeftForm->CanPrevHit();
+    case ID_NEXT_RESULT:
+        return m_pLeftForm && m_pLeftForm->CanNextHit();
     case ID_EDIT_COPY:
     case ID_SELECT_ALL:
     case ID_PRINT:
@@ -485,27 +490,67 @@ void CMainFrame::OnCommand(int nId)
     if (!IsCommandEnabled(nId))
         return;
     switch (nId) {
-    case ID_PRINT_SETUP: OnFilePrintSetup(); break;
-    case ID_PRINT: OnFilePrint(); break;
-    case ID_APP_EXIT: close(); break;
-    case ID_EDIT_COPY: OnEditCopy(); break;
-    case ID_SELECT_ALL: OnEditSelectAll(); break;
-    case ID_VIEW_TOOLBAR: OnViewToolBar(); break;
-    case ID_VIEW_STATUS_BAR: break;  // there is no status bar
-    case ID_FULL_VIEW: OnFullView(); break;
-    case ID_PREV_PAGE: OnPrevPage(); break;
-    case ID_NEXT_PAGE: OnNextPage(); break;
-    case ID_PREV_VOLUME: OnPrevVolume(); break;
-    case ID_NEXT_VOLUME: OnNextVolume(); break;
-    case ID_PREV_RESULT: OnPrevResult(); break;
-    case ID_NEXT_RESULT: OnNextResult(); break;
-    case ID_APP_ABOUT: CBookApp::OnAppAbout(this); break;
-    case ID_HELP_FILE: OnHelpFile(); break;
-    case ID_NEXT_PANE: m_wndSplitter.ActivateNext(false); break;
-    case ID_PREV_PANE: m_wndSplitter.ActivateNext(true); break;
-    case ID_FILE_PRINT: OnFilePrintAccel(); break;
-    case ID_FILE_SAVE: OnFileSave(); break;
-    default: break;  // cut, paste, undo, new, open: no behaviour
+    case ID_PRINT_SETUP:
+        OnFilePrintSetup();
+        break;
+    case ID_PRINT:
+        OnFilePrint();
+        break;
+    case ID_APP_EXIT:
+        close();
+        break;
+    case ID_EDIT_COPY:
+        OnEditCopy();
+        break;
+    case ID_SELECT_ALL:
+        OnEditSelectAll();
+        break;
+    case ID_VIEW_TOOLBAR:
+        OnViewToolBar();
+        break;
+    case ID_VIEW_STATUS_BAR:
+        break; // there is no status bar
+    case ID_FULL_VIEW:
+        OnFullView();
+        break;
+    case ID_PREV_PAGE:
+        OnPrevPage();
+        break;
+    case ID_NEXT_PAGE:
+        OnNextPage();
+        break;
+    case ID_PREV_VOLUME:
+        OnPrevVolume();
+        break;
+    case ID_NEXT_VOLUME:
+        OnNextVolume();
+        break;
+    case ID_PREV_RESULT:
+        OnPrevResult();
+        break;
+    case ID_NEXT_RESULT:
+        OnNextResult();
+        break;
+    case ID_APP_ABOUT:
+        CBookApp::OnAppAbout(this);
+        break;
+    case ID_HELP_FILE:
+        OnHelpFile();
+        break;
+    case ID_NEXT_PANE:
+        m_wndSplitter.ActivateNext(false);
+        break;
+    case ID_PREV_PANE:
+        m_wndSplitter.ActivateNext(true);
+        break;
+    case ID_FILE_PRINT:
+        OnFilePrintAccel();
+        break;
+    case ID_FILE_SAVE:
+        OnFileSave();
+        break;
+    default:
+        break; // cut, paste, undo, new, open: no behaviour
     }
     UpdateCommandUI();
 }

@@ -27,8 +27,8 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     struct MenuItem {
-        int nPopup;       // index of the popup in kMenuPopups
-        int nId;          // command id, 0 for a separator
+        int nPopup; // index of the popup in kMenuPopups
+        int nId; // command id, 0 for a separator
         const char* pszText;
     };
     struct Accelerator {
@@ -125,7 +125,7 @@ public:
     QAction* m_pBackAction = nullptr;
     QAction* m_pForwardAction = nullptr;
     QLineEdit* m_pGoToField = nullptr;
-    QToolBar* m_pReaderBar = nullptr;  // back, forward and the go-to field
+    QToolBar* m_pReaderBar = nullptr; // back, forward and the go-to field
     CBookmarkMenu* m_pBookmarkMenu = nullptr;
 
 private:
@@ -133,6 +133,6 @@ private:
 
     CBookDoc* m_pDoc = nullptr;
     QHash<int, QAction*> m_mapActions;
-    QList<QAction*> m_vecCommandActions;  // menu items and accelerators
+    QList<QAction*> m_vecCommandActions; // menu items and accelerators
     static QString s_strCompanion;
 };

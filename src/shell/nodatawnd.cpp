@@ -45,23 +45,22 @@ QString CNoDataWnd::PageHtml(const QString& strDataFolder)
     const QString strFolder = QDir::toNativeSeparators(strDataFolder).toHtmlEscaped();
     // The commands are shown with the folder written out, so they can be
     // copied as they are.
-    return QStringLiteral(
-               "<h2>データセットがありません</h2>"
-               "<p>データセットのフォルダ <code>%1</code> にデータセットがありません。"
-               "ここにデータセットを作ると、次からはこのフォルダが開きます。</p>"
-               "<h3>テキストから作る</h3>"
-               "<p>UTF-8 のテキストファイル（.txt）のフォルダから:</p>"
-               "<pre>nadr-cli import text テキストのフォルダ --out コーパス --build %1</pre>"
-               "<p>漢籍リポジトリ（Kanseki Repository）から git clone したテキストから:</p>"
-               "<pre>nadr-cli import kanripo クローンのフォルダ --out コーパス --build %1</pre>"
-               "<p>コーパスのフォルダ（分類・書名・巻のフォルダと頁の NNNN.htm）から:</p>"
-               "<pre>nadr-cli build コーパス %1</pre>"
-               "<h3>見本のデータセット</h3>"
-               "<p>ソースから見本のデータセットを作り、このフォルダに置きます:</p>"
-               "<pre>./tools/run-sample.sh build\nmkdir -p %1\ncp sample/data/* %1/</pre>"
-               "<h3>ほかのフォルダのデータセット</h3>"
-               "<p><code>nadr フォルダ</code> または <code>nadr --data フォルダ</code> で開くか、"
-               "下のボタンでフォルダを選びます。詳しくは <code>man nadr-cli</code>。</p>")
+    return QStringLiteral("<h2>データセットがありません</h2>"
+                          "<p>データセットのフォルダ <code>%1</code> にデータセットがありません。"
+                          "ここにデータセットを作ると、次からはこのフォルダが開きます。</p>"
+                          "<h3>テキストから作る</h3>"
+                          "<p>UTF-8 のテキストファイル（.txt）のフォルダから:</p>"
+                          "<pre>nadr-cli import text テキストのフォルダ --out コーパス --build %1</pre>"
+                          "<p>漢籍リポジトリ（Kanseki Repository）から git clone したテキストから:</p>"
+                          "<pre>nadr-cli import kanripo クローンのフォルダ --out コーパス --build %1</pre>"
+                          "<p>コーパスのフォルダ（分類・書名・巻のフォルダと頁の NNNN.htm）から:</p>"
+                          "<pre>nadr-cli build コーパス %1</pre>"
+                          "<h3>見本のデータセット</h3>"
+                          "<p>ソースから見本のデータセットを作り、このフォルダに置きます:</p>"
+                          "<pre>./tools/run-sample.sh build\nmkdir -p %1\ncp sample/data/* %1/</pre>"
+                          "<h3>ほかのフォルダのデータセット</h3>"
+                          "<p><code>nadr フォルダ</code> または <code>nadr --data フォルダ</code> で開くか、"
+                          "下のボタンでフォルダを選びます。詳しくは <code>man nadr-cli</code>。</p>")
         .arg(strFolder);
 }
 

@@ -11,7 +11,7 @@
 namespace {
 constexpr int kSliderWidth = 300;
 constexpr int kPageEditWidth = 200;
-}  // namespace
+} // namespace
 
 CSCrollToolBar::CSCrollToolBar(QWidget* pParent) : CXToolBar(pParent)
 {
@@ -22,19 +22,33 @@ CSCrollToolBar::CSCrollToolBar(QWidget* pParent) : CXToolBar(pParent)
     // Buttons of 47 x 47 pixels (the 40-pixel image with 3 pixels before it)
     // set one against the other, separators 6 pixels wide, no margins: each
     // image then lies over the part of the background it was blended with.
-    setStyleSheet(QStringLiteral(
-        "QToolBar { border: none; padding: 0px; spacing: 0px; }"
-        "QToolBar::separator { width: 6px; }"
-        "QToolButton { border: none; margin: 0px; padding: 3px 4px 4px 3px; background: transparent; }"
-        "QToolButton:pressed { padding: 4px 3px 3px 4px; }"
-        "QLineEdit { border: none; background: transparent; }"));
+    setStyleSheet(
+        QStringLiteral("QToolBar { border: none; padding: 0px; spacing: 0px; }"
+                       "QToolBar::separator { width: 6px; }"
+                       "QToolButton { border: none; margin: 0px; padding: 3px 4px 4px 3px; background: transparent; }"
+                       "QToolButton:pressed { padding: 4px 3px 3px 4px; }"
+                       "QLineEdit { border: none; background: transparent; }"));
 }
 
 const std::vector<int>& CSCrollToolBar::Layout128()
 {
-    static const std::vector<int> vecLayout = {
-        ID_SELECT_ALL, ID_EDIT_COPY, 0,       ID_PRINT,       0, ID_PREV_VOLUME, ID_PREV_PAGE, ID_NEXT_PAGE, ID_NEXT_VOLUME,
-        0,             ID_PREV_RESULT, ID_NEXT_RESULT, 0, ID_APP_ABOUT, 0, ID_SLIDER_SLOT, ID_PAGEEDIT_SLOT};
+    static const std::vector<int> vecLayout = {ID_SELECT_ALL,
+                                               ID_EDIT_COPY,
+                                               0,
+                                               ID_PRINT,
+                                               0,
+                                               ID_PREV_VOLUME,
+                                               ID_PREV_PAGE,
+                                               ID_NEXT_PAGE,
+                                               ID_NEXT_VOLUME,
+                                               0,
+                                               ID_PREV_RESULT,
+                                               ID_NEXT_RESULT,
+                                               0,
+                                               ID_APP_ABOUT,
+                                               0,
+                                               ID_SLIDER_SLOT,
+                                               ID_PAGEEDIT_SLOT};
     return vecLayout;
 }
 

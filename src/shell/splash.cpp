@@ -38,7 +38,7 @@ void CSplashWnd::ShowSplash(QWidget* pParent)
         return;
     s_pSplash = new CSplashWnd(pParent);
     if (!s_pSplash->Create()) {
-        delete s_pSplash;  // the destructor clears s_pSplash
+        delete s_pSplash; // the destructor clears s_pSplash
         return;
     }
     s_bShown = true;

@@ -9,7 +9,7 @@
 namespace {
 constexpr int kFirstPaneSize = 260;
 constexpr int kSecondPaneSize = 100;
-}  // namespace
+} // namespace
 
 ST_SplitterWnd::ST_SplitterWnd(int nLevel, QWidget* pParent) : QSplitter(pParent), m_nLevel(nLevel)
 {
@@ -113,7 +113,8 @@ void ST_SplitterWnd::ShowIndex(int& nHidden)
     m_pPanes[nIndex]->show();
     const int nTotal = (m_bVertical ? width() : height()) - handleWidth();
     if (m_bLaidOut && nTotal > 0) {
-        const int nFirst = qBound(m_nPaneMinSize[0], m_nIdealFirst, qMax(m_nPaneMinSize[0], nTotal - m_nPaneMinSize[1]));
+        const int nFirst =
+            qBound(m_nPaneMinSize[0], m_nIdealFirst, qMax(m_nPaneMinSize[0], nTotal - m_nPaneMinSize[1]));
         setSizes({nFirst, nTotal - nFirst});
     } else {
         setSizes({m_nIdealFirst, kSecondPaneSize});
@@ -157,7 +158,8 @@ bool ST_SplitterWnd::RestoreSize()
     const QString strValue =
         platform::GetProfileString(m_strSection, QStringLiteral("Panes_%1").arg(m_nLevel), QString());
     // Exactly four integers, e.g. "-1 260 -1 707" or "0 250 -1 800".
-    static const QRegularExpression re(QStringLiteral("^\\s*(-?\\d{1,6})\\s+(-?\\d{1,6})\\s+(-?\\d{1,6})\\s+(-?\\d{1,6})\\s*$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(-?\\d{1,6})\\s+(-?\\d{1,6})\\s+(-?\\d{1,6})\\s+(-?\\d{1,6})\\s*$"));
     const QRegularExpressionMatch match = re.match(strValue);
     if (!match.hasMatch())
         return false;
@@ -167,8 +169,7 @@ bool ST_SplitterWnd::RestoreSize()
     const int nSecond = match.captured(4).toInt();
     const int nHidden = m_bVertical ? nHiddenCol : nHiddenRow;
     const int nOtherHidden = m_bVertical ? nHiddenRow : nHiddenCol;
-    if (nHidden < -1 || nHidden > 1 || nOtherHidden != -1 || nFirst < m_nPaneMinSize[0] ||
-        nSecond < m_nPaneMinSize[1])
+    if (nHidden < -1 || nHidden > 1 || nOtherHidden != -1 || nFirst < m_nPaneMinSize[0] || nSecond < m_nPaneMinSize[1])
         return false;
     m_nPaneSize[0] = nFirst;
     m_nPaneSize[1] = nSecond;
@@ -195,7 +196,8 @@ void ST_SplitterWnd::resizeEvent(QResizeEvent* pEvent)
         // First layout: the first pane at its ideal size, the last takes the rest.
         if (m_nHiddenCol == -1 && m_nHiddenRow == -1 && m_pPanes[0] && m_pPanes[1]) {
             const int nTotal = nExtent - handleWidth();
-            const int nFirst = qBound(m_nPaneMinSize[0], m_nIdealFirst, qMax(m_nPaneMinSize[0], nTotal - m_nPaneMinSize[1]));
+            const int nFirst =
+                qBound(m_nPaneMinSize[0], m_nIdealFirst, qMax(m_nPaneMinSize[0], nTotal - m_nPaneMinSize[1]));
             setSizes({nFirst, nTotal - nFirst});
         }
         if (m_nPendingHide != -1) {
@@ -220,7 +222,7 @@ void ST_SplitterWnd::SetActivePane(QWidget* pPane)
 
 void ST_SplitterWnd::ActivateNext(bool bPrevious)
 {
-    Q_UNUSED(bPrevious);  // with two panes, next and previous are the same one
+    Q_UNUSED(bPrevious); // with two panes, next and previous are the same one
     QWidget* pOther = m_pActivePane == m_pPanes[0] ? m_pPanes[1] : m_pPanes[0];
     if (pOther && pOther->isVisibleTo(this))
         SetActivePane(pOther);

@@ -5,9 +5,7 @@
 #include <QApplication>
 #include <QPixmap>
 
-CXEdit::CXEdit(QWidget* pParent) : QLineEdit(pParent)
-{
-}
+CXEdit::CXEdit(QWidget* pParent) : QLineEdit(pParent) { }
 
 void CXEdit::SetBackgroundBitmap(int nId)
 {
@@ -16,7 +14,8 @@ void CXEdit::SetBackgroundBitmap(int nId)
     // With a background the field paints no base of its own: the text sits
     // on the bitmap, as a transparent background mode would leave it.
     QPalette pal = palette();
-    pal.setBrush(QPalette::Base, m_nBackgroundId ? QBrush(Qt::transparent) : QApplication::palette(this).brush(QPalette::Base));
+    pal.setBrush(QPalette::Base,
+                 m_nBackgroundId ? QBrush(Qt::transparent) : QApplication::palette(this).brush(QPalette::Base));
     setPalette(pal);
     update();
 }

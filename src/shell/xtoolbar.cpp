@@ -20,11 +20,9 @@ QImage LoadBitmap(int nId)
     return QImage(strPath).convertToFormat(QImage::Format_RGB888);
 }
 
-}  // namespace
+} // namespace
 
-CXToolBar::CXToolBar(QWidget* pParent) : QToolBar(pParent)
-{
-}
+CXToolBar::CXToolBar(QWidget* pParent) : QToolBar(pParent) { }
 
 bool CXToolBar::LoadToolBar(const std::vector<int>& vecLayout, const ActionSource& actions)
 {
@@ -129,8 +127,8 @@ bool CXToolBar::LoadImages(int nCount, QColor crTransparent, QImage normal, QIma
         if (strips[s]->isNull())
             continue;
         if (m_nBackgroundId != 0)
-            ReplaceTransparent(*strips[s], m_imgBackground, m_vecLayout, m_nImageWidth, m_nImageHeight,
-                               crTransparent, crFace);
+            ReplaceTransparent(*strips[s], m_imgBackground, m_vecLayout, m_nImageWidth, m_nImageHeight, crTransparent,
+                               crFace);
         for (int i = 0; i * m_nImageWidth + m_nImageWidth <= strips[s]->width(); ++i)
             lists[s]->append(strips[s]->copy(i * m_nImageWidth, 0, m_nImageWidth, m_nImageHeight));
     }

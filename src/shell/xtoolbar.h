@@ -73,5 +73,5 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override;
 
     std::vector<int> m_vecLayout;
-    QList<QAction*> m_vecItems;  // one per layout entry
+    QList<QAction*> m_vecItems; // one per layout entry
 };

@@ -11,8 +11,8 @@ enum Move : std::uint8_t { kStart, kDiagonal, kUp, kLeft };
 
 }  // namespace
 
-Alignment AlignLocal(std::span<const AlignChar> passage, std::span<const AlignChar> text,
-                     const CharEquality& equality, const AlignScoring& scoring) {
+Alignment AlignLocal(std::span<const AlignChar> passage, std::span<const AlignChar> text, const CharEquality& equality,
+                     const AlignScoring& scoring) {
   const std::size_t n = passage.size();
   const std::size_t m = text.size();
   Alignment best;

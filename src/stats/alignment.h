@@ -23,12 +23,14 @@ struct AlignScoring {
   int same = 2;
   int variant = 2;  // variants count as equal, and are marked as such
   int substituted = -1;
-  int gap = -2;       // per added or dropped character
-  int endBonus = 3;   // for an alignment that reaches an end of the passage
+  int gap = -2;      // per added or dropped character
+  int endBonus = 3;  // for an alignment that reaches an end of the passage
 
   int Of(AlignOp op) const {
-    return op == AlignOp::kSame ? same : op == AlignOp::kVariant ? variant
-                                     : op == AlignOp::kSubstituted ? substituted : gap;
+    return op == AlignOp::kSame          ? same
+           : op == AlignOp::kVariant     ? variant
+           : op == AlignOp::kSubstituted ? substituted
+                                         : gap;
   }
 };
 
@@ -56,7 +58,7 @@ struct Alignment {
 // in it.
 // Ties go to the alignment that ends first in the passage, then in the text.
 // Takes passage.size() x text.size() bytes for the traceback.
-Alignment AlignLocal(std::span<const AlignChar> passage, std::span<const AlignChar> text,
-                     const CharEquality& equality, const AlignScoring& scoring = {});
+Alignment AlignLocal(std::span<const AlignChar> passage, std::span<const AlignChar> text, const CharEquality& equality,
+                     const AlignScoring& scoring = {});
 
 }  // namespace nadr

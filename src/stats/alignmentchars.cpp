@@ -7,11 +7,16 @@ namespace nadr {
 
 std::string_view AlignOpName(AlignOp op) {
   switch (op) {
-    case AlignOp::kSame: return "same";
-    case AlignOp::kVariant: return "variant";
-    case AlignOp::kSubstituted: return "substituted";
-    case AlignOp::kAdded: return "added";
-    case AlignOp::kDropped: return "dropped";
+    case AlignOp::kSame:
+      return "same";
+    case AlignOp::kVariant:
+      return "variant";
+    case AlignOp::kSubstituted:
+      return "substituted";
+    case AlignOp::kAdded:
+      return "added";
+    case AlignOp::kDropped:
+      return "dropped";
   }
   return "?";
 }

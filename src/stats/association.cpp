@@ -18,8 +18,8 @@ double LogLikelihood(const ContingencyTable& t) {
   const double c1 = t.o11 + t.o21, c2 = t.o12 + t.o22;
   const double n = r1 + r2;
   if (n <= 0) return 0.0;
-  const double g = Term(t.o11, r1 * c1 / n) + Term(t.o12, r1 * c2 / n) + Term(t.o21, r2 * c1 / n) +
-                   Term(t.o22, r2 * c2 / n);
+  const double g =
+      Term(t.o11, r1 * c1 / n) + Term(t.o12, r1 * c2 / n) + Term(t.o21, r2 * c1 / n) + Term(t.o22, r2 * c2 / n);
   // Rounding can leave a tiny negative sum where the table is independent.
   return g > 0 ? 2.0 * g : 0.0;
 }

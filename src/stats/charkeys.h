@@ -29,7 +29,7 @@ class CharKeys {
   // Keys for the characters of `index`; with `variants`, through its table.
   CharKeys(const CIndex& index, bool variants);
 
-  static constexpr std::uint32_t kNone = UINT32_MAX;  // no character at a position
+  static constexpr std::uint32_t kNone = UINT32_MAX;           // no character at a position
   static constexpr std::uint32_t kCount = format::kSlotCount;  // keys are below this
 
   // kNone for punctuation.
@@ -47,8 +47,8 @@ class CharKeys {
 
  private:
   bool m_variants;
-  std::vector<std::uint32_t> m_keyOfSlot;  // by character slot
-  std::vector<std::uint32_t> m_written;    // by character slot
+  std::vector<std::uint32_t> m_keyOfSlot;             // by character slot
+  std::vector<std::uint32_t> m_written;               // by character slot
   std::vector<std::vector<std::uint32_t>> m_members;  // slots of each group, by group
 };
 

@@ -18,8 +18,7 @@ struct WindowCount {
 // Counts the windows around the hits of one document into `found`.
 class WindowCounter {
  public:
-  WindowCounter(const CollocateOptions& options, GramPacker& packer, GramTable& found,
-                std::vector<WindowCount>& counts)
+  WindowCounter(const CollocateOptions& options, GramPacker& packer, GramTable& found, std::vector<WindowCount>& counts)
       : m_options(options), m_packer(packer), m_found(found), m_counts(counts) {}
 
   void Count(std::span<const std::uint32_t> text, const DocumentHits& hits, Collocates& out) {
@@ -70,10 +69,14 @@ class WindowCounter {
 void SortCollocates(std::vector<CollocateRow>& rows, CollocateSort by) {
   auto measure = [by](const CollocateRow& r) {
     switch (by) {
-      case CollocateSort::kMutualInformation: return r.mi;
-      case CollocateSort::kWindow: return static_cast<double>(r.window);
-      case CollocateSort::kFreq: return static_cast<double>(r.freq);
-      case CollocateSort::kLogLikelihood: break;
+      case CollocateSort::kMutualInformation:
+        return r.mi;
+      case CollocateSort::kWindow:
+        return static_cast<double>(r.window);
+      case CollocateSort::kFreq:
+        return static_cast<double>(r.freq);
+      case CollocateSort::kLogLikelihood:
+        break;
     }
     return r.ll;
   };
@@ -86,8 +89,8 @@ void SortCollocates(std::vector<CollocateRow>& rows, CollocateSort by) {
 }
 
 Status CountCollocates(const CIndex& index, CharKeys& keys, DocRange range, std::span<const std::uint32_t> docs,
-                       std::span<const DocumentHits> hits, const CollocateOptions& options,
-                       const StatsControl& control, Collocates& out) {
+                       std::span<const DocumentHits> hits, const CollocateOptions& options, const StatsControl& control,
+                       Collocates& out) {
   out = {};
   if (options.n < 1 || options.n > 2)
     return Status::Usage("collocates of " + std::to_string(options.n) + " characters: 1 or 2 only");

@@ -59,8 +59,8 @@ enum class CollocateSort { kLogLikelihood, kMutualInformation, kWindow, kFreq };
 // where its hits stand in each (FindHitsInDocuments), perhaps with some
 // forms left out. Documents outside `range` are passed over.
 Status CountCollocates(const CIndex& index, CharKeys& keys, DocRange range, std::span<const std::uint32_t> docs,
-                       std::span<const DocumentHits> hits, const CollocateOptions& options,
-                       const StatsControl& control, Collocates& out);
+                       std::span<const DocumentHits> hits, const CollocateOptions& options, const StatsControl& control,
+                       Collocates& out);
 
 // Descending by the measure, then by hits in the windows, then by keys.
 void SortCollocates(std::vector<CollocateRow>& rows, CollocateSort by);

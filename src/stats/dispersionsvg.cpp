@@ -75,8 +75,7 @@ void WriteBars(const Dispersion& plot, const DispersionLayout& layout, std::stri
   for (const DispersionSection* s : sections)
     for (std::size_t k = 0; k < plot.keywords.size(); ++k) most = std::max(most, s->Rate(k));
   double y = layout.BarsTop();
-  svg += "<text x=\"10\" y=\"" + Number(y - 8) +
-         "\" font-size=\"12\" fill=\"#333\">1万字あたりの件数</text>\n";
+  svg += "<text x=\"10\" y=\"" + Number(y - 8) + "\" font-size=\"12\" fill=\"#333\">1万字あたりの件数</text>\n";
   const double barWidth = layout.PlotWidth() - 60;
   for (const DispersionSection* s : sections) {
     const double groupHeight = DispersionLayout::kBarHeight * double(plot.keywords.size()) + 6;
@@ -86,12 +85,11 @@ void WriteBars(const Dispersion& plot, const DispersionLayout& layout, std::stri
       const double rate = s->Rate(k);
       const double length = most > 0 ? barWidth * rate / most : 0;
       const double top = y + DispersionLayout::kBarHeight * double(k);
-      svg += "<rect x=\"" + Number(DispersionLayout::kLeft) + "\" y=\"" + Number(top) + "\" width=\"" +
-             Number(length) + "\" height=\"" + Number(DispersionLayout::kBarHeight - 2) + "\" fill=\"" +
-             Colour(k) + "\"/>\n";
+      svg += "<rect x=\"" + Number(DispersionLayout::kLeft) + "\" y=\"" + Number(top) + "\" width=\"" + Number(length) +
+             "\" height=\"" + Number(DispersionLayout::kBarHeight - 2) + "\" fill=\"" + Colour(k) + "\"/>\n";
       svg += "<text x=\"" + Number(DispersionLayout::kLeft + length + 4) + "\" y=\"" +
-             Number(top + DispersionLayout::kBarHeight - 3) + "\" font-size=\"10\" fill=\"#333\">" +
-             Number(rate) + "</text>\n";
+             Number(top + DispersionLayout::kBarHeight - 3) + "\" font-size=\"10\" fill=\"#333\">" + Number(rate) +
+             "</text>\n";
     }
     y += groupHeight;
   }
@@ -128,8 +126,8 @@ std::vector<const DispersionSection*> BarSections(const Dispersion& plot) {
 std::string DispersionSvg(const Dispersion& plot) {
   const DispersionLayout layout(plot);
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(DispersionLayout::kWidth) +
-         "\" height=\"" + Number(layout.Height()) + "\" viewBox=\"0 0 " + Number(DispersionLayout::kWidth) + " " +
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(DispersionLayout::kWidth) + "\" height=\"" +
+         Number(layout.Height()) + "\" viewBox=\"0 0 " + Number(DispersionLayout::kWidth) + " " +
          Number(layout.Height()) + "\" font-family=\"serif\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   std::uint64_t hits = 0;
@@ -141,9 +139,8 @@ std::string DispersionSvg(const Dispersion& plot) {
     svg += "<rect x=\"" + Number(DispersionLayout::kLeft) + "\" y=\"" + Number(top + 2) + "\" width=\"" +
            Number(layout.PlotWidth()) + "\" height=\"" + Number(DispersionLayout::kRowHeight - 4) +
            "\" fill=\"#f4f4f4\"/>\n";
-    svg += "<text x=\"10\" y=\"" + Number(top + DispersionLayout::kRowHeight / 2 + 5) +
-           "\" font-size=\"14\" fill=\"" + Colour(k) + "\">" + Escaped(plot.keywords[k]) + " (" +
-           std::to_string(plot.marks[k].size()) + ")</text>\n";
+    svg += "<text x=\"10\" y=\"" + Number(top + DispersionLayout::kRowHeight / 2 + 5) + "\" font-size=\"14\" fill=\"" +
+           Colour(k) + "\">" + Escaped(plot.keywords[k]) + " (" + std::to_string(plot.marks[k].size()) + ")</text>\n";
   }
   WriteSections(plot, layout, svg);
   for (std::size_t k = 0; k < plot.keywords.size(); ++k) WriteMarks(plot, layout, k, svg);

@@ -15,9 +15,9 @@ namespace nadr {
 // Where things stand in the picture, in pixels.
 struct DispersionLayout {
   static constexpr double kWidth = 1000;
-  static constexpr double kLeft = 140;   // keyword names
+  static constexpr double kLeft = 140;  // keyword names
   static constexpr double kRight = 20;
-  static constexpr double kTop = 64;     // title and section names
+  static constexpr double kTop = 64;  // title and section names
   static constexpr double kRowHeight = 32;
   static constexpr double kBarHeight = 12;
 

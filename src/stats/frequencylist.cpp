@@ -16,18 +16,18 @@ Status CountCharacters(const CIndex& index, CharKeys& keys, DocRange range, std:
                        const StatsControl& control, FrequencyList& out) {
   std::vector<std::uint64_t> freq(CharKeys::kCount, 0);
   std::vector<std::uint32_t> pages(CharKeys::kCount, 0), lastDoc(CharKeys::kCount, 0);
-  const bool done = ForEachDocText(index, keys, range, nullptr, control,
-                                   [&](std::uint32_t doc, std::span<const std::uint32_t> text) {
-                                     for (std::uint32_t k : text) {
-                                       if (k == CharKeys::kNone) continue;
-                                       ++freq[k];
-                                       ++out.total;
-                                       if (lastDoc[k] != doc + 1) {
-                                         ++pages[k];
-                                         lastDoc[k] = doc + 1;
-                                       }
-                                     }
-                                   });
+  const bool done =
+      ForEachDocText(index, keys, range, nullptr, control, [&](std::uint32_t doc, std::span<const std::uint32_t> text) {
+        for (std::uint32_t k : text) {
+          if (k == CharKeys::kNone) continue;
+          ++freq[k];
+          ++out.total;
+          if (lastDoc[k] != doc + 1) {
+            ++pages[k];
+            lastDoc[k] = doc + 1;
+          }
+        }
+      });
   if (!done) return CancelledStatus();
   for (std::uint32_t k = 0; k < CharKeys::kCount; ++k)
     if (freq[k]) out.rows.push_back({std::u32string(1, static_cast<char32_t>(k)), freq[k], pages[k]});
@@ -95,8 +95,7 @@ Status CountFrequencies(const CIndex& index, CharKeys& keys, DocRange range, std
   bool packed = true;
   const bool done = CountStrings(index, keys, range, nullptr, packer, control, table, out.total, packed);
   if (!done) return CancelledStatus();
-  if (!packed)
-    return Status::Limit("strings of four characters: the range holds more than 65535 distinct characters");
+  if (!packed) return Status::Limit("strings of four characters: the range holds more than 65535 distinct characters");
   table.Finish();
   out.distinct = table.size();
   auto before = [&](const RankedGram& a, const RankedGram& b) {

@@ -30,8 +30,7 @@ Status CountKeyness(const CIndex& index, CharKeys& keys, DocRange target, DocRan
   if (!CountStrings(index, keys, target, nullptr, packer, first, studied, out.total, packed) ||
       !CountStrings(index, keys, against, &outside, packer, second, reference, out.referenceTotal, packed))
     return CancelledStatus();
-  if (!packed)
-    return Status::Limit("strings of four characters: the ranges hold more than 65535 distinct characters");
+  if (!packed) return Status::Limit("strings of four characters: the ranges hold more than 65535 distinct characters");
   if (out.total == 0) return Status::Usage("the studied range holds no text in this scope");
   if (out.referenceTotal == 0)
     return Status::Usage("the reference range holds no text outside the studied range in this scope");

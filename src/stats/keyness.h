@@ -25,7 +25,7 @@ struct KeynessRow {
 };
 
 struct Keyness {
-  std::vector<KeynessRow> rows;  // by signed log-likelihood, descending, then by keys
+  std::vector<KeynessRow> rows;      // by signed log-likelihood, descending, then by keys
   std::uint64_t total = 0;           // strings in the studied range
   std::uint64_t referenceTotal = 0;  // strings in the reference
 };

@@ -9,7 +9,8 @@ namespace nadr {
 
 bool CountsInPassage(std::uint32_t c) {
   if (SlotOfCodePoint(c) < 0) return false;
-  const bool punctuationForm = (c >= 0xFE10 && c <= 0xFE6F) || (c >= 0xFF01 && c <= 0xFF64) || (c >= 0xFFE0 && c <= 0xFFFF);
+  const bool punctuationForm =
+      (c >= 0xFE10 && c <= 0xFE6F) || (c >= 0xFF01 && c <= 0xFF64) || (c >= 0xFFE0 && c <= 0xFFFF);
   return !punctuationForm && c != 0xFFFD;
 }
 

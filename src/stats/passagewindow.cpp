@@ -13,8 +13,7 @@ VolumeRuns VolumeRuns::FromContents(const ContentsNodeTag& root) {
   return runs;
 }
 
-void VolumeRuns::Collect(const ContentsNodeTag& node,
-                         std::vector<std::pair<std::uint32_t, std::uint32_t>>& out) {
+void VolumeRuns::Collect(const ContentsNodeTag& node, std::vector<std::pair<std::uint32_t, std::uint32_t>>& out) {
   for (const auto& child : node.children) {
     if (child->children.empty()) {
       if (child->docID > 0 && child->docNo > 0) {

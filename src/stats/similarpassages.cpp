@@ -129,8 +129,8 @@ std::vector<SimilarPassage> BestApart(std::vector<std::optional<SimilarPassage>>
 
 }  // namespace
 
-Status FindSimilarPassages(const CIndex& index, std::span<const std::uint32_t> passage,
-                           const SimilarOptions& options, SimilarResult& result) {
+Status FindSimilarPassages(const CIndex& index, std::span<const std::uint32_t> passage, const SimilarOptions& options,
+                           SimilarResult& result) {
   result = {};
   if (Status s = CheckPassageLength(passage.size()); !s.ok()) return s;
   if (!index.IsOpen()) return Status::Usage("no data set is open to search for similar passages");
@@ -146,9 +146,9 @@ Status FindSimilarPassages(const CIndex& index, std::span<const std::uint32_t> p
   // it); such places are aligned and then left out by where they start.
   search.firstDoc = options.firstDoc > 0 ? options.firstDoc - 1 : 0;
   search.endDoc = options.endDoc;
-  search.maxCandidates = options.top == 0 ? kMostCandidates
-                                          : std::clamp(options.top * kCandidatesPerPlace, kLeastCandidates,
-                                                       kMostCandidates);
+  search.maxCandidates = options.top == 0
+                             ? kMostCandidates
+                             : std::clamp(options.top * kCandidatesPerPlace, kLeastCandidates, kMostCandidates);
   search.cancel = options.cancel;
   if (options.progress) search.progress = [&](double done) { options.progress(0.5 * done); };
   const std::vector<SeedCandidate> candidates = SimilarSeeds(index).Find(search);

@@ -87,7 +87,7 @@ struct SimilarResult {
 // Finds the places of `passage` (counted characters, passagetext.h) in the
 // open index (of `options.scope`). A passage outside kMinPassageLength ..
 // kMaxPassageLength is a usage error.
-Status FindSimilarPassages(const CIndex& index, std::span<const std::uint32_t> passage,
-                           const SimilarOptions& options, SimilarResult& result);
+Status FindSimilarPassages(const CIndex& index, std::span<const std::uint32_t> passage, const SimilarOptions& options,
+                           SimilarResult& result);
 
 }  // namespace nadr

@@ -48,7 +48,8 @@ std::vector<SimilarSeeds::Pair> SimilarSeeds::ChoosePairs(const SeedSearch& sear
     for (std::size_t i = 0; i + distance < search.slots.size(); ++i) {
       const int a = search.slots[i], b = search.slots[i + distance];
       if (!present(a) || !present(b)) continue;
-      const std::uint64_t key = std::uint64_t(distance) << 62 | std::uint64_t(std::uint32_t(a)) << 31 | std::uint32_t(b);
+      const std::uint64_t key =
+          std::uint64_t(distance) << 62 | std::uint64_t(std::uint32_t(a)) << 31 | std::uint32_t(b);
       auto [it, added] = pairOf.try_emplace(key, pairs.size());
       if (added) {
         Pair pair;
@@ -126,9 +127,8 @@ void SimilarSeeds::Lookup(const Pair& pair, const SeedSearch& search, std::vecto
 
 std::vector<SeedCandidate> SimilarSeeds::Gather(std::vector<Vote>& votes, std::size_t passageLength,
                                                 std::size_t maxCandidates) {
-  std::sort(votes.begin(), votes.end(), [](const Vote& x, const Vote& y) {
-    return x.doc != y.doc ? x.doc < y.doc : x.diagonal < y.diagonal;
-  });
+  std::sort(votes.begin(), votes.end(),
+            [](const Vote& x, const Vote& y) { return x.doc != y.doc ? x.doc < y.doc : x.diagonal < y.diagonal; });
   const std::int64_t spread = DiagonalSpread(passageLength);
   std::vector<std::uint32_t> count(2 * passageLength, 0);
   std::vector<SeedCandidate> candidates;

@@ -5,8 +5,8 @@ namespace nadr::text {
 // Of these only the vertical, small and full-width forms have a slot in
 // the index.
 bool IsPunctuation(std::uint32_t c) {
-  if (c < 0x80) return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
-                       (c >= 0x7B && c <= 0x7E);
+  if (c < 0x80)
+    return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
   if (c >= 0xA1 && c <= 0xBF) return true;
   if (c >= 0x2010 && c <= 0x2027) return true;
   if (c >= 0x2030 && c <= 0x205E) return true;

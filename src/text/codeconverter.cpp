@@ -16,7 +16,6 @@ CodePointRead NextCodePoint(std::u16string_view text, std::size_t pos) {
   return {first, 1};
 }
 
-
 void AppendUtf8(std::uint32_t c, std::string& target) {
   if (c < 0x80) {
     target += static_cast<char>(c);
@@ -71,7 +70,6 @@ int Utf16ToUtf8(const std::vector<char16_t>& source, std::vector<char>& target, 
   target.insert(target.end(), bytes.begin(), bytes.end());
   return status;
 }
-
 
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;

@@ -46,7 +46,8 @@ Status ReadBz2File(const std::string& path, std::string& out) {
 Status ReadMaybeBz2File(const std::string& path, std::string& out) {
   out.clear();
   constexpr std::string_view kSuffix = ".bz2";
-  bool compressed = path.size() >= kSuffix.size() && path.compare(path.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+  bool compressed =
+      path.size() >= kSuffix.size() && path.compare(path.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
   return compressed ? ReadBz2File(path, out) : ReadPlainFile(path, out);
 }
 

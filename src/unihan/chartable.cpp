@@ -102,7 +102,8 @@ std::vector<RadicalMember> CharTable::RadicalMembers(int radical, int residualSt
   std::vector<RadicalMember> out;
   if (radical < 1 || radical > kMaxRadical) return out;
   auto key = [](const RadicalKey& k) { return std::pair<int, int>(k.radical, k.residualStrokes); };
-  auto first = std::lower_bound(m_radicalIndex.begin(), m_radicalIndex.end(), std::pair<int, int>(radical, residualStrokes < 0 ? -128 : residualStrokes),
+  auto first = std::lower_bound(m_radicalIndex.begin(), m_radicalIndex.end(),
+                                std::pair<int, int>(radical, residualStrokes < 0 ? -128 : residualStrokes),
                                 [&](const RadicalKey& k, std::pair<int, int> v) { return key(k) < v; });
   for (auto it = first; it != m_radicalIndex.end() && it->radical == radical; ++it) {
     if (residualStrokes >= 0 && it->residualStrokes != residualStrokes) break;
@@ -264,7 +265,8 @@ CharTable CharTableBuilder::Finish() {
   std::sort(table.m_entries.begin(), table.m_entries.end(),
             [](const CharTable::Entry& a, const CharTable::Entry& b) { return a.codePoint < b.codePoint; });
   table.m_radicalIndex.reserve(m_radicalLines.size());
-  for (const RadicalKeyLine& l : m_radicalLines) table.m_radicalIndex.push_back({l.radical, l.residualStrokes, l.codePoint});
+  for (const RadicalKeyLine& l : m_radicalLines)
+    table.m_radicalIndex.push_back({l.radical, l.residualStrokes, l.codePoint});
   std::sort(table.m_radicalIndex.begin(), table.m_radicalIndex.end(), [](const auto& a, const auto& b) {
     return std::tie(a.radical, a.residualStrokes, a.codePoint) < std::tie(b.radical, b.residualStrokes, b.codePoint);
   });

@@ -33,10 +33,10 @@ inline constexpr int kCharFieldCount = static_cast<int>(CharField::kCount);
 // The radical and strokes of a character (first value of kRSUnicode and
 // kTotalStrokes). radical 0: none recorded.
 struct RadicalStrokes {
-  std::uint8_t radical = 0;             // Kangxi radical 1..214
-  bool simplifiedRadical = false;       // "120'": the simplified form of the radical
-  std::int8_t residualStrokes = 0;      // strokes beyond the radical (may be negative)
-  std::uint8_t totalStrokes = 0;        // 0: not recorded
+  std::uint8_t radical = 0;         // Kangxi radical 1..214
+  bool simplifiedRadical = false;   // "120'": the simplified form of the radical
+  std::int8_t residualStrokes = 0;  // strokes beyond the radical (may be negative)
+  std::uint8_t totalStrokes = 0;    // 0: not recorded
 };
 
 // One character as a value (what CharTable::Find returns).
@@ -91,11 +91,11 @@ class CharTable {
   };
   std::string_view PoolText(std::uint32_t offset) const;
 
-  std::vector<Entry> m_entries;      // by code point
-  std::string m_pool;                // NUL-terminated texts; m_pool[0] == '\0'
+  std::vector<Entry> m_entries;  // by code point
+  std::string m_pool;            // NUL-terminated texts; m_pool[0] == '\0'
   std::vector<RadicalKey> m_radicalIndex;
-  char32_t m_radicalChars[215] = {};       // radical -> unified ideograph
-  char32_t m_radicalBlockChars[215] = {};  // radical -> Kangxi Radicals block form
+  char32_t m_radicalChars[215] = {};            // radical -> unified ideograph
+  char32_t m_radicalBlockChars[215] = {};       // radical -> Kangxi Radicals block form
   char32_t m_simplifiedRadicalChars[215] = {};  // radical -> its first simplified form
 };
 

@@ -34,7 +34,8 @@ Status LoadCharTable(const std::string& folder, CharTable& table) {
   if (Status s = ReadUnihanFile(folder, "CJKRadicals.txt", text); !s.ok()) return s;
   builder.AddRadicalsText(text);
   table = builder.Finish();
-  if (table.empty()) return Status::Corrupt("no character found in the Unihan files").InFile(folder).Advise(kAdviseInstall);
+  if (table.empty())
+    return Status::Corrupt("no character found in the Unihan files").InFile(folder).Advise(kAdviseInstall);
   return {};
 }
 

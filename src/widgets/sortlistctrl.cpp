@@ -11,7 +11,7 @@
 
 namespace {
 constexpr int kItemDataRole = Qt::UserRole + 1;
-}  // namespace
+} // namespace
 
 CSortListCtrl::CSortListCtrl(QWidget* pParent) : QTreeWidget(pParent)
 {

@@ -3,9 +3,7 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
-CToolTipButton::CToolTipButton(QWidget* pParent) : QPushButton(pParent)
-{
-}
+CToolTipButton::CToolTipButton(QWidget* pParent) : QPushButton(pParent) { }
 
 void CToolTipButton::EnsureToolTip()
 {

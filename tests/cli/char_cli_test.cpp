@@ -30,7 +30,8 @@ TEST_F(CharCliTest, CharAsTextAndJson) {
     int status;
     std::string out;
   } rows[] = {
-      {{"char", "鼉"}, 0,
+      {{"char", "鼉"},
+       0,
        "鼉\tU+9F09\n"
        "  Mandarin: tuó\n"
        "  Cantonese: to4\n"
@@ -43,7 +44,8 @@ TEST_F(CharCliTest, CharAsTextAndJson) {
        "  simplified: 鼍\n"
        "  occurrences: 3\n"},
       // The code-point notations name the same character.
-      {{"char", "U+9F09", "--json"}, 0,
+      {{"char", "U+9F09", "--json"},
+       0,
        "{\"chars\":[{\"char\":\"鼉\",\"codepoint\":\"U+9F09\",\"mandarin\":\"tuó\",\"cantonese\":\"to4\","
        "\"japaneseOn\":\"TA DA TAN DAN SEN ZEN\",\"japaneseKun\":\"WANI\",\"korean\":\"THA\","
        "\"definition\":\"Chinese allegator (Alligator sinensis)\",\"simplified\":[\"鼍\"],"
@@ -70,11 +72,12 @@ TEST_F(CharCliTest, CharsOfARadicalFoundOnesFirst) {
   ASSERT_EQ(all.status, 0) << all.err;
   // 鼉 (3) before 黽 (1), then the rest by strokes: 黾 (U+9EFE, +0) comes
   // before the characters with more strokes.
-  EXPECT_EQ(all.out.rfind("{\"radical\":205,\"radicalChar\":\"黽\",\"chars\":["
-                          "{\"char\":\"鼉\",\"codepoint\":\"U+9F09\",\"residualStrokes\":12,\"totalStrokes\":25,\"count\":3},"
-                          "{\"char\":\"黽\",\"codepoint\":\"U+9EFD\",\"residualStrokes\":0,\"totalStrokes\":13,\"count\":1},",
-                          0),
-            0u)
+  EXPECT_EQ(
+      all.out.rfind("{\"radical\":205,\"radicalChar\":\"黽\",\"chars\":["
+                    "{\"char\":\"鼉\",\"codepoint\":\"U+9F09\",\"residualStrokes\":12,\"totalStrokes\":25,\"count\":3},"
+                    "{\"char\":\"黽\",\"codepoint\":\"U+9EFD\",\"residualStrokes\":0,\"totalStrokes\":13,\"count\":1},",
+                    0),
+      0u)
       << all.out.substr(0, 400);
 
   struct Row {
@@ -82,7 +85,8 @@ TEST_F(CharCliTest, CharsOfARadicalFoundOnesFirst) {
     int status;
     std::string out;
   } rows[] = {
-      {{"chars", "--radical", "黽", "--strokes", "12"}, 0,
+      {{"chars", "--radical", "黽", "--strokes", "12"},
+       0,
        "radical 205 黽: 6 characters\n鼉\tU+9F09\t+12\t25\t3\n鼈\tU+9F08\t+12\t24\t0\n鼍\tU+9F0D\t+12\t20\t0\n"},
       {{"chars", "--radical", "⿌", "--strokes", "12"}, 0, "radical 205 黽: 6 characters\n鼉\tU+9F09\t+12\t25\t3\n"},
       {{"chars", "--radical", "215"}, 2, ""},

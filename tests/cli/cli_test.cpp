@@ -53,11 +53,7 @@ TEST_F(CliTest, ExitStatusTellsUsageFromDataErrors) {
     int status;
   };
   const Case cases[] = {
-      {{"check"}, 0},
-      {{"bogus"}, 2},
-      {{}, 2},
-      {{"text"}, 2},
-      {{"--xor", "300", "check"}, 2},
+      {{"check"}, 0}, {{"bogus"}, 2}, {{}, 2}, {{"text"}, 2}, {{"--xor", "300", "check"}, 2},
   };
   for (const Case& c : cases) EXPECT_EQ(Run(c.args).status, c.status);
 

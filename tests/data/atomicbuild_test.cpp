@@ -247,7 +247,9 @@ TEST_F(AtomicBuildTest, AFailedWriteLeavesThePreviousSet) {
   pid_t pid = ::fork();
   if (pid == 0) {
     ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
-    struct rlimit limit {64 * 1024, 64 * 1024};
+    struct rlimit limit {
+      64 * 1024, 64 * 1024
+    };
     ::setrlimit(RLIMIT_FSIZE, &limit);
     ::dup2(err[1], 2);
     ::execl(NADR_CLI_PATH, NADR_CLI_PATH, "build", corpus2().c_str(), f.data().c_str(), static_cast<char*>(nullptr));

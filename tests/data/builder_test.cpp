@@ -30,7 +30,8 @@ TEST(IndexedTextTest, PositionsCountOnlyCharactersWithASlot) {
       {"numeric references", "&#19968;&#x4E8C;&#X4E09;&amp;&#x;&#12;", U"一二三", "000"},
       {"annotations", "一<font size=-1 color=\"#993366\">二<b>三</b></font>四", U"一二三四", "0110"},
       {"other font tags are main text", "<font size=-1>一</font>二", U"一二", "00"},
-      {"surrogate pairs, kana, compatibility ideographs", "\xF0\xA0\x80\x80あ\xEF\xA4\x80", U"\U00020000あ\uF900", "000"},
+      {"surrogate pairs, kana, compatibility ideographs", "\xF0\xA0\x80\x80あ\xEF\xA4\x80", U"\U00020000あ\uF900",
+       "000"},
       {"full-width question mark has a slot", "一？", U"一？", "00"},
   };
   for (const Case& c : cases) {
@@ -50,8 +51,7 @@ TEST(IndexedTextTest, PositionsCountOnlyCharactersWithASlot) {
 }
 
 TEST(IndexedTextTest, PageParityChoosesTheCell) {
-  const std::string page =
-      "<html><title>t</title><table><tr><TD>一</TD><TD>二</TD></tr></table></html>";
+  const std::string page = "<html><title>t</title><table><tr><TD>一</TD><TD>二</TD></tr></table></html>";
   std::vector<IndexedChar> out;
   ExtractIndexedText(page, 4, out);
   ASSERT_EQ(out.size(), 1u);
@@ -79,9 +79,8 @@ TEST(BuilderTest, ContentsRecordsFollowTheTree) {
     int level, docID, docNo, page;
   };
   const Row expected[] = {
-      {u"經部", 1, 1, 4, 3}, {u"周易", 2, 1, 3, 3}, {u"卷一", 3, 1, 2, 3}, {u"卷二", 3, 3, 1, 9},
-      {u"尚書", 2, 4, 1, 1}, {u"卷一", 3, 4, 1, 1}, {u"空", 3, 5, 0, 0},  {u"集部", 1, 5, 1, 1},
-      {u"楚辭", 2, 5, 1, 1}, {u"卷一", 3, 5, 1, 1},
+      {u"經部", 1, 1, 4, 3}, {u"周易", 2, 1, 3, 3}, {u"卷一", 3, 1, 2, 3}, {u"卷二", 3, 3, 1, 9}, {u"尚書", 2, 4, 1, 1},
+      {u"卷一", 3, 4, 1, 1}, {u"空", 3, 5, 0, 0},   {u"集部", 1, 5, 1, 1}, {u"楚辭", 2, 5, 1, 1}, {u"卷一", 3, 5, 1, 1},
   };
   ASSERT_EQ(t.m_nNodeCount(), 11);
   for (int i = 0; i < 10; ++i) {
@@ -107,35 +106,43 @@ TEST(BuilderTest, RefusesWhatTheFormatCannotHold) {
     const char* message;
   };
   const Case cases[] = {
-      {"page number above 65535", [](test::CorpusFixture& c) { c.AddPage("c", "b", "v", 65536, "一"); },
-       "65535"},
-      {"pages not consecutive", [](test::CorpusFixture& c) {
+      {"page number above 65535", [](test::CorpusFixture& c) { c.AddPage("c", "b", "v", 65536, "一"); }, "65535"},
+      {"pages not consecutive",
+       [](test::CorpusFixture& c) {
          c.AddPage("c", "b", "v", 1, "一");
          c.AddPage("c", "b", "v", 3, "一");
-       }, "consecutive"},
-      {"more than 65535 bytes of positions", [](test::CorpusFixture& c) {
+       },
+       "consecutive"},
+      {"more than 65535 bytes of positions",
+       [](test::CorpusFixture& c) {
          std::string text;
          for (int i = 0; i < 65536; ++i) text += "一";
          c.AddPage("c", "b", "v", 2, text);
-       }, "65535"},
-      {"more than 9999 contents records", [](test::CorpusFixture& c) {
+       },
+       "65535"},
+      {"more than 9999 contents records",
+       [](test::CorpusFixture& c) {
          for (int i = 0; i < 10000; ++i) fs::create_directories(c.corpus() + "/c" + std::to_string(i));
-       }, "9999"},
-      {"more than 11935 variant groups", [](test::CorpusFixture& c) {
+       },
+       "9999"},
+      {"more than 11935 variant groups",
+       [](test::CorpusFixture& c) {
          c.AddPage("c", "b", "v", 1, "一");
          std::string groups;
          for (int i = 0; i < 11936; ++i) groups += "4E00\n";
          c.SetVariants(groups);
-       }, "11935"},
-      {"record name above 259 bytes", [](test::CorpusFixture& c) {
+       },
+       "11935"},
+      {"record name above 259 bytes",
+       [](test::CorpusFixture& c) {
          c.AddPageFile("c", "b", "v", 0, "");
          fs::rename(c.corpus() + "/c/b/v/0000.htm", c.corpus() + "/c/b/v/" + std::string(250, '0') + "1.htm");
-       }, "259"},
+       },
+       "259"},
       {"first page not starting with <", [](test::CorpusFixture& c) { c.AddPageFile("c", "b", "v", 1, " <html>"); },
        "<"},
-      {"contents name above 99 units", [](test::CorpusFixture& c) {
-         c.AddPage(std::string(100, 'n'), "b", "v", 1, "一");
-       }, "99"},
+      {"contents name above 99 units",
+       [](test::CorpusFixture& c) { c.AddPage(std::string(100, 'n'), "b", "v", 1, "一"); }, "99"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -113,10 +113,10 @@ TEST_F(CheckTest, SlackThatReadsCorrectlyIsANote) {
          t.Write("Index_desc-idx.m", std::string(4096, '\0'));
        },
        "4096 bytes after the last of its 0 blocks"},
-      {"a partial record after the last one",
-       [](CheckTest& t) { t.Write("Index-fl.h", t.Read("Index-fl.h") + "xyz"); }, "3 bytes after the last whole record"},
-      {"a header stating fewer documents than the records",
-       [](CheckTest& t) { t.Patch32("Index-fl.h", 0, 30); }, "states 30 documents, the file holds 40"},
+      {"a partial record after the last one", [](CheckTest& t) { t.Write("Index-fl.h", t.Read("Index-fl.h") + "xyz"); },
+       "3 bytes after the last whole record"},
+      {"a header stating fewer documents than the records", [](CheckTest& t) { t.Patch32("Index-fl.h", 0, 30); },
+       "states 30 documents, the file holds 40"},
   };
   const std::vector<std::uint32_t> docs = DocsOfOne();
   ASSERT_EQ(docs.size(), 40u);
@@ -162,18 +162,17 @@ TEST_F(CheckTest, WhatIsMissingIsFoundOnce) {
   struct Case {
     const char* name;
     const char* file;
-    std::size_t keep;          // bytes kept of the file
-    bool readerOpens;          // CIndex still opens
-    const char* rootCause;     // in the first problem
-    const char* consequence;   // in a later problem ("" none)
+    std::size_t keep;         // bytes kept of the file
+    bool readerOpens;         // CIndex still opens
+    const char* rootCause;    // in the first problem
+    const char* consequence;  // in a later problem ("" none)
     std::size_t maxProblems;
   };
   const std::size_t recordFile = Read("Index-fl.h").size();
   const std::size_t s = NameSize();
   const Case cases[] = {
       {"record file cut to half", "Index-fl.h", 268 + 20 * (s + 8) + 3, false,
-       "holds 20 records but its header states 40; the file is cut short",
-       "entries in", 3},
+       "holds 20 records but its header states 40; the file is cut short", "entries in", 3},
       {"record file cut at a record boundary", "Index-fl.h", recordFile - (s + 8), false, "holds 39 records", "", 3},
       {"contents cut to half, a whole category gone", "nadr.dir", 4 * 216, true,
        "the contents end at document 20: no category covers documents 20..39 of the 40", "", 1},
@@ -213,9 +212,7 @@ ContentsTable Table(const std::vector<ContentsRecord>& records) {
 }
 
 TEST(ContentsCoverageTest, EveryDocumentInOneCategoryAndEveryLevelInOrder) {
-  auto R = [](int level, int docID, int docNo) {
-    return ContentsRecord{u"r", level, docID, docNo, 1};
-  };
+  auto R = [](int level, int docID, int docNo) { return ContentsRecord{u"r", level, docID, docNo, 1}; };
   struct Case {
     const char* name;
     std::vector<ContentsRecord> records;
@@ -228,11 +225,14 @@ TEST(ContentsCoverageTest, EveryDocumentInOneCategoryAndEveryLevelInOrder) {
       {"a gap between categories", {R(1, 1, 2), R(1, 4, 1)}, 4, {{2, "no category covers document 2:"}}},
       {"overlapping categories", {R(1, 1, 3), R(1, 3, 2)}, 4, {{2, "overlapping record 1"}}},
       {"contents ending short", {R(1, 1, 2)}, 5, {{-1, "no category covers documents 2..4 of the 5"}}},
-      {"a record past the documents", {R(1, 1, 2), R(1, 3, 9)}, 4,
+      {"a record past the documents",
+       {R(1, 1, 2), R(1, 3, 9)},
+       4,
        {{2, "past the 4 documents"}, {-1, "the contents end at document 2"}}},
-      {"volumes out of order", {R(1, 1, 4), R(2, 1, 4), R(3, 3, 2), R(3, 1, 2)}, 4,
-       {{3, "goes on at document 0"}}},
-      {"volumes covering less than their book", {R(1, 1, 4), R(2, 1, 4), R(3, 1, 2)}, 4,
+      {"volumes out of order", {R(1, 1, 4), R(2, 1, 4), R(3, 3, 2), R(3, 1, 2)}, 4, {{3, "goes on at document 0"}}},
+      {"volumes covering less than their book",
+       {R(1, 1, 4), R(2, 1, 4), R(3, 1, 2)},
+       4,
        {{2, "the records below it cover documents 0..1"}}},
   };
   for (const Case& c : cases) {

@@ -7,13 +7,12 @@ namespace {
 
 TEST(SlotOfCodePointTest, RangesAndTheirEdges) {
   const std::pair<std::uint32_t, int> cases[] = {
-      {0x3400, 0},       {0x9FFF, 27647},   {0x33FF, -1},      {0xA000, -1},
-      {0xF900, 27904},   {0xFAFF, 28415},   // compatibility ideographs before private use
-      {0x20000, 32512},  {0x2A6DF, 75231},  {0x2A6E0, -1},
-      {0x2F800, 75232},  {0x2FA1F, 75775},  {0x2FA20, -1},
-      {0x3041, -1},      {0x3042, 75776},   {0x30F6, 75956},   {0x30F7, -1},
-      {0xE000, 75957},   {0xFFFF, 84148},   {0xFF1F, 83924},
-      {0x3000, -1},      {'*', -1},         {'?', -1},         {0x10FFFF, -1},
+      {0x3400, 0},      {0x9FFF, 27647},  {0x33FF, -1},    {0xA000, -1},     {0xF900, 27904},
+      {0xFAFF, 28415},  // compatibility ideographs before private use
+      {0x20000, 32512}, {0x2A6DF, 75231}, {0x2A6E0, -1},   {0x2F800, 75232}, {0x2FA1F, 75775},
+      {0x2FA20, -1},    {0x3041, -1},     {0x3042, 75776}, {0x30F6, 75956},  {0x30F7, -1},
+      {0xE000, 75957},  {0xFFFF, 84148},  {0xFF1F, 83924}, {0x3000, -1},     {'*', -1},
+      {'?', -1},        {0x10FFFF, -1},
   };
   for (auto [codePoint, slot] : cases) EXPECT_EQ(SlotOfCodePoint(codePoint), slot) << std::hex << codePoint;
 }
@@ -55,7 +54,9 @@ TEST(Utf16ToUtf8Test, StatusAndBytes) {
       {u"\xD840一", kUtf16Lenient, kUtf16Converted, "\xED\xA1\x80\xE4\xB8\x80"},  // lone high
       {u"\xDC00", kUtf16Lenient, kUtf16Converted, "\xED\xB0\x80"},
       {u"\xDC00", kUtf16Strict, kUtf16Unpaired, ""},
-      {u"a\xD840" u"b", kUtf16Strict, kUtf16Unpaired, "a"},
+      {u"a\xD840"
+       u"b",
+       kUtf16Strict, kUtf16Unpaired, "a"},
   };
   for (const Case& c : cases) {
     std::string out = "x";

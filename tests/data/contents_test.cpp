@@ -36,8 +36,8 @@ std::string Shape(const ContentsNodeTag& node) {
 }
 
 TEST(ContentsTest, RecordsFormATreeUnderTheRoot) {
-  ContentsTable t = Parse(Encode({Rec(u"A", 1), Rec(u"B", 2), Rec(u"C", 3), Rec(u"D", 3), Rec(u"E", 2),
-                                  Rec(u"F", 1), Rec(u"G", 2)}));
+  ContentsTable t =
+      Parse(Encode({Rec(u"A", 1), Rec(u"B", 2), Rec(u"C", 3), Rec(u"D", 3), Rec(u"E", 2), Rec(u"F", 1), Rec(u"G", 2)}));
   EXPECT_TRUE(t.problems.empty());
   EXPECT_EQ(Shape(*t.m_pRootNode), "root(A(B(C,D),E),F(G))");
   EXPECT_EQ(t.m_nNodeCount(), 8);
@@ -57,11 +57,13 @@ TEST(ContentsTest, RecordsOutsideTheContractAreClipped) {
   const Case cases[] = {
       {"level 0 dropped", Encode({Rec(u"A", 0), Rec(u"B", 1)}), "root(B)", 1},
       {"level 20 dropped", Encode({Rec(u"A", 1), Rec(u"B", 20)}), "root(A)", 1},
-      {"level 19 kept in a chain", [] {
+      {"level 19 kept in a chain",
+       [] {
          std::vector<ContentsRecord> r;
          for (int l = 1; l <= 19; ++l) r.push_back(Rec(u"n", l));
          return Encode(r);
-       }(), "root(n(n(n(n(n(n(n(n(n(n(n(n(n(n(n(n(n(n(n)))))))))))))))))))", 0},
+       }(),
+       "root(n(n(n(n(n(n(n(n(n(n(n(n(n(n(n(n(n(n(n)))))))))))))))))))", 0},
       {"no parent dropped", Encode({Rec(u"A", 2), Rec(u"B", 1), Rec(u"C", 3)}), "root(B)", 2},
       {"nearest preceding parent, even under an earlier category",
        Encode({Rec(u"A", 1), Rec(u"B", 2), Rec(u"C", 1), Rec(u"D", 3)}), "root(A(B(D)),C)", 0},
@@ -122,8 +124,8 @@ TEST(ContentsTest, CoverageFindNodeAndPages) {
   // Two volumes in different books with equal numbers: each record of the
   // table finds its own node, by slot; a hand-made record finds the first
   // node with its numbers.
-  ContentsTable t = Parse(Encode({Rec(u"A", 1, 1, 4), Rec(u"B", 2, 1, 2), Rec(u"V1", 3, 1, 2, 1),
-                                  Rec(u"C", 2, 1, 2), Rec(u"V2", 3, 1, 2, 1)}));
+  ContentsTable t = Parse(Encode(
+      {Rec(u"A", 1, 1, 4), Rec(u"B", 2, 1, 2), Rec(u"V1", 3, 1, 2, 1), Rec(u"C", 2, 1, 2), Rec(u"V2", 3, 1, 2, 1)}));
   for (int slot = 1; slot <= 5; ++slot) {
     SCOPED_TRACE(slot);
     ContentsNodeTag* found = FindNode(t.m_pRootNode.get(), t.m_NodeItem[static_cast<std::size_t>(slot)]);

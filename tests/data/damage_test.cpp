@@ -66,21 +66,27 @@ TEST_F(DamageTest, RefusedAtOpenWithAMessageNamingTheFile) {
       {"record file shorter than its header", [](DamageTest& t) { t.Write("Index-fl.h", std::string(100, 'x')); },
        "268-byte header"},
       {"name size above 260", [](DamageTest& t) { t.Patch32("Index-fl.h", 4, 261); }, "name size 261"},
-      {"wild text end", [](DamageTest& t) {
+      {"wild text end",
+       [](DamageTest& t) {
          std::uint32_t s = format::LoadU32(reinterpret_cast<const unsigned char*>(t.Read("Index-fl.h").data()) + 4);
          t.Patch32("Index-fl.h", 268 + 5 * (s + 8) + s, 0xFFFFFF00);
-       }, "record 5"},
-      {"text length above its end", [](DamageTest& t) {
+       },
+       "record 5"},
+      {"text length above its end",
+       [](DamageTest& t) {
          std::uint32_t s = format::LoadU32(reinterpret_cast<const unsigned char*>(t.Read("Index-fl.h").data()) + 4);
          t.Patch32("Index-fl.h", 268 + s + 4, 0x7FFFFFFF);
-       }, "record 0"},
+       },
+       "record 0"},
       {"text file truncated", [](DamageTest& t) { t.Write("Index-fl.cnt", t.Read("Index-fl.cnt").substr(0, 1000)); },
        "outside the text file"},
-      {"swapped files", [](DamageTest& t) {
+      {"swapped files",
+       [](DamageTest& t) {
          std::string h = t.Read("Index-idx.h");
          t.Write("Index-idx.h", t.Read("Index-idx.m"));
          t.Write("Index-idx.m", h);
-       }, "Index-idx."},
+       },
+       "Index-idx."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,8 +112,8 @@ TEST_F(DamageTest, RefusedAtOpenWithAMessageNamingTheFile) {
 // Damage inside posting lists is found by the cursor's own checks: reading
 // ends, nothing outside the file is touched, and check names the place.
 TEST_F(DamageTest, DamagedChainsEndTheListWithoutLeavingTheFile) {
-  const std::uint32_t head = format::LoadU32(reinterpret_cast<const unsigned char*>(Read("Index-idx.h").data()) +
-                                             4 * kSlotOne);
+  const std::uint32_t head =
+      format::LoadU32(reinterpret_cast<const unsigned char*>(Read("Index-idx.h").data()) + 4 * kSlotOne);
   struct Case {
     const char* name;
     std::uint32_t next;  // new nextBlock of the list's first block
@@ -142,8 +148,8 @@ TEST_F(DamageTest, DamagedChainsEndTheListWithoutLeavingTheFile) {
 }
 
 TEST_F(DamageTest, CheckFindsDamagedEntries) {
-  const std::uint32_t head = format::LoadU32(reinterpret_cast<const unsigned char*>(Read("Index-idx.h").data()) +
-                                             4 * kSlotOne);
+  const std::uint32_t head =
+      format::LoadU32(reinterpret_cast<const unsigned char*>(Read("Index-idx.h").data()) + 4 * kSlotOne);
   struct Case {
     const char* name;
     std::size_t offset;  // inside the first block of 一's list

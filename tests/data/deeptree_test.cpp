@@ -19,8 +19,7 @@ void AddPageAt(test::CorpusFixture& corpus, const std::string& folder, int page,
   char name[32];
   std::snprintf(name, sizeof name, "/%04d.htm", page);
   fs::create_directories(corpus.corpus() + "/" + folder);
-  std::ofstream(corpus.corpus() + "/" + folder + name, std::ios::binary)
-      << test::CorpusFixture::MakePage(page, text);
+  std::ofstream(corpus.corpus() + "/" + folder + name, std::ios::binary) << test::CorpusFixture::MakePage(page, text);
 }
 
 // Documents: 0, 1 卷一 of 周易; 2 卷二 of 周易 (pages from 5); 3 毛詩;
@@ -75,8 +74,10 @@ TEST(DeepTreeTest, ResultRowsNameTheBookAndVolumeOfTheLeaf) {
     std::uint32_t page;
   };
   // Sorted by page: 0, 3, 4 on page 1, then 1 (page 2), then 2 (page 5).
-  const Row whole[] = {{u"經部", u"周易", u"卷一", 1}, {u"經部", u"毛詩", u"卷一", 1},
-                       {u"集部", u"楚辭", u"卷一", 1}, {u"經部", u"周易", u"卷一", 2},
+  const Row whole[] = {{u"經部", u"周易", u"卷一", 1},
+                       {u"經部", u"毛詩", u"卷一", 1},
+                       {u"集部", u"楚辭", u"卷一", 1},
+                       {u"經部", u"周易", u"卷一", 2},
                        {u"經部", u"周易", u"卷二", 5}};
   ResultRowSet rows = BuildResultRowsWhole(*t.m_pRootNode, docs, hits);
   ASSERT_EQ(rows.rows.size(), std::size(whole));

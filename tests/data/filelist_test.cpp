@@ -22,10 +22,17 @@ TEST(PageNumberTest, LastComponentBeforeTheLastDot) {
     int value;
   };
   const Case cases[] = {
-      {"v1\\0123.htm", true, 123},   {"a\\b\\7.htm", true, 7},     {"v1\\12.5.htm", true, 12},
-      {"v1\\ -4x.htm", true, -4},    {"v1\\+9.htm", true, 9},      {"v1\\abc.htm", true, 0},
-      {"v1\\.htm", true, 0},         {"0123.htm", false, 0},       {"v1\\0123", false, 0},
-      {"v1.d\\0123", false, 0},      {"", false, 0},
+      {"v1\\0123.htm", true, 123},
+      {"a\\b\\7.htm", true, 7},
+      {"v1\\12.5.htm", true, 12},
+      {"v1\\ -4x.htm", true, -4},
+      {"v1\\+9.htm", true, 9},
+      {"v1\\abc.htm", true, 0},
+      {"v1\\.htm", true, 0},
+      {"0123.htm", false, 0},
+      {"v1\\0123", false, 0},
+      {"v1.d\\0123", false, 0},
+      {"", false, 0},
       {"v\\123456789012345.htm", true, 2147483647},  // 11 characters read, clamped
   };
   for (const Case& c : cases) {
@@ -80,7 +87,7 @@ TEST_F(FileListTest, FindPageScansFromStartDoc) {
     std::int64_t doc;
   };
   const Case cases[] = {
-      {0, 6, true, 1}, {0, 1, true, 3}, {3, 2, true, 4}, {2, 6, false, 4},
+      {0, 6, true, 1},   {0, 1, true, 3},  {3, 2, true, 4},  {2, 6, false, 4},
       {0, 99, false, 4}, {5, 1, false, 4}, {9, 1, false, 8},
   };
   for (const Case& c : cases) {

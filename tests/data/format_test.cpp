@@ -85,12 +85,11 @@ TEST(FormatTest, LongListsChainAcrossBlocksAndReadBackThroughTheCursor) {
   test::CorpusFixture corpus;
   // 3000 pages of 一 at positions 0 and 200: 7 bytes an entry, so the list
   // of 一 fills several blocks and entries straddle block ends.
-  std::string text = "一" + std::string() ;
+  std::string text = "一" + std::string();
   for (int i = 0; i < 199; ++i) text += "二";
   text += "一";
   for (int v = 0; v < 30; ++v)
-    for (int p = 0; p < 100; ++p)
-      corpus.AddPage("01_a", "01_b", "v" + std::to_string(100 + v), p, text);
+    for (int p = 0; p < 100; ++p) corpus.AddPage("01_a", "01_b", "v" + std::to_string(100 + v), p, text);
   ASSERT_EQ(corpus.Build(), "");
 
   CIndex index;
@@ -121,8 +120,8 @@ TEST(FormatTest, LongListsChainAcrossBlocksAndReadBackThroughTheCursor) {
 }
 
 TEST(FormatTest, NumbersTakeOneTwoOrThreeBytes) {
-  const std::pair<std::uint32_t, int> cases[] = {
-      {0, 1}, {127, 1}, {128, 2}, {16383, 2}, {16384, 3}, {4194303, 3}, {4194304, 0}};
+  const std::pair<std::uint32_t, int> cases[] = {{0, 1},     {127, 1},     {128, 2},    {16383, 2},
+                                                 {16384, 3}, {4194303, 3}, {4194304, 0}};
   for (auto [value, size] : cases) EXPECT_EQ(format::NumberSize(value), size) << value;
 }
 

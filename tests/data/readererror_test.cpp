@@ -92,16 +92,22 @@ TEST_F(ReaderErrorTest, FileListDamage) {
     Expected expected;
   };
   const Case cases[] = {
-      {"record file shorter than its header", [](std::string& r, std::string&) { r.resize(100); },
+      {"record file shorter than its header",
+       [](std::string& r, std::string&) { r.resize(100); },
        {ErrorKind::kCorrupt, "Index-fl.h", -1, -1, "shorter than the 268-byte header"}},
-      {"name size above 260", [](std::string& r, std::string&) { Store32(r, 4, 261); },
+      {"name size above 260",
+       [](std::string& r, std::string&) { Store32(r, 4, 261); },
        {ErrorKind::kCorrupt, "Index-fl.h", -1, 4, "name size 261"}},
-      {"record 3 names text past the file", [s](std::string& r, std::string&) { Store32(r, 268 + 3 * (s + 8) + s, 99999); },
+      {"record 3 names text past the file",
+       [s](std::string& r, std::string&) { Store32(r, 268 + 3 * (s + 8) + s, 99999); },
        {ErrorKind::kCorrupt, "Index-fl.h", 3, static_cast<std::int64_t>(268 + 3 * (s + 8) + s),
         "\"v00000\\0004.htm\" names text bytes"}},
-      {"text file cut", [](std::string&, std::string& t) { t.resize(t.size() / 2); },
-       {ErrorKind::kCorrupt, "Index-fl.h", 4, static_cast<std::int64_t>(268 + 4 * (s + 8) + s), "outside the text file"}},
-      {"record file cut short", [s](std::string& r, std::string&) { r.resize(r.size() - (s + 8) + 5); },
+      {"text file cut",
+       [](std::string&, std::string& t) { t.resize(t.size() / 2); },
+       {ErrorKind::kCorrupt, "Index-fl.h", 4, static_cast<std::int64_t>(268 + 4 * (s + 8) + s),
+        "outside the text file"}},
+      {"record file cut short",
+       [s](std::string& r, std::string&) { r.resize(r.size() - (s + 8) + 5); },
        {ErrorKind::kCorrupt, "Index-fl.h", -1, -1, "holds 7 records but its header states 8"}},
   };
   for (const Case& c : cases) {
@@ -123,11 +129,14 @@ TEST_F(ReaderErrorTest, IndexDamage) {
     Expected expected;
   };
   const Case cases[] = {
-      {"header empty", [](std::string& h, std::string&) { h.clear(); },
+      {"header empty",
+       [](std::string& h, std::string&) { h.clear(); },
        {ErrorKind::kCorrupt, "Index-idx.h", -1, -1, "shorter than the 1400000-byte slot tables"}},
-      {"postings cut", [](std::string&, std::string& p) { p.resize(100); },
+      {"postings cut",
+       [](std::string&, std::string& p) { p.resize(100); },
        {ErrorKind::kCorrupt, "Index-idx.m", -1, -1, "100 bytes, too short"}},
-      {"head block past the blocks", [](std::string& h, std::string&) { Store32(h, 4 * kSlotOne, 999999); },
+      {"head block past the blocks",
+       [](std::string& h, std::string&) { Store32(h, 4 * kSlotOne, 999999); },
        {ErrorKind::kCorrupt, "Index-idx.h", -1, 4 * kSlotOne, "slot 6656 starts at block 999999"}},
   };
   for (const Case& c : cases) {
@@ -136,7 +145,8 @@ TEST_F(ReaderErrorTest, IndexDamage) {
     c.damage(header, postings);
     CIndex index;
     ExpectError(index.OpenIndexBytes(Bytes(header), Bytes(postings)), c.expected);
-    Status s = index.OpenBytes(Bytes(header), Bytes(postings), Bytes(files["Index-fl.h"]), Bytes(files["Index-fl.cnt"]));
+    Status s =
+        index.OpenBytes(Bytes(header), Bytes(postings), Bytes(files["Index-fl.h"]), Bytes(files["Index-fl.cnt"]));
     EXPECT_EQ(s.message(), index.LastError().message());
     EXPECT_FALSE(index.IsOpen());
   }
@@ -150,10 +160,11 @@ TEST_F(ReaderErrorTest, ContentsDamage) {
     Expected expected;
   };
   const Case cases[] = {
-      {"level 0", EncodeContentsRecord(level0),
-       {ErrorKind::kCorrupt, "nadr.dir", 1, 0, "level 0 outside 1..19"}},
-      {"a partial record", files["nadr.dir"] + "abc",
-       {ErrorKind::kCorrupt, "nadr.dir", -1, static_cast<std::int64_t>(files["nadr.dir"].size()), "3 bytes of a partial"}},
+      {"level 0", EncodeContentsRecord(level0), {ErrorKind::kCorrupt, "nadr.dir", 1, 0, "level 0 outside 1..19"}},
+      {"a partial record",
+       files["nadr.dir"] + "abc",
+       {ErrorKind::kCorrupt, "nadr.dir", -1, static_cast<std::int64_t>(files["nadr.dir"].size()),
+        "3 bytes of a partial"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -30,8 +30,7 @@ class KanripoRepos {
                     Juan("KR1a9001", "#+PROPERTY: JUAN 卷一\r\n",
                          "<pb:KR1a9001_WYG_001-1a>¶\r\n䷀(乾下/乾上)¶\r\n乾元亨(利¶\r\n<pb:KR1a9001_WYG_001-1b>¶\r\n"
                          "貞)𧰼曰乾¶\r\n"));
-    test::WriteText(a / "KR1a9001_002.txt",
-                    Juan("KR1a9001", "", "<pb:KR1a9001_WYG_002-1a>¶\r\n坤&KR0001;乾元¶\r\n"));
+    test::WriteText(a / "KR1a9001_002.txt", Juan("KR1a9001", "", "<pb:KR1a9001_WYG_002-1a>¶\r\n坤&KR0001;乾元¶\r\n"));
     test::WriteText(a / "KR1a9001_003.txt", Juan("KR1a9001", "#+PROPERTY: JUAN 卷三\r\n", ""));
     test::WriteText(a / "Readme.org", "#+TITLE: not a juan\n");
     const fs::path b = fs::path(m_dir.root()) / "clones/KR3j9002";
@@ -52,9 +51,9 @@ class KanripoRepos {
 TEST(ImportCliTest, KanripoFromCloneToSearch) {
   KanripoRepos repos;
   // The second source is a folder of clones.
-  test::CommandResult r = RunCommand({NADR_CLI_PATH, "import", "kanripo", repos.Path("KR1a9001"), repos.Path("clones"),
-                                      "--out", repos.Path("corpus"), "--catalog", repos.Path("KR-Catalog"), "--build",
-                                      repos.Path("data")});
+  test::CommandResult r =
+      RunCommand({NADR_CLI_PATH, "import", "kanripo", repos.Path("KR1a9001"), repos.Path("clones"), "--out",
+                  repos.Path("corpus"), "--catalog", repos.Path("KR-Catalog"), "--build", repos.Path("data")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("imported 2 texts: 4 volumes, 5 pages"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("1 codes for characters that Unicode lacks (1 distinct): 0 written as the code table's Unicode "
@@ -107,9 +106,16 @@ TEST(ImportCliTest, KeepGoingImportsWhatItCanAndListsTheRest) {
   test::WriteText(repos.Path("KR1a9001/KR1a9001_001.txt"),
                   Juan("KR1a9001", "#+PROPERTY: JUAN 卷一\r\n", "<pb:KR1a9001_WYG_001-1a>¶\r\n乾元\xFF¶\r\n"));
   test::WriteText(repos.Path("KR-Gaiji/charlist.org.txt"), "KR0001\t00000001\t將\t将\t[[file:images/KR0001.png]]\n");
-  const std::vector<std::string> args = {NADR_CLI_PATH, "import", "kanripo", repos.Path("KR1a9001"),
-                                         repos.Path("nowhere"), repos.Path("clones"), "--out", repos.Path("corpus"),
-                                         "--gaiji", repos.Path("KR-Gaiji")};
+  const std::vector<std::string> args = {NADR_CLI_PATH,
+                                         "import",
+                                         "kanripo",
+                                         repos.Path("KR1a9001"),
+                                         repos.Path("nowhere"),
+                                         repos.Path("clones"),
+                                         "--out",
+                                         repos.Path("corpus"),
+                                         "--gaiji",
+                                         repos.Path("KR-Gaiji")};
 
   test::CommandResult stop = RunCommand(args);
   EXPECT_EQ(stop.status, 1);
@@ -120,21 +126,23 @@ TEST(ImportCliTest, KeepGoingImportsWhatItCanAndListsTheRest) {
   keepGoing.push_back("--keep-going");
   test::CommandResult r = RunCommand(keepGoing);
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* refusal : {"refused: ", "KR1a9001_001.txt:6: not UTF-8 (byte 0xFF at column 3)", "nowhere: not a folder"})
+  for (const char* refusal :
+       {"refused: ", "KR1a9001_001.txt:6: not UTF-8 (byte 0xFF at column 3)", "nowhere: not a folder"})
     EXPECT_NE(r.err.find(refusal), std::string::npos) << refusal << "\n" << r.err;
   EXPECT_NE(r.out.find("imported 2 texts: 3 volumes"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("2 sources or files refused"), std::string::npos) << r.out;
   // The table gives &KR0001; a Unicode character: written as it.
   EXPECT_NE(r.out.find("1 written as the code table's Unicode character"), std::string::npos) << r.out;
   const std::string page = test::ReadText(repos.Path("corpus/0001_經部/0001_易說 KR1a9001/0002_卷二/0001.htm"));
-  EXPECT_NE(page.find("坤<span class=\"nadr-gaiji-mapped\" title=\"&amp;KR0001; (将)\">將</span>乾元"), std::string::npos)
+  EXPECT_NE(page.find("坤<span class=\"nadr-gaiji-mapped\" title=\"&amp;KR0001; (将)\">將</span>乾元"),
+            std::string::npos)
       << page;
 }
 
 TEST(ImportCliTest, WithoutCatalogTheSectionIsTheCategory) {
   KanripoRepos repos;
-  test::CommandResult r = RunCommand(
-      {NADR_CLI_PATH, "import", "kanripo", repos.Path("KR1a9001"), "--out", repos.Path("corpus")});
+  test::CommandResult r =
+      RunCommand({NADR_CLI_PATH, "import", "kanripo", repos.Path("KR1a9001"), "--out", repos.Path("corpus")});
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> volumes;
   for (const std::string& p : test::TreeOf(repos.Path("corpus")))
@@ -147,9 +155,9 @@ TEST(ImportCliTest, WithoutCatalogTheSectionIsTheCategory) {
 TEST(ImportCliTest, RefusalLeavesCorpusAndDataSetAsTheyWere) {
   KanripoRepos repos;
   const std::string corpus = repos.Path("corpus"), data = repos.Path("data");
-  ASSERT_EQ(RunCommand({NADR_CLI_PATH, "import", "kanripo", repos.Path("KR1a9001"), "--out", corpus, "--build", data})
-                .status,
-            0);
+  ASSERT_EQ(
+      RunCommand({NADR_CLI_PATH, "import", "kanripo", repos.Path("KR1a9001"), "--out", corpus, "--build", data}).status,
+      0);
   const std::vector<std::string> corpusBefore = test::TreeOf(corpus), dataBefore = test::TreeOf(data);
   const std::string contentsBefore = test::ReadText(data + "/nadr.dir");
 
@@ -163,12 +171,20 @@ TEST(ImportCliTest, RefusalLeavesCorpusAndDataSetAsTheyWere) {
   const Case cases[] = {
       {"a juan file that is not UTF-8",
        [&] { test::WriteText(repos.Path("bad/KR1a9001_004.txt"), "#+TITLE: x\n<pb:KR1a9001_WYG_004-1a>\n\xB6\xF8\n"); },
-       {repos.Path("KR1a9001"), repos.Path("bad")}, 1, "KR1a9001_004.txt:3: not UTF-8 (byte 0xB6 at column 1)"},
-      {"a folder without juan files", [&] { fs::create_directories(repos.Path("nothing/sub")); },
-       {repos.Path("nothing")}, 1, "no juan files"},
+       {repos.Path("KR1a9001"), repos.Path("bad")},
+       1,
+       "KR1a9001_004.txt:3: not UTF-8 (byte 0xB6 at column 1)"},
+      {"a folder without juan files",
+       [&] { fs::create_directories(repos.Path("nothing/sub")); },
+       {repos.Path("nothing")},
+       1,
+       "no juan files"},
       {"a missing folder", [] {}, {repos.Path("missing")}, 1, "missing: not a folder"},
-      {"a catalog without headings", [&] { test::WriteText(repos.Path("emptycat/KR/KR1.txt"), "no headings\n"); },
-       {repos.Path("KR1a9001"), "--catalog", repos.Path("emptycat")}, 1, "no catalog headings"},
+      {"a catalog without headings",
+       [&] { test::WriteText(repos.Path("emptycat/KR/KR1.txt"), "no headings\n"); },
+       {repos.Path("KR1a9001"), "--catalog", repos.Path("emptycat")},
+       1,
+       "no catalog headings"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,8 +253,9 @@ TEST(CorpusWriterTest, RefusesTreesPastTheLimitsSayingHowFar) {
   };
   const Case cases[] = {
       {"9999 records fit", 9997, 3, ""},
-      {"one record too many", 9998, 3, "the selection needs 10000 contents records (categories, books and volumes), "
-                                        "1 more than the 9999 a data set holds"},
+      {"one record too many", 9998, 3,
+       "the selection needs 10000 contents records (categories, books and volumes), "
+       "1 more than the 9999 a data set holds"},
       {"19 levels fit", 1, 19, ""},
       {"one level too deep", 1, 21, "the selection nests 21 levels deep, 2 more than the 19"},
   };

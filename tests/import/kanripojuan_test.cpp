@@ -53,7 +53,8 @@ std::vector<std::string> Cells(const Parsed& p) {
   return cells;
 }
 
-const std::string kHeader = "# -*- mode: mandoku-view; -*-\n#+TITLE: 易傳\n#+PROPERTY: ID KR9z0001\n#+PROPERTY: JUAN 卷一\n";
+const std::string kHeader =
+    "# -*- mode: mandoku-view; -*-\n#+TITLE: 易傳\n#+PROPERTY: ID KR9z0001\n#+PROPERTY: JUAN 卷一\n";
 
 TEST(KanripoJuanTest, PagesLinesAndNotes) {
   struct Case {
@@ -64,29 +65,34 @@ TEST(KanripoJuanTest, PagesLinesAndNotes) {
   const std::string n = kNote;
   const Case cases[] = {
       {"lines end at ¶, indentation stays, the break line adds nothing",
-       "<pb:KR9z0001_WYG_001-1a>¶\n一二¶\n　三¶\n", {"一二<br>　三"}},
+       "<pb:KR9z0001_WYG_001-1a>¶\n一二¶\n　三¶\n",
+       {"一二<br>　三"}},
       {"a page break in the middle of a line",
-       "<pb:KR9z0001_WYG_001-1a>¶\n一二<pb:KR9z0001_WYG_001-1b>三¶\n四¶\n", {"一二", "三<br>四"}},
+       "<pb:KR9z0001_WYG_001-1a>¶\n一二<pb:KR9z0001_WYG_001-1b>三¶\n四¶\n",
+       {"一二", "三<br>四"}},
       {"the two columns of a note stand in one line with the text around",
-       "<pb:KR9z0001_WYG_001-1a>¶\n䷀(乾下/乾上)元¶\n亨¶\n", {"䷀" + Note2("乾下", "乾上") + "元<br>亨"}},
+       "<pb:KR9z0001_WYG_001-1a>¶\n䷀(乾下/乾上)元¶\n亨¶\n",
+       {"䷀" + Note2("乾下", "乾上") + "元<br>亨"}},
       {"a note without \"/\" is one run", "<pb:KR9z0001_WYG_001-1a>¶\n一(注)二¶\n", {"一" + Note("注") + "二"}},
       {"a \"/\" outside a note is text", "<pb:KR9z0001_WYG_001-1a>¶\n一/二¶\n", {"一/二"}},
       {"a note across a page break is closed and opened again",
        "<pb:KR9z0001_WYG_001-1a>¶\n一(注¶\n<pb:KR9z0001_WYG_001-1b>¶\n文)二¶\n",
        {"一" + Note("注", "(", ""), Note("文", "", ")") + "二"}},
       {"a note never closed stays text", "<pb:KR9z0001_WYG_001-1a>¶\n一(二¶\n", {"一(二"}},
-      {"a note inside a note is part of its text", "<pb:KR9z0001_WYG_001-1a>¶\n一(二(三)四)五¶\n",
+      {"a note inside a note is part of its text",
+       "<pb:KR9z0001_WYG_001-1a>¶\n一(二(三)四)五¶\n",
        {"一" + Note("二(三)四") + "五"}},
       {"characters outside the basic plane", "<pb:KR9z0001_WYG_001-1a>¶\n𧰼曰生𩔖¶\n", {"𧰼曰生𩔖"}},
       {"comments are left out, headings bold, markup escaped",
-       "<pb:KR9z0001_WYG_001-1a>¶\n# dating: 5000\n** 篇一\n\n一<二>¶\n", {"<b>篇一</b><p>一&lt;二&gt;"}},
+       "<pb:KR9z0001_WYG_001-1a>¶\n# dating: 5000\n** 篇一\n\n一<二>¶\n",
+       {"<b>篇一</b><p>一&lt;二&gt;"}},
       {"other tags of the format are left out, and make no page",
        "<md:KR9z0001_HFL_000-001a>¶¶<pb:KR9z0001_WYG_001-1a>¶\n一<md:KR9z0001_HFL_001-001a>二<哀>¶\n",
        {"一二&lt;哀&gt;"}},
-      {"text before the first page break is a page of its own", "序¶\n<pb:KR9z0001_WYG_001-1a>¶\n一¶\n",
-       {"序", "一"}},
+      {"text before the first page break is a page of its own", "序¶\n<pb:KR9z0001_WYG_001-1a>¶\n一¶\n", {"序", "一"}},
       {"an empty page between two breaks is kept",
-       "<pb:KR9z0001_WYG_001-1a>¶\n<pb:KR9z0001_WYG_001-1b>¶\n一¶\n", {"", "一"}},
+       "<pb:KR9z0001_WYG_001-1a>¶\n<pb:KR9z0001_WYG_001-1b>¶\n一¶\n",
+       {"", "一"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,7 +107,8 @@ TEST(KanripoJuanTest, PagesLinesAndNotes) {
 TEST(KanripoJuanTest, TheIndexSeesNotesAsAnnotationsOnEitherCell) {
   // Page 1 puts the text in the second cell, page 2 in the first.
   // Glyph descriptions and missing characters take one position each.
-  Parsed p = Parse(kHeader + "<pb:KR9z0001_WYG_001-1a>¶\n一(二)¶\n<pb:KR9z0001_WYG_001-1b>¶\n(三/四)五[口*(隹/乃)]&KR0001;¶\n");
+  Parsed p = Parse(kHeader +
+                   "<pb:KR9z0001_WYG_001-1a>¶\n一(二)¶\n<pb:KR9z0001_WYG_001-1b>¶\n(三/四)五[口*(隹/乃)]&KR0001;¶\n");
   ASSERT_EQ(p.pages.size(), 2u);
   const std::string expected[] = {"0 一 main, 1 二 note",
                                   "0 三 note, 1 四 note, 2 五 main, 3 \uF8FE main, 4 \uE001 main"};
@@ -132,8 +139,12 @@ TEST(KanripoJuanTest, PageLabelsOfTheEditions) {
     std::string label;  // empty: does not parse
   };
   const Case cases[] = {
-      {"KR1a0002_WYG_001-1a", "1a"}, {"KR2a0001_tls_208-12b", "12b"}, {"CK-KZ_JY001_01p001a", "1a"},
-      {"KR1a0002_SBCK_003-0", "0"},  {"nonsense", ""},                {"KR1a0002_WYG_001-1abc", ""},
+      {"KR1a0002_WYG_001-1a", "1a"},
+      {"KR2a0001_tls_208-12b", "12b"},
+      {"CK-KZ_JY001_01p001a", "1a"},
+      {"KR1a0002_SBCK_003-0", "0"},
+      {"nonsense", ""},
+      {"KR1a0002_WYG_001-1abc", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -192,13 +203,17 @@ TEST(KanripoJuanTest, LongStretchesAreCutAtLineEndsUnderTheLastBreak) {
       {"a juan without breaks", "一二三四¶\n五六七八¶\n九十¶\n", {"易傳 卷一", "易傳 卷一 +1"}, 1},
       {"after a break, under its label",
        "<pb:KR9z0001_WYG_001-3a>¶\n一二三四¶\n五六七八¶\n九十百千¶\n<pb:KR9z0001_WYG_001-3b>¶\n一¶\n",
-       {"易傳 卷一 3a", "易傳 卷一 3a+1", "易傳 卷一 3b"}, 1},
+       {"易傳 卷一 3a", "易傳 卷一 3a+1", "易傳 卷一 3b"},
+       1},
       {"a page that ends where the stretch ends gets no empty follower",
        "<pb:KR9z0001_WYG_001-3a>¶\n一二三四¶\n五六七八¶\n<pb:KR9z0001_WYG_001-3b>¶\n一¶\n",
-       {"易傳 卷一 3a", "易傳 卷一 3b"}, 1},
+       {"易傳 卷一 3a", "易傳 卷一 3b"},
+       1},
       {"a page of six is not cut", "<pb:KR9z0001_WYG_001-3a>¶\n一二三¶\n四五六¶\n", {"易傳 卷一 3a"}, 0},
       {"LASTPB labels the text before the first break",
-       "序¶\n<pb:KR9z0001_WYG_001-3b>¶\n一¶\n", {"易傳 卷一 3a", "易傳 卷一 3b"}, 0},
+       "序¶\n<pb:KR9z0001_WYG_001-3b>¶\n一¶\n",
+       {"易傳 卷一 3a", "易傳 卷一 3b"},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -253,7 +268,8 @@ TEST(KanripoJuanTest, MissingCharactersStandBetweenTheirNeighbours) {
   const Case cases[] = {
       {"KR0005", true, "<span class=\"nadr-gaiji-mapped\" title=\"&amp;KR0005; (将)\">將</span>"},
       {"KR0007", true, standIn("&amp;KR0007; (所)", "𫠦", "", "\uE007&amp;KR0007;")},
-      {"KR0990", true, standIn("&amp;KR0990;", "", " style=\"--g:url(data:image/png;base64,UE5H)\"", "\uE3DE&amp;KR0990;")},
+      {"KR0990", true,
+       standIn("&amp;KR0990;", "", " style=\"--g:url(data:image/png;base64,UE5H)\"", "\uE3DE&amp;KR0990;")},
       {"KR0359", true, standIn("&amp;KR0359; 㴱? (深?)", "〓", "", "\uE167&amp;KR0359;")},
       {"KR0666", true, standIn("&amp;KR0666;", "〓", "", "\uE29A&amp;KR0666;")},
       {"KR0990", false, standIn("&amp;KR0990;", "〓", "", "\uE3DE&amp;KR0990;")},
@@ -273,9 +289,10 @@ TEST(KanripoJuanTest, MissingCharactersStandBetweenTheirNeighbours) {
 
   // A glyph description is one missing character, its "(" and "/" no note.
   Parsed p = Parse(kHeader + "<pb:KR9z0001_WYG_001-1a>¶\n一[口*(隹/乃)]二(注)[甲]¶\n");
-  EXPECT_EQ(test::SearchedCell(p.pages[0], 1),
-            "一<span class=\"nadr-gaiji nadr-desc\" title=\"[口*(隹/乃)]\" data-shown=\"[口*(隹/乃)]\">\uF8FE</span>二" +
-                Note("注") + "[甲]");
+  EXPECT_EQ(
+      test::SearchedCell(p.pages[0], 1),
+      "一<span class=\"nadr-gaiji nadr-desc\" title=\"[口*(隹/乃)]\" data-shown=\"[口*(隹/乃)]\">\uF8FE</span>二" +
+          Note("注") + "[甲]");
   EXPECT_EQ(p.summary.glyphDescriptions, 1u);
   EXPECT_TRUE(p.summary.warnings.empty());
 }
@@ -283,7 +300,9 @@ TEST(KanripoJuanTest, MissingCharactersStandBetweenTheirNeighbours) {
 TEST(KanripoJuanTest, HeaderAndVolumeNames) {
   SourceText text;
   ASSERT_TRUE(text.Parse("#+TITLE: 論語\n#+PROPERTY: ID KR1h0004\n#+PROPERTY: JUAN 0\n#+PROPERTY: JUAN 20\n"
-                         "#+PROPERTY: ID H15\n一\n", "f").ok());
+                         "#+PROPERTY: ID H15\n一\n",
+                         "f")
+                  .ok());
   KanripoHeader h = ReadKanripoHeader(text);
   EXPECT_EQ(h.title, "論語");
   EXPECT_EQ(h.id, "KR1h0004");
@@ -295,7 +314,7 @@ TEST(KanripoJuanTest, HeaderAndVolumeNames) {
     std::string name;
   };
   const Case cases[] = {
-      {"卷一", 1, "卷一"}, {"目録", 0, "目録"}, {"", 0, "卷首"},  {"", 12, "卷十二"},
+      {"卷一", 1, "卷一"}, {"目録", 0, "目録"},   {"", 0, "卷首"},         {"", 12, "卷十二"},
       {"0", 1, "卷一"},    {"11", 300, "卷三百"}, {"", 105, "卷一百零五"}, {"", 20, "卷二十"},
   };
   for (const Case& c : cases) {
@@ -307,8 +326,8 @@ TEST(KanripoJuanTest, HeaderAndVolumeNames) {
 TEST(KanripoCatalogTest, HeadingsGiveSectionClassAndTitle) {
   KanripoCatalog catalog;
   for (const char* line : {"# -*- mode: org; -*-", "* KR1 經部", "** [[file:KR1a.txt][KR1a 易類]]",
-                           "** KR1a ZB1a 易類別名", "** KR6t 續諸宗", "*** KR1a0002 子夏易傳-周-卜商",
-                           "**** 人物", ":KR_ID: KR1a0002", "** KR4b ZB4b 別集類-漢六朝"})
+                           "** KR1a ZB1a 易類別名", "** KR6t 續諸宗", "*** KR1a0002 子夏易傳-周-卜商", "**** 人物",
+                           ":KR_ID: KR1a0002", "** KR4b ZB4b 別集類-漢六朝"})
     AddCatalogLine(line, catalog);
   EXPECT_EQ(catalog.names, (std::map<std::string, std::string, std::less<>>{
                                {"KR1", "經部"}, {"KR1a", "易類"}, {"KR6t", "續諸宗"}, {"KR4b", "別集類-漢六朝"}}));

@@ -28,7 +28,8 @@ OneFile ImportOne(const std::string& bytes, TextImportOptions options) {
   r.status = ImportTextTree(options, r.summary);
   if (!r.status.ok()) return r;
   const fs::path volume = fs::path(options.outDir) / "0001_src/0001_書/0001_卷一";
-  for (int page = 1; fs::exists(volume / (std::string(page < 10 ? "000" : "00") + std::to_string(page) + ".htm")); ++page)
+  for (int page = 1; fs::exists(volume / (std::string(page < 10 ? "000" : "00") + std::to_string(page) + ".htm"));
+       ++page)
     r.cells.push_back(test::SearchedCell(
         test::ReadText(volume / (std::string(page < 10 ? "000" : "00") + std::to_string(page) + ".htm")), page));
   return r;
@@ -44,10 +45,18 @@ TEST(TextImporterTest, PagesParagraphsAndNotes) {
   };
   const std::string n = kNote;
   const Case cases[] = {
-      {"a page ends at the first line end after N characters", "一二\n三四\n五\n六七八\n", 3, "〔", "〕",
+      {"a page ends at the first line end after N characters",
+       "一二\n三四\n五\n六七八\n",
+       3,
+       "〔",
+       "〕",
        {"一二<br>三四", "五<br>六七八"}},
       {"a long line is not cut before its end", "一二三四五六七\n八\n", 3, "〔", "〕", {"一二三四五六七", "八"}},
-      {"form feeds end pages, whatever the length", "一二三四\f五\n六\f\f七", 2, "〔", "〕",
+      {"form feeds end pages, whatever the length",
+       "一二三四\f五\n六\f\f七",
+       2,
+       "〔",
+       "〕",
        {"一二三四", "五<br>六", "七"}},
       {"blank lines make paragraphs", "一\n\n\n二\n　\n三", 400, "〔", "〕", {"一<p>二<p>三"}},
       {"a note becomes an annotation, markers dropped", "一〔二〕三", 400, "〔", "〕", {"一" + n + "二</font>三"}},

@@ -24,7 +24,7 @@ namespace {
 std::size_t DocOf(int nSlot, int nPage)
 {
     static const std::map<int, std::pair<std::size_t, int>> firstDocAndPage = {
-        {kZhouyiVol1, {0, 1}}, {kZhouyiVol2, {3, 4}}, {kShangshuVol1, {5, 1}},
+        {kZhouyiVol1, {0, 1}}, {kZhouyiVol2, {3, 4}},  {kShangshuVol1, {5, 1}},
         {kShijiVol1, {7, 1}},  {kShijiVol2, {257, 1}},
     };
     const auto& [nDoc, nFirst] = firstDocAndPage.at(nSlot);
@@ -46,7 +46,7 @@ void ExpectBrowsing(PanelFrame& fx, int nSlot, int nPage, int nMin, int nMax)
     EXPECT_EQ(fx.Frame().m_wndToolBar.m_wndPageEdit.GetWindowText(), QStringLiteral("%1/%2").arg(kDocCount).arg(nPage));
 }
 
-}  // namespace
+} // namespace
 
 TEST(Browse, TreeHoldsTheRecordsWithLevelOneAtTheTopAllCollapsed)
 {
@@ -121,15 +121,12 @@ TEST(Browse, PageCommandsMoveThroughAVolumeWithTheirEnablement)
     EXPECT_FALSE(fx.Enabled(ID_NEXT_VOLUME));
     fx.SelectItem(kZhouyiVol1);
     struct Step {
-        int nCommand;  // 0: none, the state after selecting
+        int nCommand; // 0: none, the state after selecting
         int nPage;
         bool bPrev, bNext;
     } steps[] = {
-        {0, 1, false, true},
-        {ID_NEXT_PAGE, 2, true, true},
-        {ID_NEXT_PAGE, 3, true, false},
-        {ID_PREV_PAGE, 2, true, true},
-        {ID_PREV_PAGE, 1, false, true},
+        {0, 1, false, true},           {ID_NEXT_PAGE, 2, true, true},  {ID_NEXT_PAGE, 3, true, false},
+        {ID_PREV_PAGE, 2, true, true}, {ID_PREV_PAGE, 1, false, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.nPage);
@@ -159,11 +156,11 @@ TEST(Browse, VolumeCommandsCrossBooksAndCategoriesAndTheTreeFollowsButTheRangeSt
         bool bPrev, bNext;
     } steps[] = {
         {ID_NEXT_VOLUME, kZhouyiVol2, 4, 5, "經部\\周易\\卷二", true, true},
-        {ID_NEXT_VOLUME, kShangshuVol1, 1, 2, "經部\\尚書\\卷一", true, true},  // into the next book
-        {ID_NEXT_VOLUME, kShijiVol1, 1, 250, "史部\\史記\\卷一", true, true},   // into the next category
+        {ID_NEXT_VOLUME, kShangshuVol1, 1, 2, "經部\\尚書\\卷一", true, true}, // into the next book
+        {ID_NEXT_VOLUME, kShijiVol1, 1, 250, "史部\\史記\\卷一", true, true}, // into the next category
         {ID_NEXT_VOLUME, kShijiVol2, 1, 2, "史部\\史記\\卷二", true, false},
         {ID_PREV_VOLUME, kShijiVol1, 1, 250, "史部\\史記\\卷一", true, true},
-        {ID_PREV_VOLUME, kShangshuVol1, 1, 2, "經部\\尚書\\卷一", true, true},  // back across categories
+        {ID_PREV_VOLUME, kShangshuVol1, 1, 2, "經部\\尚書\\卷一", true, true}, // back across categories
         {ID_PREV_VOLUME, kZhouyiVol2, 4, 5, "經部\\周易\\卷二", true, true},
         {ID_PREV_VOLUME, kZhouyiVol1, 1, 3, "經部\\周易\\卷一", false, true},
     };
@@ -227,8 +224,8 @@ TEST(Browse, MissingContentsAndIndexShowTheirMessagesAndLeaveThePanelUp)
 {
     QTemporaryDir empty;
     PanelFrame fx(empty.path());
-    EXPECT_EQ(RecordedMessages(), (QStringList{QStringLiteral("データを開けませんでした。"),
-                                               QStringLiteral("you delete data file!")}));
+    EXPECT_EQ(RecordedMessages(),
+              (QStringList{QStringLiteral("データを開けませんでした。"), QStringLiteral("you delete data file!")}));
     CLeftForm& panel = fx.Panel();
     EXPECT_EQ(panel.m_wndTree->topLevelItemCount(), 0);
     EXPECT_FALSE(panel.m_session.Index().IsOpen());
@@ -253,13 +250,13 @@ TEST(Browse, PageFilesLiveInThePrivateFolderAndGoWithThePanel)
         EXPECT_EQ(strBrowse, strFolder + QStringLiteral("/windows.html"));
         EXPECT_EQ(strResult1, strFolder + QStringLiteral("/windows1.html"));
         EXPECT_EQ(strResult2, strFolder + QStringLiteral("/windows2.html"));
-        struct stat st {};
+        struct stat st { };
         ASSERT_EQ(::stat(QFile::encodeName(strFolder).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
         fx.SelectItem(kZhouyiVol1);
         fx.Search(QStringLiteral("明月"));
         fx.OpenRow(0);
-        fx.OpenRow(0);  // the same row again: the second file
+        fx.OpenRow(0); // the same row again: the second file
         for (const QString& strPath : {strBrowse, strResult1, strResult2})
             EXPECT_TRUE(QFile::exists(strPath)) << strPath.toStdString();
         // The trace of the contents is written only with the debug trace on.

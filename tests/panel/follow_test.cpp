@@ -40,16 +40,16 @@ std::string Utf8(const QString& s)
     return s.toStdString();
 }
 
-}  // namespace
+} // namespace
 
 TEST(Follow, AnOpenedRowIsThePageReadByTheStepsTheSliderAndThePageBox)
 {
     PanelFrame fx;
     CLeftForm& panel = fx.Panel();
-    fx.SelectItem(kZhouyiVol1);  // the volume last chosen in the contents
+    fx.SelectItem(kZhouyiVol1); // the volume last chosen in the contents
     fx.SelectItem(kShiBu);
     fx.Search(QStringLiteral("鶴"));
-    fx.OpenRow(14);  // 史記 卷一 page 15
+    fx.OpenRow(14); // 史記 卷一 page 15
     ASSERT_EQ(fx.ListedDocs().at(14), quintptr(7 + 14));
     EXPECT_EQ(fx.Frame().m_wndToolBar.m_wndSlider.maximum(), 250);
     EXPECT_EQ(fx.Frame().m_wndToolBar.m_wndSlider.GetPos(), 15);
@@ -76,13 +76,13 @@ TEST(Follow, AClickOnTheSelectedRowOpensItAgain)
     fx.Search(QStringLiteral("明月"));
     ClickRow(fx, 0);
     EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strResultPage1, QStringLiteral("0000")));
-    fx.Frame().OnCommand(ID_NEXT_PAGE);  // browse away, to a page without 明月
+    fx.Frame().OnCommand(ID_NEXT_PAGE); // browse away, to a page without 明月
     EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strResultPage2, QStringLiteral("0000")));
     EXPECT_EQ(panel.m_session.Hits().m_nHitCount, 0);
-    ClickRow(fx, 0);  // already selected
+    ClickRow(fx, 0); // already selected
     EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strResultPage1, QStringLiteral("0000")));
     EXPECT_EQ(panel.m_session.Hits().m_nHitCount, 3);
-    ClickRow(fx, 1);  // another row: opened once
+    ClickRow(fx, 1); // another row: opened once
     EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(panel.m_strResultPage2, QStringLiteral("0000")));
     EXPECT_EQ(panel.m_session.Hits().m_nHitCount, 1);
     EXPECT_TRUE(panel.m_session.Hits().m_bUseResultPage1) << "the other row's click opened one page, not two";
@@ -93,7 +93,7 @@ TEST(Follow, HeaderClicksSortTheWholeResultInCorpusOrderAndReverse)
     PanelFrame fx;
     CLeftForm& panel = fx.Panel();
     panel.SelectWholeWork();
-    fx.Search(QStringLiteral("鶴"));  // 周易 page 4 and all 250 pages of 史記 卷一
+    fx.Search(QStringLiteral("鶴")); // 周易 page 4 and all 250 pages of 史記 卷一
     ASSERT_EQ(panel.m_session.Rows().size(), 251u);
     QHeaderView& header = *panel.m_lstResults->header();
     const auto clickHeader = [&](int nCol) {
@@ -101,17 +101,17 @@ TEST(Follow, HeaderClicksSortTheWholeResultInCorpusOrderAndReverse)
                           QPoint(header.sectionViewportPosition(nCol) + 5, header.height() / 2));
         QApplication::processEvents();
     };
-    panel.m_btnNext->click();  // list page 2 on show
-    clickHeader(1);            // 書名: 周易 before 史記, as in the contents
+    panel.m_btnNext->click(); // list page 2 on show
+    clickHeader(1); // 書名: 周易 before 史記, as in the contents
     EXPECT_EQ(panel.m_session.Pager().m_nCurResultPage, 1);
     EXPECT_EQ(panel.m_lstResults->GetItemText(0, 1), QStringLiteral("周易"));
     EXPECT_EQ(panel.m_lstResults->GetItemCount(), 100);
-    clickHeader(1);  // reversed: 周易 is the last row of the last list page
+    clickHeader(1); // reversed: 周易 is the last row of the last list page
     EXPECT_EQ(panel.m_lstResults->GetItemText(0, 1), QStringLiteral("史記"));
     panel.m_btnNext->click();
     panel.m_btnNext->click();
     EXPECT_EQ(panel.m_lstResults->GetItemText(panel.m_lstResults->GetItemCount() - 1, 1), QStringLiteral("周易"));
-    clickHeader(3);  // 頁 over the whole result
+    clickHeader(3); // 頁 over the whole result
     EXPECT_EQ(panel.m_lstResults->GetItemText(0, 3), QStringLiteral("1"));
     clickHeader(3);
     EXPECT_EQ(panel.m_lstResults->GetItemText(0, 3), QStringLiteral("250"));
@@ -141,7 +141,7 @@ TEST(Follow, ThePagerLabelShowsAnyNumberInFullAndTheColumnsWidenWithThePanel)
     for (int i = 0; i < 4; ++i)
         nSum += panel.m_lstResults->columnWidth(i);
     EXPECT_LE(nSum, panel.m_lstResults->viewport()->width());
-    panel.resize(size);  // the splitter keeps the panel's width in the profile
+    panel.resize(size); // the splitter keeps the panel's width in the profile
     panel.LayoutControls();
 }
 

@@ -25,9 +25,9 @@ namespace {
 void ExpectSearchTabReadable(CLeftForm& panel)
 {
     const QRect rcPanel = panel.rect();
-    QWidget* const vecStacked[] = {panel.m_stcKeyword, panel.m_wndKeyword, panel.m_wndLine, panel.m_chkVariants,
-                                   panel.m_grpMode,    panel.m_grpScope,   panel.m_grpRange, panel.m_stcSummary,
-                                   panel.m_lstResults};
+    QWidget* const vecStacked[] = {panel.m_stcKeyword,  panel.m_wndKeyword, panel.m_wndLine,
+                                   panel.m_chkVariants, panel.m_grpMode,    panel.m_grpScope,
+                                   panel.m_grpRange,    panel.m_stcSummary, panel.m_lstResults};
     for (QWidget* pControl : vecStacked) {
         SCOPED_TRACE(pControl->objectName().toStdString());
         EXPECT_TRUE(pControl->isVisible());
@@ -41,9 +41,9 @@ void ExpectSearchTabReadable(CLeftForm& panel)
     EXPECT_FALSE(panel.m_btnSearch->geometry().intersects(panel.m_wndKeyword->geometry()));
     EXPECT_TRUE(rcPanel.contains(panel.m_btnSearch->geometry()));
     const std::pair<QWidget*, QWidget*> framed[] = {
-        {panel.m_radAnd, panel.m_grpMode},         {panel.m_radOr, panel.m_grpMode},
-        {panel.m_radScope[0], panel.m_grpScope},   {panel.m_radScope[1], panel.m_grpScope},
-        {panel.m_radScope[2], panel.m_grpScope},   {panel.m_stcRange, panel.m_grpRange},
+        {panel.m_radAnd, panel.m_grpMode},       {panel.m_radOr, panel.m_grpMode},
+        {panel.m_radScope[0], panel.m_grpScope}, {panel.m_radScope[1], panel.m_grpScope},
+        {panel.m_radScope[2], panel.m_grpScope}, {panel.m_stcRange, panel.m_grpRange},
     };
     for (auto [pInner, pFrame] : framed)
         EXPECT_TRUE(pFrame->geometry().contains(pInner->geometry()))
@@ -72,7 +72,7 @@ void ExpectPagerVisible(CLeftForm& panel)
         EXPECT_LT(vecPager[i]->geometry().right(), vecPager[i + 1]->x());
 }
 
-}  // namespace
+} // namespace
 
 TEST(Layout, TheSearchTabShowsEveryControlWholeAndApart)
 {
@@ -85,12 +85,18 @@ TEST(Layout, TheSearchTabShowsEveryControlWholeAndApart)
         QWidget* pControl;
         const char* pszText;
     } rows[] = {
-        {panel.m_stcKeyword, "キーワードを入力して下さい。"}, {panel.m_btnSearch, "検索"},
-        {panel.m_chkVariants, "簡繁・中日等の異体字の関連"},  {panel.m_grpMode, "検索方法："},
-        {panel.m_radAnd, "and"},                              {panel.m_radOr, "or"},
-        {panel.m_grpScope, "検索対象："},                     {panel.m_radScope[0], "全文"},
-        {panel.m_radScope[1], "正文"},                        {panel.m_radScope[2], "注釈"},
-        {panel.m_grpRange, "検索範囲："},                     {panel.m_stcRange, "全書"},
+        {panel.m_stcKeyword, "キーワードを入力して下さい。"},
+        {panel.m_btnSearch, "検索"},
+        {panel.m_chkVariants, "簡繁・中日等の異体字の関連"},
+        {panel.m_grpMode, "検索方法："},
+        {panel.m_radAnd, "and"},
+        {panel.m_radOr, "or"},
+        {panel.m_grpScope, "検索対象："},
+        {panel.m_radScope[0], "全文"},
+        {panel.m_radScope[1], "正文"},
+        {panel.m_radScope[2], "注釈"},
+        {panel.m_grpRange, "検索範囲："},
+        {panel.m_stcRange, "全書"},
         {panel.m_stcSummary, "検索集計："},
     };
     for (const Row& row : rows) {

@@ -49,8 +49,16 @@ QStringList& RecordedMessages();
 namespace paneltest {
 
 enum Slot : int {
-    kJingBu = 1, kZhouyi = 2, kZhouyiVol1 = 3, kZhouyiVol2 = 4, kShangshu = 5, kShangshuVol1 = 6,
-    kShiBu = 7, kShiji = 8, kShijiVol1 = 9, kShijiVol2 = 10,
+    kJingBu = 1,
+    kZhouyi = 2,
+    kZhouyiVol1 = 3,
+    kZhouyiVol2 = 4,
+    kShangshu = 5,
+    kShangshuVol1 = 6,
+    kShiBu = 7,
+    kShiji = 8,
+    kShijiVol1 = 9,
+    kShijiVol2 = 10,
 };
 inline constexpr std::uint32_t kDocCount = 259;
 
@@ -188,4 +196,4 @@ inline QString FileUrl(const QString& strPath, const QString& strFragment = QStr
     return url.toString();
 }
 
-}  // namespace paneltest
+} // namespace paneltest

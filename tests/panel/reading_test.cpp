@@ -43,18 +43,18 @@ double Evaluate(CBookView& view, const QString& strScript)
     return dValue;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Reading, BackAndForwardAcrossBrowsingAndResultPages)
 {
     PanelFrame fx;
     CLeftForm& panel = fx.Panel();
     EXPECT_FALSE(fx.Frame().m_pBackAction->isEnabled());
-    fx.SelectItem(kZhouyiVol1);            // page 1
-    fx.Frame().OnCommand(ID_NEXT_PAGE);    // page 2
-    fx.SelectItem(kJingBu);                // the range; still reading page 2
+    fx.SelectItem(kZhouyiVol1); // page 1
+    fx.Frame().OnCommand(ID_NEXT_PAGE); // page 2
+    fx.SelectItem(kJingBu); // the range; still reading page 2
     fx.Search(QStringLiteral("明月"));
-    fx.OpenRow(1);                         // 周易 卷二 page 5, one hit
+    fx.OpenRow(1); // 周易 卷二 page 5, one hit
     ASSERT_EQ(panel.m_session.Browse().m_nCurPage, 5);
     EXPECT_TRUE(fx.Frame().m_pBackAction->isEnabled());
     EXPECT_FALSE(fx.Frame().m_pForwardAction->isEnabled());
@@ -93,13 +93,13 @@ TEST(Reading, GoToOpensTheNamedPageOrSaysItNamesNone)
     EXPECT_EQ(QApplication::focusWidget(), &field);
     struct Step {
         const char* pszTyped;
-        int nSlot, nPage;  // the page read after
+        int nSlot, nPage; // the page read after
         bool bMessage;
     } steps[] = {
         {"《周易》卷一，第2頁", kZhouyiVol1, 2, false},
         {"史記 卷二 2", kShijiVol2, 2, false},
         {"經部《尚書》卷一 p. 1", kShangshuVol1, 1, false},
-        {"史記 卷二 3", kShangshuVol1, 1, true},  // no such page: nothing changes
+        {"史記 卷二 3", kShangshuVol1, 1, true}, // no such page: nothing changes
         {"hello", kShangshuVol1, 1, true},
     };
     for (const Step& step : steps) {
@@ -203,8 +203,7 @@ TEST(Reading, TheTextCellTakesTheRoomOnEvenAndOddPagesAndZoomAndVerticalAreKept)
         QTRY_VERIFY_WITH_TIMEOUT(
             Evaluate(view, QStringLiteral("document.querySelectorAll('td.nadr-text').length")) == 1, 20000);
         const double dText = Evaluate(view, QStringLiteral("document.querySelector('td.nadr-text').offsetWidth"));
-        const double dMargin =
-            Evaluate(view, QStringLiteral("document.querySelector('td.nadr-margin').offsetWidth"));
+        const double dMargin = Evaluate(view, QStringLiteral("document.querySelector('td.nadr-margin').offsetWidth"));
         EXPECT_GT(dText, 3 * dMargin);
     }
     // Zoom keys, kept in the profile.
@@ -225,7 +224,8 @@ TEST(Reading, TheTextCellTakesTheRoomOnEvenAndOddPagesAndZoomAndVerticalAreKept)
     EXPECT_EQ(platform::GetProfileString(QStringLiteral("View"), QStringLiteral("Vertical")), QStringLiteral("1"));
     fx.OpenRow(0);
     QTRY_VERIFY_WITH_TIMEOUT(
-        Evaluate(view, QStringLiteral("getComputedStyle(document.documentElement).writingMode == 'vertical-rl' ? 1 : 0")) == 1,
+        Evaluate(view, QStringLiteral(
+                           "getComputedStyle(document.documentElement).writingMode == 'vertical-rl' ? 1 : 0")) == 1,
         20000);
     Keys(fx, QKeySequence(Qt::Key_F3));
     EXPECT_EQ(fx.Panel().m_session.Hits().m_nCurHit, 1);

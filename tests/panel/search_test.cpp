@@ -28,7 +28,7 @@ QString Summary(std::size_t nRows, std::uint64_t nHits)
     return QString::fromStdString(CSearchQuery::Summary(nRows, nHits));
 }
 
-}  // namespace
+} // namespace
 
 TEST(Search, RowsAndSummaryForQueriesModesAndRanges)
 {
@@ -37,7 +37,7 @@ TEST(Search, RowsAndSummaryForQueriesModesAndRanges)
         int nRange;
         const char* pszQuery;
         int nMode;
-        std::vector<quintptr> vecDocs;  // listed on list page 1, in order
+        std::vector<quintptr> vecDocs; // listed on list page 1, in order
         std::uint64_t nHits;
     } rows[] = {
         // The range starts on the whole work, the tree's first item.
@@ -45,10 +45,10 @@ TEST(Search, RowsAndSummaryForQueriesModesAndRanges)
         {kJingBu, "鶴", 0, {3}, 1},
         {kShiBu, "雁", 0, {257, 258}, 2},
         {kJingBu, "明月 春風", 0, {}, 0},
-        {kJingBu, "明月 春風", 1, {0, 5, 1, 4}, 6},       // sorted by page: 1, 1, 2, 5
-        {kJingBu, "明月\u3000春風", 1, {0, 5, 1, 4}, 6},  // a full-width space separates alike
-        {kZhouyi, "明月 春風", 1, {0, 1, 4}, 5},           // a book as range
-        {kShangshuVol1, "春風", 0, {5}, 1},                // a volume as range
+        {kJingBu, "明月 春風", 1, {0, 5, 1, 4}, 6}, // sorted by page: 1, 1, 2, 5
+        {kJingBu, "明月\u3000春風", 1, {0, 5, 1, 4}, 6}, // a full-width space separates alike
+        {kZhouyi, "明月 春風", 1, {0, 1, 4}, 5}, // a book as range
+        {kShangshuVol1, "春風", 0, {5}, 1}, // a volume as range
         {kJingBu, "白日依山", 0, {2}, 1},
         {kJingBu, "明?出", 0, {0}, 1},
         {kJingBu, "白*盡", 0, {2}, 1},
@@ -126,10 +126,10 @@ TEST(Search, ListPagesOfAHundredRowsWithThePager)
         EXPECT_FALSE(panel.m_btnNext->isEnabled());
         EXPECT_EQ(panel.m_btnPrev->isEnabled(), row.nPages > 1);
         EXPECT_EQ(panel.m_edtPage->text(), QString::number(row.nPages));
-        panel.m_btnNext->click();  // disabled: nothing
+        panel.m_btnNext->click(); // disabled: nothing
         EXPECT_EQ(panel.m_session.Pager().m_nCurResultPage, row.nPages);
         if (row.nPages > 1) {
-            panel.OnNextResultPage();  // also when it arrives regardless
+            panel.OnNextResultPage(); // also when it arrives regardless
             EXPECT_EQ(panel.m_session.Pager().m_nCurResultPage, row.nPages);
             panel.m_btnPrev->click();
             EXPECT_EQ(panel.m_session.Pager().m_nCurResultPage, row.nPages - 1);
@@ -173,7 +173,7 @@ TEST(Search, EnterInTheKeywordFieldSearchesAndInThePageBoxGoesToTheListPage)
     PanelFrame fx;
     CLeftForm& panel = fx.Panel();
     fx.SelectItem(kShiBu);
-    fx.Search(QStringLiteral("鳩"));  // one list page
+    fx.Search(QStringLiteral("鳩")); // one list page
     ASSERT_EQ(panel.m_session.Pager().m_nResultPages, 1);
 
     // Enter in the keyword field searches.
@@ -243,7 +243,8 @@ TEST(Search, RefusalsShowTheirMessagesAndARefusedQueryListsNothing)
     // The command's message, then where the parser stopped.
     EXPECT_TRUE(RecordedMessages().constFirst().startsWith(
         QString::fromUtf8(CSearchQuery::kRefusedMessage.data(), qsizetype(CSearchQuery::kRefusedMessage.size()))));
-    EXPECT_TRUE(RecordedMessages().constFirst().contains(QStringLiteral("1 字目"))) << RecordedMessages().constFirst().toStdString();
+    EXPECT_TRUE(RecordedMessages().constFirst().contains(QStringLiteral("1 字目")))
+        << RecordedMessages().constFirst().toStdString();
     EXPECT_TRUE(panel.m_session.Rows().empty());
     EXPECT_EQ(panel.m_lstResults->GetItemCount(), 0);
     EXPECT_EQ(panel.m_session.Pager().m_nResultPages, 0);
@@ -255,17 +256,17 @@ TEST(Search, ScopeRadiosReopenTheIndexAndHighlightTheNextRowWithTheirScope)
 {
     PanelFrame fx;
     CLeftForm& panel = fx.Panel();
-    fx.Search(QStringLiteral("秋月"));  // in an annotation of 周易 卷一 p2
+    fx.Search(QStringLiteral("秋月")); // in an annotation of 周易 卷一 p2
     EXPECT_EQ(fx.ListedDocs(), std::vector<quintptr>{1});
     struct Row {
         int nButton;
         int nScope;
         std::vector<quintptr> vecDocs;
     } rows[] = {
-        {1, 1, {}},   // 正文: the main text only
-        {2, 2, {1}},  // 注釈
-        {2, 2, {1}},  // clicking the checked one again reopens all the same
-        {0, 0, {1}},  // 全文
+        {1, 1, {}}, // 正文: the main text only
+        {2, 2, {1}}, // 注釈
+        {2, 2, {1}}, // clicking the checked one again reopens all the same
+        {0, 0, {1}}, // 全文
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.nButton);
@@ -366,8 +367,9 @@ TEST(Search, AQueryOfOnlyWildcardsOrPunctuationIsToldItFindsNothing)
         SCOPED_TRACE(pszQuery);
         RecordedMessages().clear();
         fx.Search(QString::fromUtf8(pszQuery));
-        EXPECT_EQ(RecordedMessages(), QStringList{QString::fromUtf8(CSearchQuery::kNoCharacterMessage.data(),
-                                                                    qsizetype(CSearchQuery::kNoCharacterMessage.size()))});
+        EXPECT_EQ(RecordedMessages(),
+                  QStringList{QString::fromUtf8(CSearchQuery::kNoCharacterMessage.data(),
+                                                qsizetype(CSearchQuery::kNoCharacterMessage.size()))});
         EXPECT_EQ(fx.Panel().m_lstResults->GetItemCount(), 0);
     }
     // "＊" is a gap as "*" is.

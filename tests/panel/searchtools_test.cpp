@@ -53,7 +53,7 @@ QString Cell(const CConcordanceModel& model, int nRow, int nCol)
     return model.data(model.index(nRow, nCol)).toString();
 }
 
-}  // namespace
+} // namespace
 
 TEST(SearchTools, TabsKeepTheirCaptionsAndTheConcordanceComesThird)
 {
@@ -95,7 +95,7 @@ TEST(SearchTools, ConcordanceFollowsTheLastSearchAndItsRange)
     EXPECT_EQ(Cell(model, 0, CConcordanceModel::kPage), QStringLiteral("5"));
     EXPECT_EQ(Cell(model, 0, CConcordanceModel::kLeft), QStringLiteral("海上生"));
 
-    fx.Panel().m_pConcordance->SortBox()->setCurrentIndex(2);  // by position
+    fx.Panel().m_pConcordance->SortBox()->setCurrentIndex(2); // by position
     ShowConcordance(fx);
     EXPECT_EQ(LineDocs(model), (std::vector<std::uint32_t>{0, 0, 0, 4}));
 
@@ -177,7 +177,7 @@ TEST(SearchTools, HistoryRemembersSearchesWithTheirOptionsAndRunsThemAgain)
     fx.SelectItem(kShiBu);
     panel.m_chkVariants->setChecked(false);
     fx.Search(QStringLiteral("雁"));
-    fx.Search(QStringLiteral("xyz"));  // refused: not remembered
+    fx.Search(QStringLiteral("xyz")); // refused: not remembered
 
     const std::vector<CSearchHistory::Entry>& entries = panel.m_pHistory->History().Entries();
     ASSERT_GE(entries.size(), 2u);
@@ -205,7 +205,7 @@ TEST(SearchTools, AHistoryEntryOfTheWholeWorkIsNamedAndRunAsSuch)
 {
     PanelFrame fx;
     CLeftForm& panel = fx.Panel();
-    fx.Search(QStringLiteral("鶴"));  // the whole work, the range at start
+    fx.Search(QStringLiteral("鶴")); // the whole work, the range at start
     const QString strLong(60, QChar(u'鶴'));
     fx.Search(strLong);
     fx.SelectItem(kShangshuVol1);
@@ -253,7 +253,7 @@ TEST(SearchTools, ExportGoesToTheClipboardOrAFileWithEveryRow)
     PanelFrame fx;
     CLeftForm& panel = fx.Panel();
     fx.SelectItem(kShiBu);
-    fx.Search(QStringLiteral("鶴"));  // 250 rows over three list pages
+    fx.Search(QStringLiteral("鶴")); // 250 rows over three list pages
     QMenu menu;
     exportmenu::AddActions(&menu, nullptr, QStringLiteral("検索結果"), [&](CTableExport::Format format) {
         return CTableExport::ResultRows(format, panel.m_session.Rows());

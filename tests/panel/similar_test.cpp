@@ -27,7 +27,7 @@ QByteArray ShownPage(PanelFrame& fx)
     return ReadFile(QUrl(fx.View().GetLocationURL()).toLocalFile());
 }
 
-}  // namespace
+} // namespace
 
 TEST(SimilarFromThePage, TheViewsEntrySearchesTheSelectionAndThePlaceOpensMarked)
 {
@@ -35,7 +35,7 @@ TEST(SimilarFromThePage, TheViewsEntrySearchesTheSelectionAndThePlaceOpensMarked
     CLeftForm& panel = fx.Panel();
     CBookView& view = fx.View();
     CSimilarTab& tab = *panel.m_pSimilar;
-    fx.SelectItem(kZhouyiVol1);  // 明月出天山，明月照我，明月。
+    fx.SelectItem(kZhouyiVol1); // 明月出天山，明月照我，明月。
     QMenu* pMenu = view.ContextMenu();
     ASSERT_NE(pMenu, nullptr);
     QAction* pSimilar = pMenu->actions().value(3);
@@ -76,7 +76,7 @@ TEST(SimilarFromThePage, ASelectionTooShortIsNotSearchedAndTheTabSaysWhy)
 {
     PanelFrame fx;
     CLeftForm& panel = fx.Panel();
-    panel.SearchSimilar(QStringLiteral("明月，出天山。"));  // five characters count
+    panel.SearchSimilar(QStringLiteral("明月，出天山。")); // five characters count
     EXPECT_EQ(panel.m_wndTab->currentWidget(), panel.m_pSimilar);
     EXPECT_FALSE(panel.m_pSimilar->IsSearching());
     EXPECT_TRUE(panel.m_pSimilar->StatusLabel()->text().startsWith(QStringLiteral("5 字でした。")))

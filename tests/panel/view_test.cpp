@@ -33,7 +33,7 @@ int CountAnchors(const QByteArray& page)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ResultView, OpeningRowsWritesTheTwoFilesInTurnAndShowsTheFirstAnchor)
 {
@@ -45,7 +45,7 @@ TEST(ResultView, OpeningRowsWritesTheTwoFilesInTurnAndShowsTheFirstAnchor)
         int nRow;
         int nAnchors;
         bool bFirstFile;
-    } steps[] = {{0, 3, true}, {1, 1, false}, {0, 3, true}, {0, 3, false}};  // the same row twice too
+    } steps[] = {{0, 3, true}, {1, 1, false}, {0, 3, true}, {0, 3, false}}; // the same row twice too
     for (const Step& step : steps) {
         SCOPED_TRACE(step.nRow);
         fx.OpenRow(step.nRow);
@@ -64,7 +64,8 @@ TEST(ResultView, OpeningRowsWritesTheTwoFilesInTurnAndShowsTheFirstAnchor)
         EXPECT_EQ(page, QByteArray(expected.data(), qsizetype(expected.size())));
     }
     // The web view gets there (it loads on its own).
-    QTRY_COMPARE_WITH_TIMEOUT(fx.View().url().toString(), FileUrl(panel.m_strResultPage2, QStringLiteral("0000")), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(fx.View().url().toString(), FileUrl(panel.m_strResultPage2, QStringLiteral("0000")),
+                              20000);
     // The row's page is the page read now (周易 卷一 page 1); the contents
     // tree and the range stay as they were.
     EXPECT_EQ(panel.m_session.Browse().m_nCurItem, kZhouyiVol1);
@@ -78,15 +79,15 @@ TEST(ResultView, SortingTheListKeepsEachRowWithItsPage)
     CLeftForm& panel = fx.Panel();
     fx.Search(QStringLiteral("明月 春風"), 1);
     ASSERT_EQ(fx.ListedDocs(), (std::vector<quintptr>{0, 5, 1, 4}));
-    fx.OpenRow(3);  // doc 4
+    fx.OpenRow(3); // doc 4
     EXPECT_EQ(CountAnchors(ReadFile(panel.m_strResultPage1)), 1);
     const int nHitsBefore = panel.m_session.Hits().m_nHitCount;
     panel.m_lstResults->OnColumnClick(CSortListCtrl::kPageColumn);
-    panel.m_lstResults->OnColumnClick(CSortListCtrl::kPageColumn);  // reversed
+    panel.m_lstResults->OnColumnClick(CSortListCtrl::kPageColumn); // reversed
     EXPECT_EQ(fx.ListedDocs(), (std::vector<quintptr>{4, 1, 0, 5}));
     // Sorting is no new selection: nothing was opened again.
     EXPECT_TRUE(panel.m_session.Hits().m_bUseResultPage1 == false && panel.m_session.Hits().m_nHitCount == nHitsBefore);
-    fx.OpenRow(2);  // doc 0 now
+    fx.OpenRow(2); // doc 0 now
     EXPECT_EQ(CountAnchors(ReadFile(panel.m_strResultPage2)), 3);
 }
 
@@ -97,17 +98,17 @@ TEST(ResultView, F3AndAltF3StepThroughTheAnchorsWithTheirEnablement)
     EXPECT_FALSE(fx.Enabled(ID_PREV_RESULT));
     EXPECT_FALSE(fx.Enabled(ID_NEXT_RESULT));
     fx.Search(QStringLiteral("明月"));
-    fx.OpenRow(0);  // three anchors
+    fx.OpenRow(0); // three anchors
     const QString strFile = panel.m_strResultPage1;
     struct Step {
-        QKeySequence key;  // empty: the state after opening
+        QKeySequence key; // empty: the state after opening
         int nHit;
         bool bPrev, bNext;
     } steps[] = {
         {QKeySequence(), 0, false, true},
         {QKeySequence(Qt::Key_F3), 1, true, true},
         {QKeySequence(Qt::Key_F3), 2, true, false},
-        {QKeySequence(Qt::Key_F3), 2, true, false},  // disabled: nothing
+        {QKeySequence(Qt::Key_F3), 2, true, false}, // disabled: nothing
         {QKeySequence(Qt::ALT | Qt::Key_F3), 1, true, true},
         {QKeySequence(Qt::ALT | Qt::Key_F3), 0, false, true},
     };
@@ -117,7 +118,8 @@ TEST(ResultView, F3AndAltF3StepThroughTheAnchorsWithTheirEnablement)
             QTest::keySequence(&fx.Frame(), step.key);
         QApplication::processEvents();
         EXPECT_EQ(panel.m_session.Hits().m_nCurHit, step.nHit);
-        EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(strFile, QStringLiteral("%1").arg(step.nHit, 4, 10, QLatin1Char('0'))));
+        EXPECT_EQ(fx.View().GetLocationURL(),
+                  FileUrl(strFile, QStringLiteral("%1").arg(step.nHit, 4, 10, QLatin1Char('0'))));
         EXPECT_EQ(fx.Enabled(ID_PREV_RESULT), step.bPrev);
         EXPECT_EQ(fx.Enabled(ID_NEXT_RESULT), step.bNext);
     }
@@ -127,7 +129,8 @@ TEST(ResultView, F3AndAltF3StepThroughTheAnchorsWithTheirEnablement)
     // does not bring the result page back.
     fx.SelectItem(kShangshuVol1);
     const QString strBrowsed = fx.View().GetLocationURL();
-    EXPECT_EQ(strBrowsed, FileUrl(QString::fromStdString(panel.m_session.Hits().m_strShownResult), QStringLiteral("0000")));
+    EXPECT_EQ(strBrowsed,
+              FileUrl(QString::fromStdString(panel.m_session.Hits().m_strShownResult), QStringLiteral("0000")));
     EXPECT_NE(strBrowsed, FileUrl(strFile, QStringLiteral("0000")));
     EXPECT_FALSE(fx.Enabled(ID_NEXT_RESULT));
     QTest::keySequence(&fx.Frame(), QKeySequence(Qt::Key_F3));

@@ -71,7 +71,10 @@ struct FormsFrame : PanelFrame {
         return nullptr;
     }
     QString Summary() { return Panel().m_stcSummary->text(); }
-    QString TreeCount(int nSlot) { return Panel().m_vecTreeItems.at(std::size_t(nSlot))->text(CTreeHitCounts::kCountColumn); }
+    QString TreeCount(int nSlot)
+    {
+        return Panel().m_vecTreeItems.at(std::size_t(nSlot))->text(CTreeHitCounts::kCountColumn);
+    }
     std::size_t ConcordanceLines()
     {
         Panel().m_wndTab->setCurrentIndex(2);
@@ -91,23 +94,23 @@ QString Summary(std::size_t nRows, std::uint64_t nHits)
     return QString::fromStdString(CSearchQuery::Summary(nRows, nHits));
 }
 
-}  // namespace
+} // namespace
 
 TEST(WrittenForms, ChoosingARangeKeepsTheFormsTickedAsTheyAreAndTheRowsFollowIt)
 {
     FormsFrame fx;
     fx.SearchForms(QStringLiteral("國家"));
-    fx.BoxOf(QStringLiteral("國家"))->click();  // 国家 only
+    fx.BoxOf(QStringLiteral("國家"))->click(); // 国家 only
     QApplication::processEvents();
     ASSERT_EQ(fx.ListedDocs(), (std::vector<quintptr>{0, 1}));
     // 全書, then the counted 史部: the rows follow each range at once, and
     // 國家 stays unticked.
     struct Step {
-        int nSlot;  // CSearchQuery::kWholeWork: the tree's first item
+        int nSlot; // CSearchQuery::kWholeWork: the tree's first item
         const char* pszRange;
         std::vector<quintptr> vecDocs;
     } steps[] = {
-        {CSearchQuery::kWholeWork, "全書", {0, 3, 1}},  // page 1 of either category first
+        {CSearchQuery::kWholeWork, "全書", {0, 3, 1}}, // page 1 of either category first
         {4, "史部", {3}},
         {kFormsJingBu, "經部", {0, 1}},
     };
@@ -143,8 +146,8 @@ TEST(WrittenForms, UntickingAFormSearchesAgainWithoutIt)
         std::vector<quintptr> vecDocs;
         QString strSummary;
         int nAnchorsOfFirstRow;
-        QString strTreeCount;  // 經部
-        std::size_t nLines;    // of the 用例 tab
+        QString strTreeCount; // 經部
+        std::size_t nLines; // of the 用例 tab
     } rows[] = {
         {"国家", {"國家 3", "国家 2 (unticked)"}, {0, 2}, Summary(2, 3), 2, "2頁 3箇所", 3},
         {"國家", {"國家 3 (unticked)", "国家 2 (unticked)"}, {}, Summary(0, 0), 0, "", 0},
@@ -197,8 +200,8 @@ TEST(WrittenForms, HiddenWithoutVariantsOrASecondForm)
         const char* pszQuery;
         bool bVariants;
     } rows[] = {
-        {"國家", false},  // variants off: nothing is counted
-        {"大事", true},   // one form only
+        {"國家", false}, // variants off: nothing is counted
+        {"大事", true}, // one form only
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszQuery);

@@ -42,10 +42,10 @@ TEST_F(HitPageTest, PageNumberParityChoosesTheSearchedSection) {
     int section;  // 0 title, 1 first cell, 2 second cell
   };
   const std::vector<Case> cases = {
-      {"v\\0012.htm", 1},    {"v\\0013.htm", 2},       {"0013.htm", 1},  // no backslash: page 0
-      {"v\\0013", 1},        {"v.1\\0013", 1},         // no "." after the last backslash
-      {"v\\-0013.htm", 0},   {"v\\+0013.htm", 2},      {"v\\ 13x.htm", 2},
-      {"a\\b\\0013.htm", 2}, {"v\\13.5.htm", 2},       {"v\\x13.htm", 1},  // no digits: 0
+      {"v\\0012.htm", 1},    {"v\\0013.htm", 2},     {"0013.htm", 1},  // no backslash: page 0
+      {"v\\0013", 1},        {"v.1\\0013", 1},                         // no "." after the last backslash
+      {"v\\-0013.htm", 0},   {"v\\+0013.htm", 2},    {"v\\ 13x.htm", 2},
+      {"a\\b\\0013.htm", 2}, {"v\\13.5.htm", 2},     {"v\\x13.htm", 1},  // no digits: 0
       {"v\\-0012.htm", 1},   {"a\\13\\0012.htm", 1},
   };
   std::vector<test::RecordSpec> records;
@@ -107,15 +107,14 @@ TEST_F(HitPageTest, KeywordLoop) {
   };
   const std::vector<Case> cases = {
       {"one keyword", u"甲", A(0) + M("甲") + "乙丙" + A(1) + M("甲") + "乙", 2},
-      {"anchors of the first keyword come first, the second's continue",
-       u"乙 甲", A(2) + M("甲") + A(0) + M("乙") + "丙" + A(3) + M("甲") + A(1) + M("乙"), 4},
+      {"anchors of the first keyword come first, the second's continue", u"乙 甲",
+       A(2) + M("甲") + A(0) + M("乙") + "丙" + A(3) + M("甲") + A(1) + M("乙"), 4},
       {"a second keyword's mark nests in the first's", u"甲乙\u3000乙",
        A(0) + M("甲" + A(2) + M("乙")) + "丙" + A(1) + M("甲" + A(3) + M("乙")), 4},
       {"a hit straddling the end of an earlier mark is not found", u"甲乙 乙丙",
        A(0) + M("甲乙") + "丙" + A(1) + M("甲乙"), 2},
       {"a keyword that matches nothing still rebuilds the page", u"無", "甲乙丙甲乙", 0},
-      {"unmatched keyword between matched ones takes no number", u"丙 無 丙",
-       "甲乙" + A(0) + M("丙") + "甲乙", 1},
+      {"unmatched keyword between matched ones takes no number", u"丙 無 丙", "甲乙" + A(0) + M("丙") + "甲乙", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -99,13 +99,11 @@ TEST(Marker, Table) {
       {"no overlap: 一一 in 一一一 once, over the first two", "一一一", "一一", A(0) + M("一一") + "一", 1},
       {"fixed gap: anchors before each literal and inside the gap's mark", "甲乙丙", "甲?丙",
        A(0) + M("甲") + open + A(1) + "乙" + close + A(2) + M("丙"), 3},
-      {"two ? skip six bytes", "甲乙丙丁", "甲??丁",
-       A(0) + M("甲") + open + A(1) + "乙丙" + close + A(2) + M("丁"), 3},
+      {"two ? skip six bytes", "甲乙丙丁", "甲??丁", A(0) + M("甲") + open + A(1) + "乙丙" + close + A(2) + M("丁"), 3},
       {"star: the stretch between is not marked", "甲乙丙丁", "甲*丁", A(0) + M("甲") + "乙丙" + A(1) + M("丁"), 2},
       {"star does not cross <p>; the scan goes on after it", "甲<p>丁甲乙丁", "甲*丁",
        "甲<p>丁" + A(0) + M("甲") + "乙" + A(1) + M("丁"), 2},
-      {"star does not cross <h4>", "甲<h4>甲丁<p>丁", "甲*丁",
-       "甲<h4>" + A(0) + M("甲") + A(1) + M("丁") + "<p>丁", 2},
+      {"star does not cross <h4>", "甲<h4>甲丁<p>丁", "甲*丁", "甲<h4>" + A(0) + M("甲") + A(1) + M("丁") + "<p>丁", 2},
       {"a <p> where the floating literal itself starts does not stop it", "甲<p>乙", "甲*<p>乙",
        A(0) + M("甲") + A(1) + M("<p>乙"), 2},
       {"<P> is not a stop", "甲<P>乙", "甲*乙", A(0) + M("甲") + "<P>" + A(1) + M("乙"), 2},
@@ -113,16 +111,15 @@ TEST(Marker, Table) {
        A(0) + M("甲") + "乙" + A(1) + M("丙") + open + A(2) + "丁" + close + A(3) + M("戊"), 4},
       {"fixed gap reaching the end: no match", "甲乙", "甲?丙", "甲乙", 0},
       {"fixed gap missing: no match", "甲乙丁", "甲?丙", "甲乙丁", 0},
-      {"fixed-gap literal found later: the scan retries after the first literal",
-       "甲乙丁甲乙丙", "甲?丙", "甲乙丁" + A(0) + M("甲") + open + A(1) + "乙" + close + A(2) + M("丙"), 3},
+      {"fixed-gap literal found later: the scan retries after the first literal", "甲乙丁甲乙丙", "甲?丙",
+       "甲乙丁" + A(0) + M("甲") + open + A(1) + "乙" + close + A(2) + M("丙"), 3},
       {"? is three bytes: two ASCII letters are not a character", "甲ab丙", "甲?丙", "甲ab丙", 0},
       {"? is three bytes: three ASCII letters are", "甲abc丙", "甲?丙",
        A(0) + M("甲") + open + A(1) + "abc" + close + A(2) + M("丙"), 3},
       {"? at the end is ignored", "甲乙", "甲?", A(0) + M("甲") + "乙", 1},
       {"? at the start is ignored", "乙甲", "?甲", "乙" + A(0) + M("甲"), 1},
       {"? after * is ignored", "甲乙丙", "甲*?丙", A(0) + M("甲") + "乙" + A(1) + M("丙"), 2},
-      {"leading * is a floating first literal", "乙甲<p>甲", "*甲",
-       "乙" + A(0) + M("甲") + "<p>" + A(1) + M("甲"), 2},
+      {"leading * is a floating first literal", "乙甲<p>甲", "*甲", "乙" + A(0) + M("甲") + "<p>" + A(1) + M("甲"), 2},
       {"full-width question mark is a character", "甲乙丙甲？丙", "甲？丙", "甲乙丙" + A(0) + M("甲？丙"), 1},
       {"matches inside tags of the text as they stand", "<b>甲</b>", "甲", "<b>" + A(0) + M("甲") + "</b>", 1},
       {"only wildcards: copied", "甲乙", "*?*", "甲乙", 0},
@@ -130,7 +127,8 @@ TEST(Marker, Table) {
       {"no bytes: copied", "甲乙", "", "甲乙", 0},
       {"empty run", "", "甲", "", 0},
       {"anchor 9999 has four digits, later ones are written whole", "甲甲甲", "甲",
-       "<a name=\"9998\"></a>" + M("甲") + "<a name=\"9999\"></a>" + M("甲") + "<a name=\"10000\"></a>" + M("甲"), 3, 9998},
+       "<a name=\"9998\"></a>" + M("甲") + "<a name=\"9999\"></a>" + M("甲") + "<a name=\"10000\"></a>" + M("甲"), 3,
+       9998},
   };
   for (const MarkCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -221,8 +219,8 @@ TEST(KeywordPass, SectionsSurviveRebuilding) {
 }
 
 TEST(KeywordPass, PageWithoutRecognisedSectionsIsTheBareTemplate) {
-  for (const std::string& page : {std::string("<TITLE>T</TITLE><TD>甲</TD><TD>乙</TD>"),
-                                 std::string("<title>T</title><td>甲</td><td>乙</td>")}) {
+  for (const std::string& page :
+       {std::string("<TITLE>T</TITLE><TD>甲</TD><TD>乙</TD>"), std::string("<title>T</title><td>甲</td><td>乙</td>")}) {
     SCOPED_TRACE(page);
     std::vector<char> out;
     int anchor = 0;
@@ -263,8 +261,7 @@ TEST(KeywordPass, AnyBytesAnyKeyword) {
     const std::string keyword = bytes(1 + static_cast<int>(rng() % 5));
     std::vector<char> out;
     int anchor = 100;
-    MarkKeyword(page, out, keyword, static_cast<int>(rng() % 3) - 1, static_cast<int>(rng() % 4),
-                           anchor);
+    MarkKeyword(page, out, keyword, static_cast<int>(rng() % 3) - 1, static_cast<int>(rng() % 4), anchor);
     const std::string html = test::AsString(out);
     ASSERT_GE(anchor, 100);
     for (int n = 100; n < anchor; ++n) ASSERT_NE(html.find(A(n)), std::string::npos) << n;

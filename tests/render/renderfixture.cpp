@@ -26,8 +26,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-void WriteFileList(const std::string& folder, const std::vector<RecordSpec>& records,
-                   unsigned char scramble, std::uint32_t nameSize) {
+void WriteFileList(const std::string& folder, const std::vector<RecordSpec>& records, unsigned char scramble,
+                   std::uint32_t nameSize) {
   std::filesystem::create_directories(folder);
   std::string head, text;
   PutU32(head, static_cast<std::uint32_t>(records.size()));
@@ -51,8 +51,8 @@ std::string StoredPage(const std::string& title, const std::string& cell1, const
 }
 
 std::string GeneratedPage(const std::string& title, const std::string& cell1, const std::string& cell2) {
-  return std::string(kPageHead) + title + std::string(kTitleToCell) + cell1 + std::string(kBetweenCells) +
-         cell2 + std::string(kPageTail);
+  return std::string(kPageHead) + title + std::string(kTitleToCell) + cell1 + std::string(kBetweenCells) + cell2 +
+         std::string(kPageTail);
 }
 
 std::string A(int n) {
@@ -61,14 +61,13 @@ std::string A(int n) {
   return buffer;
 }
 
-std::string M(const std::string& text) {
-  return "<b style='color:red;background:#D9D9D9;'>" + text + "</b>";
-}
+std::string M(const std::string& text) { return "<b style='color:red;background:#D9D9D9;'>" + text + "</b>"; }
 
 std::string StripAnchors(const std::string& html, int* count) {
   static const std::regex anchor("<a name=\"[0-9]+\"></a>");
-  if (count) *count = static_cast<int>(std::distance(
-                 std::sregex_iterator(html.begin(), html.end(), anchor), std::sregex_iterator()));
+  if (count)
+    *count =
+        static_cast<int>(std::distance(std::sregex_iterator(html.begin(), html.end(), anchor), std::sregex_iterator()));
   return std::regex_replace(html, anchor, "");
 }
 

@@ -17,8 +17,8 @@ struct RecordSpec {
 };
 
 // Writes folder/Index-fl.h and folder/Index-fl.cnt for `records`.
-void WriteFileList(const std::string& folder, const std::vector<RecordSpec>& records,
-                   unsigned char scramble = 0x5A, std::uint32_t nameSize = 40);
+void WriteFileList(const std::string& folder, const std::vector<RecordSpec>& records, unsigned char scramble = 0x5A,
+                   std::uint32_t nameSize = 40);
 
 // A stored page: lower-case title, two upper-case cells.
 std::string StoredPage(const std::string& title, const std::string& cell1, const std::string& cell2);

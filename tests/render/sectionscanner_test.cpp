@@ -28,27 +28,21 @@ TEST(SectionScanner, StateTable) {
        "<html><head><title>T</title></head><body><table><tr><TD width=80>x<b>y</b></TD>"
        "<TD width=450>z</TD></tr></table></body></html>",
        "T", "x<b>y</b>", "z"},
-      {"upper-case title tags are not title tags, so no cell opens either",
-       "<TITLE>T</TITLE><TD>x</TD><TD>y</TD>", "", "", ""},
-      {"lower-case cell tags are ordinary tags", "<title>T</title><td>x</td><td>y</td>", "T", "",
-       ""},
+      {"upper-case title tags are not title tags, so no cell opens either", "<TITLE>T</TITLE><TD>x</TD><TD>y</TD>", "",
+       "", ""},
+      {"lower-case cell tags are ordinary tags", "<title>T</title><td>x</td><td>y</td>", "T", "", ""},
       {"</title> inside a cell goes back to state 2; the next <TD opens the first cell again",
        "<title>T</title><TD>a</title>b<TD>c</TD><TD>d</TD>", "T", "ac", "d"},
-      {"an unfinished tag at the end is dropped", "<title>T</title><TD>x</TD><TD>y<b class=", "T",
-       "x", "y"},
-      {"a second <title is an ordinary tag of the title",
-       "<title>A<title x>B</title><TD>c</TD><TD>d</TD>", "A<title x>B", "c", "d"},
+      {"an unfinished tag at the end is dropped", "<title>T</title><TD>x</TD><TD>y<b class=", "T", "x", "y"},
+      {"a second <title is an ordinary tag of the title", "<title>A<title x>B</title><TD>c</TD><TD>d</TD>",
+       "A<title x>B", "c", "d"},
       {"cell tags inside the title are dropped", "<title>A<TD>B</TD>C</title>", "ABC", "", ""},
-      {"text and tags after the second cell are dropped",
-       "<title>T</title><TD>x</TD><TD>y</TD>after<TD>z</TD>tail", "T", "x", "y"},
-      {"a tag ends at its first > even inside quotes", "<title>T</title><TD>a<b x='>'>c</TD>",
-       "T", "a<b x='>'>c", ""},
-      {"any tag beginning with <TD opens a cell", "<title>T</title><TDX>x</TD><TD >y</TD>", "T",
-       "x", "y"},
-      {"character references are text", "<title>&lt;T&gt;</title><TD>&lt;TD&gt;</TD>",
-       "&lt;T&gt;", "&lt;TD&gt;", ""},
-      {"a stray < inside a tag belongs to it", "<title>T</title><TD>a<b<i>c</TD>", "T", "a<b<i>c",
-       ""},
+      {"text and tags after the second cell are dropped", "<title>T</title><TD>x</TD><TD>y</TD>after<TD>z</TD>tail",
+       "T", "x", "y"},
+      {"a tag ends at its first > even inside quotes", "<title>T</title><TD>a<b x='>'>c</TD>", "T", "a<b x='>'>c", ""},
+      {"any tag beginning with <TD opens a cell", "<title>T</title><TDX>x</TD><TD >y</TD>", "T", "x", "y"},
+      {"character references are text", "<title>&lt;T&gt;</title><TD>&lt;TD&gt;</TD>", "&lt;T&gt;", "&lt;TD&gt;", ""},
+      {"a stray < inside a tag belongs to it", "<title>T</title><TD>a<b<i>c</TD>", "T", "a<b<i>c", ""},
       {"</TD> before any cell changes nothing", "<title>T</title></TD><TD>x</TD>", "T", "x", ""},
       {"no title: cells never open", "<TD>x</TD><TD>y</TD>", "", "", ""},
       {"empty page", "", "", "", ""},
@@ -95,27 +89,22 @@ TEST(AnnotationSplitter, Runs) {
   const std::vector<SplitCase> cases = {
       {"no annotation: one main-text run", "abc<b>d</b>", {{"abc<b>d</b>", 0}}},
       {"empty section: one empty main-text run", "", {{"", 0}}},
-      {"annotation first: an empty main-text run before it",
-       kOpen + "n</font>m",
-       {{"", 0}, {"n", 1}, {"m", 0}}},
-      {"annotation last: an empty main-text run after it",
-       "m" + kOpen + "n</font>",
-       {{"m", 0}, {"n", 1}, {"", 0}}},
+      {"annotation first: an empty main-text run before it", kOpen + "n</font>m", {{"", 0}, {"n", 1}, {"m", 0}}},
+      {"annotation last: an empty main-text run after it", "m" + kOpen + "n</font>", {{"m", 0}, {"n", 1}, {"", 0}}},
       {"main, annotation, main", "a" + kOpen + "b</font>c", {{"a", 0}, {"b", 1}, {"c", 0}}},
-      {"unclosed annotation runs to the end", "m" + kOpen + "n<b>x</b>",
-       {{"m", 0}, {"n<b>x</b>", 1}}},
+      {"unclosed annotation runs to the end", "m" + kOpen + "n<b>x</b>", {{"m", 0}, {"n<b>x</b>", 1}}},
       {"</font> in main text is an ordinary tag", "a</font>b", {{"a</font>b", 0}}},
       {"an opening tag inside an annotation starts another annotation run",
        kOpen + "a" + kOpen + "b</font>c",
        {{"", 0}, {"a", 1}, {"b", 1}, {"c", 0}}},
-      {"another colour is an ordinary tag", "<font size=-1 color=\"#993367\">x</font>",
+      {"another colour is an ordinary tag",
+       "<font size=-1 color=\"#993367\">x</font>",
        {{"<font size=-1 color=\"#993367\">x</font>", 0}}},
       {"tags of an earlier pass stay inside the annotation",
        kOpen + "<a name=\"0000\"></a><b>x</b></font>",
        {{"", 0}, {"<a name=\"0000\"></a><b>x</b>", 1}, {"", 0}}},
       {"an unfinished tag at the end is lost", "a<b", {{"a", 0}}},
-      {"an unfinished tag inside an annotation is lost", kOpen + "a</fon",
-       {{"", 0}, {"a", 1}}},
+      {"an unfinished tag inside an annotation is lost", kOpen + "a</fon", {{"", 0}, {"a", 1}}},
   };
   for (const SplitCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,16 +121,15 @@ TEST(AnnotationSplitter, Runs) {
 
 TEST(AnnotationSplitter, ReassemblyGivesTheTextBack) {
   // Holds for closed annotations that do not nest and no unfinished tag.
-  const std::vector<std::string> texts = {
-      "plain", kOpen + "n</font>", "a" + kOpen + "b<i>c</i></font>d" + kOpen + "e</font>",
-      "x</font>y" + kOpen + "z</font>", "&#x4E00;<p>" + kOpen + "</font>"};
+  const std::vector<std::string> texts = {"plain", kOpen + "n</font>",
+                                          "a" + kOpen + "b<i>c</i></font>d" + kOpen + "e</font>",
+                                          "x</font>y" + kOpen + "z</font>", "&#x4E00;<p>" + kOpen + "</font>"};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     std::vector<FilterItem> runs;
     SplitAnnotations(HTMLNode{text, 2}, runs);
     std::string back;
-    for (const FilterItem& r : runs)
-      back += r.kind == 1 ? kOpen + r.text + "</font>" : r.text;
+    for (const FilterItem& r : runs) back += r.kind == 1 ? kOpen + r.text + "</font>" : r.text;
     EXPECT_EQ(back, text);
   }
 }
@@ -158,13 +146,12 @@ TEST(ShownText, WholeCellAndAStretch) {
   const std::vector<ShownCase> cases = {
       {"plain text", "甲乙丙丁", U"甲乙丙丁", U"乙丙"},
       {"unindexed characters inside a stretch, not at its edges", "甲, 乙. 丙; 丁", U"甲, 乙. 丙; 丁", U"乙. 丙"},
-      {"breaks shown, other tags and line ends left out", "甲<br>乙<b>丙</b>\n<p>丁<h4>戊",
-       U"甲／乙丙／丁／戊", U"乙丙"},
+      {"breaks shown, other tags and line ends left out", "甲<br>乙<b>丙</b>\n<p>丁<h4>戊", U"甲／乙丙／丁／戊",
+       U"乙丙"},
       {"references decoded", "甲&#x4E59;&#19993;丁", U"甲乙丙丁", U"乙丙"},
       // A code of a missing character, escaped once in the page, shows as the source writes it.
       {"escapes decoded once", "甲&amp;KR1239;&lt;乙&gt;&amp;amp;丙丁", U"甲&KR1239;<乙>&amp;丙丁", U"乙>&amp;丙"},
-      {"annotation brackets inside and at the cell's edges", "甲" + kOpen + "乙丙</font>丁",
-       U"甲〔乙丙〕丁", U"乙丙"},
+      {"annotation brackets inside and at the cell's edges", "甲" + kOpen + "乙丙</font>丁", U"甲〔乙丙〕丁", U"乙丙"},
       {"a stretch across an annotation's end", "甲" + kOpen + "乙</font>丙", U"甲〔乙〕丙", U"乙〕丙"},
       {"an annotation closing the cell", kOpen + "甲乙丙</font>", U"〔甲乙丙〕", U"乙丙"},
   };

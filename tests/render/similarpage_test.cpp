@@ -41,8 +41,7 @@ ReadMarks Read(const std::vector<char>& bytes, int pageNumber) {
   const std::size_t between = html.find(kBetweenCells);
   const std::size_t cell2 = between + kBetweenCells.size();
   const std::size_t tail = html.rfind(kPageTail);
-  const std::string cell =
-      pageNumber % 2 == 0 ? html.substr(cell1, between - cell1) : html.substr(cell2, tail - cell2);
+  const std::string cell = pageNumber % 2 == 0 ? html.substr(cell1, between - cell1) : html.substr(cell2, tail - cell2);
   ReadMarks r;
   char closing = 0;
   bool marked = false;
@@ -119,21 +118,39 @@ TEST_F(SimilarPageTest, MarksCoverExactlyTheSpanAndItsDifferences) {
     const char* what;
     const char* passage;
     Scope scope;
-    std::uint32_t doc;  // the place looked at, by its first page
+    std::uint32_t doc;                                               // the place looked at, by its first page
     std::vector<std::pair<int /*page number*/, std::string>> pages;  // doc, doc + 1, ...
   };
   const Case cases[] = {
-      {"an exact copy after an author's name", "床前明月光疑是地上霜舉頭望明月低頭思故鄉", Scope::kWhole, 0,
+      {"an exact copy after an author's name",
+       "床前明月光疑是地上霜舉頭望明月低頭思故鄉",
+       Scope::kWhole,
+       0,
        {{1, "李白[床前明月光，疑是地上霜。舉頭望明月，低頭思故鄉]。"}}},
-      {"a variant, a substitution and an added character", "床前明月光疑是地上霜舉頭望明月低頭思故鄉",
-       Scope::kWhole, 3, {{1, "{牀}[前](看)[月光，疑是地上霜。舉頭望明月，低頭思故](之)[鄉]。"}}},
-      {"a substitution in the first character", "明前明月光疑是地上霜舉頭望明月", Scope::kWhole, 0,
+      {"a variant, a substitution and an added character",
+       "床前明月光疑是地上霜舉頭望明月低頭思故鄉",
+       Scope::kWhole,
+       3,
+       {{1, "{牀}[前](看)[月光，疑是地上霜。舉頭望明月，低頭思故](之)[鄉]。"}}},
+      {"a substitution in the first character",
+       "明前明月光疑是地上霜舉頭望明月",
+       Scope::kWhole,
+       0,
        {{1, "李白(床)[前明月光，疑是地上霜。舉頭望明月]，低頭思故鄉。"}}},
-      {"a span that runs on into the next page", "白日依山盡黃河入海流欲窮千里目更上一層樓", Scope::kWhole, 1,
+      {"a span that runs on into the next page",
+       "白日依山盡黃河入海流欲窮千里目更上一層樓",
+       Scope::kWhole,
+       1,
        {{2, "王之渙[白日依山盡，黃河入海流]。"}, {3, "[欲窮千里目，更上一層樓]。後記"}}},
-      {"a note read by a search of the whole text", "白日依山盡黃河入海流", Scope::kWhole, 4,
+      {"a note read by a search of the whole text",
+       "白日依山盡黃河入海流",
+       Scope::kWhole,
+       4,
        {{2, "[白日依山盡，](一作落)[黃河入海流]。"}}},
-      {"a note passed over by a search of the main text", "白日依山盡黃河入海流", Scope::kMain, 4,
+      {"a note passed over by a search of the main text",
+       "白日依山盡黃河入海流",
+       Scope::kMain,
+       4,
        {{2, "[白日依山盡]，一作落[黃河入海流]。"}}},
   };
   ContentsTable contents;

@@ -36,7 +36,6 @@ int MatchedPage(const CFileList& list, int doc, const VariantTable& table, std::
   return s.ok ? MakeMatchedHitPage(s.page, s.parity, table, out, query, scope) : 0;
 }
 
-
 using test::AsString;
 using test::StoredPage;
 
@@ -62,8 +61,8 @@ TEST_F(VariantPageTest, PerKeywordListMatchesTheWholeExpansion) {
   // Random pages and queries over a small alphabet, so that forms repeat,
   // overlap and nest; the two exact ways must agree byte for byte.
   std::mt19937 rng(20240611);
-  const std::vector<std::string> pieces = {"甲", "乙", "丙", "丁", "𠀀", "戊", "<p>", "<h4>", "a",
-                                           "<font size=-1 color=\"#993366\">", "</font>"};
+  const std::vector<std::string> pieces = {
+      "甲", "乙", "丙", "丁", "𠀀", "戊", "<p>", "<h4>", "a", "<font size=-1 color=\"#993366\">", "</font>"};
   const std::vector<std::u16string> tokens = {u"甲", u"乙", u"丙", u"丁", u"𠀀", u"戊", u"?", u"*"};
   const std::vector<std::u16string> separators = {u" ", u"\u3000", u"  ", u" \u3000"};
   auto pick = [&rng](const auto& v) { return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(rng)]; };
@@ -119,9 +118,9 @@ TEST_F(VariantPageTest, SeparatorsOrNulInAGroupTakeTheWholeExpansion) {
     const char* table;
     std::u16string query;
   } cases[] = {
-      {"20,7532\n", u"甲 乙"},     // a space may become 甲 and 甲 a space
+      {"20,7532\n", u"甲 乙"},       // a space may become 甲 and 甲 a space
       {"3000,20,4E59\n", u"甲 乙"},  // 乙 may become a separator
-      {"0,7532\n", u"甲"},          // 甲 may become U+0000, which ends the joined text
+      {"0,7532\n", u"甲"},           // 甲 may become U+0000, which ends the joined text
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
@@ -131,8 +130,7 @@ TEST_F(VariantPageTest, SeparatorsOrNulInAGroupTakeTheWholeExpansion) {
     EXPECT_FALSE(VariantKeywordList(table, c.query, list));
     std::vector<char> a, b;
     VariantPath path;
-    EXPECT_EQ(VariantPage(m_list, 0, table, a, c.query, 0, &path),
-              ExpandedPage(m_list, 0, table, b, c.query, 0));
+    EXPECT_EQ(VariantPage(m_list, 0, table, a, c.query, 0, &path), ExpandedPage(m_list, 0, table, b, c.query, 0));
     EXPECT_EQ(path, VariantPath::kExpanded);
     EXPECT_EQ(AsString(a), AsString(b));
   }
@@ -150,7 +148,8 @@ TEST_F(VariantPageTest, MatcherGivesTheSameMarksJustUnderTheBound) {
   // order of the forms). Every block below has exactly the keyword's length.
   const std::u16string keyword = u"甲甲甲甲甲甲甲甲甲甲甲甲";
   ASSERT_EQ(CountVariantForms(m_table, keyword, kMaxVariantCombinations), 4096u);
-  Open({{"v\\0002.htm", StoredPage("t", "乙甲乙甲乙甲乙甲乙甲乙甲丙甲甲甲甲甲甲甲甲甲甲甲甲戊乙乙乙乙乙乙乙乙乙乙乙乙", "")},
+  Open({{"v\\0002.htm",
+         StoredPage("t", "乙甲乙甲乙甲乙甲乙甲乙甲丙甲甲甲甲甲甲甲甲甲甲甲甲戊乙乙乙乙乙乙乙乙乙乙乙乙", "")},
         {"v\\0004.htm", StoredPage("t", "乙甲乙甲乙甲丙甲甲甲甲甲甲戊乙乙乙乙乙乙", "")}});
   struct Case {
     int doc;

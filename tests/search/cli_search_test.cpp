@@ -45,8 +45,7 @@ TEST_F(CliSearch, JsonRowsInPageOrder) {
       // equal pages in document order.
       {{"一二", "--json"}, "{\"rows\":[" + r0 + "," + r2 + "," + r1 + "],\"pages\":3,\"hits\":4}\n"},
       {{"一二", "--json", "--no-variants"}, "{\"rows\":[" + r0 + "," + r1 + "],\"pages\":2,\"hits\":3}\n"},
-      {{"一二", "--json", "--scope", "main"},
-       "{\"rows\":[" + r0 + "," + r2 + "],\"pages\":2,\"hits\":3}\n"},
+      {{"一二", "--json", "--scope", "main"}, "{\"rows\":[" + r0 + "," + r2 + "],\"pages\":2,\"hits\":3}\n"},
       {{"一二", "--json", "--scope", "notes"}, "{\"rows\":[" + r1 + "],\"pages\":1,\"hits\":1}\n"},
       // The full-width space separates keywords like a space.
       {{"三\u3000一", "--json", "--no-variants", "--scope", "main"},
@@ -118,22 +117,27 @@ TEST_F(CliSearch, DistributionFormsAndConcordance) {
   };
   const Case cases[] = {
       {{"一", "--by", "category"}, "search", "3\t4\t經部\n1\t1\t史部\n全部で 4 頁で、5 箇所でした。\n"},
-      {{"一", "--by", "book", "--tsv"}, "search",
+      {{"一", "--by", "book", "--tsv"},
+       "search",
        "pages\thits\tcategory\tbook\n2\t3\t經部\t周易\n1\t1\t經部\t尚書\n1\t1\t史部\t史記\n"},
-      {{"一", "--by", "volume", "--json", "--range", "5"}, "search",
+      {{"一", "--by", "volume", "--json", "--range", "5"},
+       "search",
        "{\"by\":\"volume\",\"counts\":[{\"category\":\"經部\",\"book\":\"尚書\",\"volume\":\"卷一\","
        "\"pages\":1,\"hits\":1}],\"pages\":1,\"hits\":1}\n"},
       {{"一", "--forms", "--tsv"}, "search", "keyword\tform\thits\tpages\n一\t一\t4\t3\n一\t弌\t1\t1\n"},
-      {{"一二", "--no-variants", "--tsv"}, "search",
+      {{"一二", "--no-variants", "--tsv"},
+       "search",
        "page\thits\tcategory\tbook\tvolume\tdoc\n1\t2\t經部\t周易\t卷一\t0\n2\t1\t經部\t周易\t卷一\t1\n"},
       // Context of one character each side; the annotation in its brackets.
-      {{"一二", "--width", "1", "--tsv", "--sort", "position"}, "kwic",
+      {{"一二", "--width", "1", "--tsv", "--sort", "position"},
+       "kwic",
        "left\thit\tright\tcategory\tbook\tvolume\tpage\tdoc\tkeyword\n"
        "\t一二\t三\t經部\t周易\t卷一\t1\t0\t一二\n"
        "三\t一二\t\t經部\t周易\t卷一\t1\t0\t一二\n"
        "三〔\t一二\t〕\t經部\t周易\t卷一\t2\t1\t一二\n"
        "\t弌二\t\t經部\t尚書\t卷一\t1\t2\t一二\n"},
-      {{"二", "--width", "1", "--sort", "left", "--json", "--no-variants", "--range", "6"}, "kwic",
+      {{"二", "--width", "1", "--sort", "left", "--json", "--no-variants", "--range", "6"},
+       "kwic",
        "{\"lines\":[{\"doc\":3,\"page\":7,\"category\":\"史部\",\"book\":\"史記\",\"volume\":\"卷三\","
        "\"keyword\":\"二\",\"position\":0,\"left\":\"\",\"hit\":\"二\",\"right\":\"一\"}],\"count\":1}\n"},
   };
@@ -144,10 +148,14 @@ TEST_F(CliSearch, DistributionFormsAndConcordance) {
     EXPECT_EQ(r.out, c.out);
   }
   const std::vector<std::pair<std::vector<std::string>, const char*>> refused = {
-      {{"一", "--by", "page"}, "search"},         {{"一", "--by", "book", "--forms"}, "search"},
-      {{"一", "--json", "--tsv"}, "search"},      {{"一", "--width", "0"}, "kwic"},
-      {{"一", "--width", "x"}, "kwic"},           {{"一", "--sort", "middle"}, "kwic"},
-      {{"abc"}, "kwic"},                          {{"一", "--range", "99"}, "kwic"},
+      {{"一", "--by", "page"}, "search"},
+      {{"一", "--by", "book", "--forms"}, "search"},
+      {{"一", "--json", "--tsv"}, "search"},
+      {{"一", "--width", "0"}, "kwic"},
+      {{"一", "--width", "x"}, "kwic"},
+      {{"一", "--sort", "middle"}, "kwic"},
+      {{"abc"}, "kwic"},
+      {{"一", "--range", "99"}, "kwic"},
   };
   for (const auto& [args, command] : refused) {
     SCOPED_TRACE(Joined(command, args));

@@ -172,7 +172,8 @@ TEST_F(SmallForms, OnePageKeepsTheHitsOfTheFormsLeft) {
   for (const Case& c : cases) {
     const DocumentHits kept = FilterDocumentHits(query, hits, page.chars, c.excluded);
     std::vector<std::uint32_t> positions;
-    for (const KeywordHits& kh : kept.keywords) positions.insert(positions.end(), kh.positions.begin(), kh.positions.end());
+    for (const KeywordHits& kh : kept.keywords)
+      positions.insert(positions.end(), kh.positions.begin(), kh.positions.end());
     EXPECT_EQ(positions, c.positions);
   }
   // Without the page's characters every hit counts as typed.

@@ -46,7 +46,8 @@ std::string MakeCell(std::mt19937& rng, GeneratedDoc& doc, bool withRare, bool s
     if (Chance(rng, 12)) {
       // Characters without a position: punctuation, ASCII, the full-width
       // space, tags that are not annotations (line, paragraph, heading).
-      static const char* const kFiller[] = {"、", "x", "　", ".", "<br>", "。", "<p>", "<h4>", "&amp;", "「", "』", ","};
+      static const char* const kFiller[] = {"、",  "x",    "　",    ".",  "<br>", "。",
+                                            "<p>", "<h4>", "&amp;", "「", "』",   ","};
       html += kFiller[Uniform(rng, 0, 11)];
       continue;
     }
@@ -119,7 +120,8 @@ GeneratedCorpus GenerateCorpus(CorpusFixture& fixture, std::mt19937& rng, bool s
 std::u16string RandomKeyword(const GeneratedCorpus& corpus, std::mt19937& rng, int maxParts) {
   std::u16string out;
   const int parts = Uniform(rng, 1, maxParts);
-  const GeneratedDoc& doc = corpus.docs[static_cast<std::size_t>(Uniform(rng, 0, static_cast<int>(corpus.docs.size()) - 1))];
+  const GeneratedDoc& doc =
+      corpus.docs[static_cast<std::size_t>(Uniform(rng, 0, static_cast<int>(corpus.docs.size()) - 1))];
   if (Chance(rng, 50) && doc.whole.size() >= 6) {
     // A piece of the text, perhaps with a "?" for one character and a "*"
     // over a stretch of it.

@@ -30,14 +30,14 @@ inline constexpr std::uint32_t kIndexedAlphabet[] = {
     0xF900,   // 豈  compatibility ideograph
     0xE000,   // private use
 };
-inline constexpr std::uint32_t kRareChar = 0x4E01;     // 丁: a few pages only
-inline constexpr std::uint32_t kAbsentChar = 0x4E03;   // 七: never in the corpus
+inline constexpr std::uint32_t kRareChar = 0x4E01;    // 丁: a few pages only
+inline constexpr std::uint32_t kAbsentChar = 0x4E03;  // 七: never in the corpus
 inline constexpr char kVariantTable[] = "4E00,5F0C\n4E8C,8CB3\r\n4E09,53C1\n53C3,4E09\n";
 
 struct GeneratedDoc {
   std::string category, book, volume;  // display names
   int page = 0;
-  OracleText whole, main, notes;       // what each index scope holds
+  OracleText whole, main, notes;  // what each index scope holds
   const OracleText& Scope(int scope) const { return scope == 1 ? main : scope == 2 ? notes : whole; }
 };
 

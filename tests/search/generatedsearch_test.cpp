@@ -74,11 +74,12 @@ std::pair<std::vector<ExpectedRow>, std::uint64_t> ExpectedRows(const GeneratedC
     const std::size_t d = found.docs[i];
     if (d < first || d >= first + count) continue;
     const GeneratedDoc& doc = corpus.docs[d];
-    rows.push_back({doc.category, doc.book, doc.volume, found.docs[i], static_cast<std::uint32_t>(doc.page),
-                    found.hits[i]});
+    rows.push_back(
+        {doc.category, doc.book, doc.volume, found.docs[i], static_cast<std::uint32_t>(doc.page), found.hits[i]});
     total += found.hits[i];
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const ExpectedRow& a, const ExpectedRow& b) { return a.page < b.page; });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const ExpectedRow& a, const ExpectedRow& b) { return a.page < b.page; });
   return {rows, total};
 }
 

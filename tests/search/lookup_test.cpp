@@ -21,17 +21,17 @@ const std::string kNoteClose = "</font>";
 
 // Documents, in order; each is one page of one volume.
 const std::vector<std::string> kPages = {
-    /* 0 */ "一一一",                                  // 一一 overlaps itself: two hits
-    /* 1 */ "一" + Repeat("三", 300) + "二",           // gap of exactly 300
-    /* 2 */ "一" + Repeat("三", 301) + "二",           // gap of 301
-    /* 3 */ "二三一",                                  // 二 only before 一
-    /* 4 */ "一あ二",                                  // 一?二
-    /* 5 */ "一あア二",                                // one character too many for 一?二
-    /* 6 */ "一二",                                    // nothing between
-    /* 7 */ "一一二",                                  // 一*二: each 一 pairs with the same 二
+    /* 0 */ "一一一",                                     // 一一 overlaps itself: two hits
+    /* 1 */ "一" + Repeat("三", 300) + "二",              // gap of exactly 300
+    /* 2 */ "一" + Repeat("三", 301) + "二",              // gap of 301
+    /* 3 */ "二三一",                                     // 二 only before 一
+    /* 4 */ "一あ二",                                     // 一?二
+    /* 5 */ "一あア二",                                   // one character too many for 一?二
+    /* 6 */ "一二",                                       // nothing between
+    /* 7 */ "一一二",                                     // 一*二: each 一 pairs with the same 二
     /* 8 */ "豈" + kNoteOpen + "𠀀" + kNoteClose + "丁",  // a phrase split by an annotation
-    /* 9 */ "一、" + Repeat("。", 400) + "x 二",       // characters without a position between
-    /* 10 */ "ア三三三ア",                             // one character three times
+    /* 9 */ "一、" + Repeat("。", 400) + "x 二",          // characters without a position between
+    /* 10 */ "ア三三三ア",                                // one character three times
 };
 
 class LookupTest : public ::testing::Test {
@@ -209,7 +209,7 @@ TEST_F(LookupTest, SearchAllAndAny) {
 
 TEST_F(LookupTest, ARefusedOrEmptyQueryFindsNothing) {
   const std::vector<std::pair<std::u16string, QueryCheck>> cases = {
-      {u"一a", QueryCheck::kRefused}, {u"abc", QueryCheck::kRefused}, {u"1", QueryCheck::kRefused},
+      {u"一a", QueryCheck::kRefused},    {u"abc", QueryCheck::kRefused}, {u"1", QueryCheck::kRefused},
       {u"一\t二", QueryCheck::kRefused}, {u" ", QueryCheck::kEmpty},     {u"", QueryCheck::kEmpty},
       {u"\u3000", QueryCheck::kEmpty},
   };
@@ -257,9 +257,9 @@ TEST(SearchClosedIndex, FindsNothing) {
 
 TEST(CountKeywords, CountsOrRefuses) {
   const std::vector<std::pair<std::u16string, int>> cases = {
-      {u"一 二", 2},   {u"一\u3000二", 2}, {u"  一  ", 1},  {u"*", 1},      {u"? *", 2},
-      {u"一a", 0},     {u"abc", 0},        {u"1", 0},      {u"", 0},       {u"   ", 0},
-      {u"一\t二", 0},  {u"一、二", 1},     {u"\u00E9", 0}, {u"\u0100", 1}, {u"𠀀 ア", 2},
+      {u"一 二", 2},  {u"一\u3000二", 2}, {u"  一  ", 1}, {u"*", 1},      {u"? *", 2},
+      {u"一a", 0},    {u"abc", 0},        {u"1", 0},      {u"", 0},       {u"   ", 0},
+      {u"一\t二", 0}, {u"一、二", 1},     {u"\u00E9", 0}, {u"\u0100", 1}, {u"𠀀 ア", 2},
   };
   for (const auto& [query, count] : cases) {
     SCOPED_TRACE(ToUtf8(query));

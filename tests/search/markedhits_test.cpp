@@ -87,7 +87,8 @@ TEST_P(MarkedHits, EveryHitTheSearchCountsIsMarked) {
           ASSERT_TRUE(index.ReadText(found.docs[i], page));
           const int parity = CellParityOf(m_corpus.docs[found.docs[i]].page);
           std::vector<char> out;
-          const int anchors = MakeHitPage(page, parity, scope, query, hits, variants ? &index.Variants() : nullptr, out);
+          const int anchors =
+              MakeHitPage(page, parity, scope, query, hits, variants ? &index.Variants() : nullptr, out);
           ASSERT_NE(anchors, kHitsDoNotFit);
 
           // Plain keywords and keywords with "?": every counted hit is
@@ -114,8 +115,7 @@ TEST_P(MarkedHits, EveryHitTheSearchCountsIsMarked) {
           ExpectWellFormedMarks(built);
 
           std::vector<char> opened;
-          EXPECT_EQ(OpenResultPage(index, query, variants, scope, found.docs[i], opened, &skips),
-                    anchors);
+          EXPECT_EQ(OpenResultPage(index, query, variants, scope, found.docs[i], opened, &skips), anchors);
           EXPECT_EQ(opened, out);
         }
       }

@@ -27,13 +27,13 @@ struct Page {
 };
 const std::vector<Page> kPages = {
     /* 0 */ {"01_甲", "01_一", "黄帝者" + Note("徐廣曰號有熊") + "少典之子"},  // a note inside a phrase
-    /* 1 */ {"01_甲", "01_一", "思，安定。辭。安民"},  // "，" takes a position, "。" none
-    /* 2 */ {"01_甲", "02_二", "舍利弗舍利"},          // 舍利 once inside 舍利弗, once alone
+    /* 1 */ {"01_甲", "01_一", "思，安定。辭。安民"},                          // "，" takes a position, "。" none
+    /* 2 */ {"01_甲", "02_二", "舍利弗舍利"},  // 舍利 once inside 舍利弗, once alone
     /* 3 */ {"01_甲", "02_二", "明月光"},
     /* 4 */ {"02_乙", "01_三", "故鄉明月"},
     /* 5 */ {"02_乙", "01_三", "風"},
     /* 6 */ {"02_乙", "02_四", "爾時，世尊告" + Note("世，尊也") + "曰"},  // punctuation inside a note too
-    /* 7 */ {"02_乙", "02_四", "卒" + Note("集解") + "子卒子"},          // found as written and with the note left out
+    /* 7 */ {"02_乙", "02_四", "卒" + Note("集解") + "子卒子"},  // found as written and with the note left out
 };
 
 class ReadingRulesTest : public ::testing::Test {

@@ -9,8 +9,7 @@
 namespace nadr {
 namespace {
 
-ContentsNodeTag* Add(ContentsNodeTag& parent, const char16_t* name, int level, int docID, int docNo,
-                     int curFileName) {
+ContentsNodeTag* Add(ContentsNodeTag& parent, const char16_t* name, int level, int docID, int docNo, int curFileName) {
   auto node = ContentsNodeTag::FromRecord({name, level, docID, docNo, static_cast<std::uint16_t>(curFileName)});
   node->parent = &parent;
   parent.children.push_back(std::move(node));
@@ -100,8 +99,8 @@ TEST(ResultRows, WholeWorkLabelsEveryRowThroughItsCategory) {
   Tree t;
   ResultRowSet result = BuildResultRowsWhole(t.root, kDocs, kHits);
   const std::vector<Row> rows = {
-      {"經部", "周易", "卷一", 0, 1, 3},  {"經部", "周易", "卷二", 5, 1, 6}, {"經部", "周易", "卷二", 7, 3, 2},
-      {"經部", "周易", "卷一", 4, 5, 4},  {"經部", "尚書", "卷一", 12, 7, 1}, {"經部", "尚書", "卷一", 19, 14, 7},
+      {"經部", "周易", "卷一", 0, 1, 3}, {"經部", "周易", "卷二", 5, 1, 6},  {"經部", "周易", "卷二", 7, 3, 2},
+      {"經部", "周易", "卷一", 4, 5, 4}, {"經部", "尚書", "卷一", 12, 7, 1}, {"經部", "尚書", "卷一", 19, 14, 7},
       {"史部", "史記", "", 22, 0, 5},
   };
   // Page 0 of the volume-less book sorts first.

@@ -88,8 +88,9 @@ TEST_P(ScholarTools, ConcordanceLinesCutTheirContextFromThePage) {
                  : sort == ConcordanceSort::kLeft ? std::make_tuple(leftKey, 0u, 0u)
                                                   : std::make_tuple(std::u32string(), l.doc, l.position);
         };
-        EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end(),
-                                   [&](const ConcordanceLine& a, const ConcordanceLine& b) { return key(a) < key(b); }));
+        EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end(), [&](const ConcordanceLine& a, const ConcordanceLine& b) {
+          return key(a) < key(b);
+        }));
       }
     }
   }

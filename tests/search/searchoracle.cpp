@@ -52,7 +52,10 @@ OracleKeyword ParseOracleKeyword(const std::u16string& keyword) {
     bool seen = false;
     for (std::uint32_t c : part) {
       if (c == '?') {
-        if (!seen) ++leading; else ++place;
+        if (!seen)
+          ++leading;
+        else
+          ++place;
         continue;
       }
       if (!seen) {
@@ -178,8 +181,7 @@ std::vector<std::uint32_t> SearchOracle::HitStarts(const OracleKeyword& keyword,
   for (std::size_t i = keyword.parts.size() - 1; i-- > 0;) {
     std::vector<std::uint32_t> kept;
     for (std::uint32_t a : starts[i])
-      if (std::any_of(alive.begin(), alive.end(), [&](std::uint32_t b) { return follows(i, a, b); }))
-        kept.push_back(a);
+      if (std::any_of(alive.begin(), alive.end(), [&](std::uint32_t b) { return follows(i, a, b); })) kept.push_back(a);
     alive = std::move(kept);
   }
   return alive;

@@ -69,8 +69,7 @@ class SearchOracle {
 
  private:
   // Positions (of the part's first character) where a part stands.
-  std::vector<std::uint32_t> Starts(const OracleKeyword::Part& part, const OracleText& text,
-                                    bool variants) const;
+  std::vector<std::uint32_t> Starts(const OracleKeyword::Part& part, const OracleText& text, bool variants) const;
   std::vector<std::vector<std::uint32_t>> m_groups;
 };
 

@@ -78,7 +78,7 @@ const std::string& DataFolder()
 
 // A session over the data set, its contents read.
 struct SessionFixture : OpenedSession {
-    SessionFixture() : OpenedSession(DataFolder()) {}
+    SessionFixture() : OpenedSession(DataFolder()) { }
     std::vector<std::uint32_t> Docs() const
     {
         std::vector<std::uint32_t> v;
@@ -94,7 +94,7 @@ std::string StoredPage(std::size_t nDoc)
     return nadr::test::CorpusFixture::MakePage(page.nPage, page.strText);
 }
 
-}  // namespace
+} // namespace
 
 TEST(ReaderSession, SearchChecksTheQueryAndListsTheRowsOfTheRange)
 {
@@ -105,7 +105,7 @@ TEST(ReaderSession, SearchChecksTheQueryAndListsTheRowsOfTheRange)
         int nMode;
         Check check;
         std::vector<std::uint32_t> vecDocs;
-        const char* pszSummary;  // empty: the rows and the summary are not touched
+        const char* pszSummary; // empty: the rows and the summary are not touched
     } rows[] = {
         {kJingBu, u"明月", 0, Check::Ok, {0, 4}, "全部で 2 頁で、4 箇所でした。"},
         {kJingBu, u"明月 春風", 0, Check::Ok, {}, "全部で 0 頁で、0 箇所でした。"},
@@ -131,8 +131,8 @@ TEST(ReaderSession, SearchChecksTheQueryAndListsTheRowsOfTheRange)
         {kJingBu, u"*", 0, Check::NoCharacter, {}, "全部で 0 頁で、0 箇所でした。"},
         {kJingBu, u"???", 0, Check::NoCharacter, {}, "全部で 0 頁で、0 箇所でした。"},
         {kJingBu, u"。，！", 0, Check::NoCharacter, {}, "全部で 0 頁で、0 箇所でした。"},
-        {kJingBu, u"明月 ？", 0, Check::NoCharacter, {}, "全部で 0 頁で、0 箇所でした。"},  // "and": never both
-        {kJingBu, u"明月 ？", 1, Check::Ok, {0, 4}, "全部で 2 頁で、4 箇所でした。"},      // "or": 明月 alone
+        {kJingBu, u"明月 ？", 0, Check::NoCharacter, {}, "全部で 0 頁で、0 箇所でした。"}, // "and": never both
+        {kJingBu, u"明月 ？", 1, Check::Ok, {0, 4}, "全部で 2 頁で、4 箇所でした。"}, // "or": 明月 alone
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(nadr::Utf16ToUtf8(row.pszTyped) + " range " + std::to_string(row.nRange));
@@ -298,7 +298,7 @@ TEST(ReaderSession, BrowsingStepsThroughPagesAndVolumes)
     // Volumes: across books and categories, and nothing past the ends.
     struct Step {
         int nDelta;
-        int nSlot;  // 0: none that way, nothing changes
+        int nSlot; // 0: none that way, nothing changes
         int nPageAfter;
     } steps[] = {{1, kShijiVol1, 1}, {1, 0, 1}, {-1, kZhouyiVol2, 4}, {-1, kZhouyiVol1, 1}, {-1, 0, 1}};
     for (const Step& step : steps) {
@@ -321,16 +321,11 @@ TEST(ReaderSession, DocumentPagesAreTheStoredPagesUnmarked)
     SessionFixture fx;
     struct Row {
         int nSlot, nUseFirstPage, nPage;
-        int nDoc;  // -1: nothing
+        int nDoc; // -1: nothing
     } rows[] = {
-        {kZhouyiVol1, 1, 99, 0},  // the first page, whatever nPage says
-        {kZhouyiVol1, 0, 3, 2},
-        {kZhouyiVol2, 1, 0, 3},
-        {kZhouyiVol2, 0, 5, 4},
-        {kShijiVol1, 0, 250, 254},
-        {kShijiVol1, 0, 251, -1},
-        {0, 1, 1, -1},
-        {8, 1, 1, -1},
+        {kZhouyiVol1, 1, 99, 0}, // the first page, whatever nPage says
+        {kZhouyiVol1, 0, 3, 2},   {kZhouyiVol2, 1, 0, 3}, {kZhouyiVol2, 0, 5, 4}, {kShijiVol1, 0, 250, 254},
+        {kShijiVol1, 0, 251, -1}, {0, 1, 1, -1},          {8, 1, 1, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "slot " << row.nSlot << " page " << row.nPage);
@@ -373,9 +368,9 @@ TEST(ReaderSession, AnOpenedRowIsThePageReadForTheStepsTheSliderAndThePageBox)
 {
     SessionFixture fx;
     CReaderSession& s = fx.session;
-    ASSERT_TRUE(s.SelectVolume(kZhouyiVol1).bShown);  // the volume last chosen in the contents
+    ASSERT_TRUE(s.SelectVolume(kZhouyiVol1).bShown); // the volume last chosen in the contents
     ASSERT_EQ(s.Search(u"鶴", 0, true, kShiBu).check, Check::Ok);
-    s.OpenRow(5 + 119);  // 史記 卷一 page 120
+    s.OpenRow(5 + 119); // 史記 卷一 page 120
     EXPECT_EQ(s.Browse().m_nCurItem, kShijiVol1);
     EXPECT_EQ(s.Browse().m_nCurPage, 120);
     EXPECT_EQ(s.PageCounterText(), std::to_string(kDocCount) + "/120");
@@ -399,7 +394,7 @@ TEST(ReaderSession, SortingOrdersTheWholeResultNotOnlyTheListPageShown)
     SessionFixture fx;
     CReaderSession& s = fx.session;
     ASSERT_EQ(s.Search(u"鶴", 0, true, CSearchQuery::kWholeWork).check, Check::Ok);
-    ASSERT_EQ(s.Rows().size(), 251u);  // 周易 卷二 page 4 and every page of 史記
+    ASSERT_EQ(s.Rows().size(), 251u); // 周易 卷二 page 4 and every page of 史記
     s.StepListPage(1);
     EXPECT_TRUE(s.SortResults(CResultOrder::kBook));
     EXPECT_EQ(s.Pager().m_nCurResultPage, 1) << "a sorted result starts at its first list page";
@@ -471,7 +466,7 @@ TEST(ReaderSession, TheRangeIsTheWholeWorkAtStartAndOnlyAChosenItemChangesIt)
         std::size_t nRows;
     } steps[] = {
         {kShiji, true, 250},
-        {kZhouyiVol1, false, 250},  // no 鶴 there
+        {kZhouyiVol1, false, 250}, // no 鶴 there
         {CSearchQuery::kWholeWork, true, 251},
         {kZhouyiVol2, true, 1},
     };
@@ -553,7 +548,11 @@ TEST(ReaderSession, EveryPageReadShowsTheMarksOfTheSearchStanding)
         {"volume step", [&] { return s.StepVolume(1); }, 3, 0},
         {"page step", [&] { return s.StepPage(1); }, 4, 1},
         {"go to", [&] { return s.GoToCitation(u"《周易》卷一，第1頁"); }, 0, 3},
-        {"bookmark", [&] { return s.GoToPath({u"經部", u"周易", u"卷二"}, 5); }, 4, 1},
+        {"bookmark",
+         [&] {
+             return s.GoToPath({u"經部", u"周易", u"卷二"}, 5);
+         },
+         4, 1},
         {"back", [&] { return s.GoBack(); }, 0, 3},
         {"slider", [&] { return s.GoToPage(2); }, 1, 0},
     };
@@ -585,7 +584,7 @@ TEST(ReaderSession, ANewSearchListsTheRowsInPageOrder)
     s.Search(u"鶴", 0, true);
     const std::vector<std::uint32_t> vecFound = fx.Docs();
     ASSERT_TRUE(s.SortResults(3));
-    ASSERT_TRUE(s.SortResults(3));  // descending
+    ASSERT_TRUE(s.SortResults(3)); // descending
     ASSERT_NE(fx.Docs(), vecFound);
     s.Search(u"鶴", 0, true);
     EXPECT_LT(s.Order().m_nColumn, 0) << "the header must show no order";
@@ -621,9 +620,9 @@ TEST(ReaderSession, ASimilarPlaceShowsItsMarksUntilASearchOrARowBringsTheSearchs
         const char* pszWhat;
         std::function<CReaderSession::PageView()> command;
         std::uint32_t nDoc;
-        bool bSimilar;  // the place's marks, or else the search's
+        bool bSimilar; // the place's marks, or else the search's
         int nAnchors;
-        bool bStands;   // the place is still to be marked where it lies
+        bool bStands; // the place is still to be marked where it lies
     } steps[] = {
         {"the place opened", [&] { return s.OpenSimilarPlace(place); }, 0, true, 1, true},
         {"on into the page it runs on into", [&] { return s.StepPage(1); }, 1, true, 1, true},

@@ -20,15 +20,15 @@ std::vector<ContentsRecord> Records()
 {
     return {
         {},
-        {u"詩經楚辭", 1, 1, 30, 1},  // 1
-        {u"詩經", 2, 1, 20, 1},      // 2
-        {u"國風一", 3, 1, 10, 1},    // 3: pages 1-10
-        {u"小雅", 3, 11, 10, 1},     // 4: pages 1-10
-        {u"楚辭", 2, 21, 10, 1},     // 5
-        {u"卷一", 3, 21, 10, 5},     // 6: pages 5-14
-        {u"史部", 1, 31, 5, 1},      // 7
-        {u"史記", 2, 31, 5, 1},      // 8
-        {u"卷一", 3, 31, 5, 1},      // 9: pages 1-5
+        {u"詩經楚辭", 1, 1, 30, 1}, // 1
+        {u"詩經", 2, 1, 20, 1}, // 2
+        {u"國風一", 3, 1, 10, 1}, // 3: pages 1-10
+        {u"小雅", 3, 11, 10, 1}, // 4: pages 1-10
+        {u"楚辭", 2, 21, 10, 1}, // 5
+        {u"卷一", 3, 21, 10, 5}, // 6: pages 5-14
+        {u"史部", 1, 31, 5, 1}, // 7
+        {u"史記", 2, 31, 5, 1}, // 8
+        {u"卷一", 3, 31, 5, 1}, // 9: pages 1-5
     };
 }
 
@@ -41,16 +41,16 @@ CNavHistory::Entry At(int nSlot, int nPage, const char16_t* pszQuery = u"")
     return e;
 }
 
-}  // namespace
+} // namespace
 
 TEST(NavHistory, BackAndForwardLikeABrowser)
 {
     CNavHistory history;
     EXPECT_FALSE(history.CanBack() || history.CanForward());
     EXPECT_FALSE(history.Back());
-    history.Visit(At(3, 1, u"明月"));  // a result page
-    history.Visit(At(3, 2));           // browsed on
-    history.Visit(At(3, 2));           // the same page again: one entry
+    history.Visit(At(3, 1, u"明月")); // a result page
+    history.Visit(At(3, 2)); // browsed on
+    history.Visit(At(3, 2)); // the same page again: one entry
     history.Visit(At(6, 5));
     EXPECT_EQ(history.Size(), 3u);
     EXPECT_EQ(history.Back(), At(3, 2));
@@ -78,7 +78,7 @@ TEST(Citation, FormatsAndFindsItsPageBack)
 
     struct Row {
         const char16_t* pszTyped;
-        int nSlot, nPage;  // slot 0: no page named
+        int nSlot, nPage; // slot 0: no page named
     } rows[] = {
         {u"《詩經》國風一，第7頁", 3, 7},
         {u"詩經楚辭《楚辭》卷一，第12頁", 6, 12},
@@ -86,14 +86,14 @@ TEST(Citation, FormatsAndFindsItsPageBack)
         {u"《史記》卷一 p. 3", 9, 3},
         {u"史記　卷一　３", 9, 3},
         {u"楚辭 卷一 page 5", 6, 5},
-        {u"小雅 4", 4, 4},          // a volume name found once is enough
-        {u"卷一 3", 9, 3},          // only 史記 卷一 holds page 3
-        {u"卷一 5", 0, 0},          // both 卷一 hold page 5
-        {u"楚辭 卷一 3", 0, 0},     // 楚辭 卷一 starts at page 5
-        {u"詩經 國風一 11", 0, 0},  // past its last page
+        {u"小雅 4", 4, 4}, // a volume name found once is enough
+        {u"卷一 3", 9, 3}, // only 史記 卷一 holds page 3
+        {u"卷一 5", 0, 0}, // both 卷一 hold page 5
+        {u"楚辭 卷一 3", 0, 0}, // 楚辭 卷一 starts at page 5
+        {u"詩經 國風一 11", 0, 0}, // past its last page
         {u"史部《詩經》國風一 1", 0, 0},
         {u"論語 卷一 1", 0, 0},
-        {u"詩經 國風一", 0, 0},     // no page
+        {u"詩經 國風一", 0, 0}, // no page
         {u"", 0, 0},
         {u"12", 0, 0},
     };
@@ -115,12 +115,12 @@ TEST(Citation, NamesHoldingBlanksAreFoundAsTheReaderCopiesAndTypesThem)
     // none of them.
     const std::vector<ContentsRecord> records = {
         {},
-        {u"集部", 1, 1, 60, 1},          // 1
-        {u"楚辭", 2, 1, 40, 1},          // 2
-        {u"卷一 離騷", 3, 1, 30, 1},     // 3: pages 1-30
-        {u"卷二 九歌", 3, 31, 10, 1},    // 4: pages 1-10
-        {u"文選 李善注", 2, 41, 20, 1},  // 5
-        {u"卷一", 3, 41, 20, 1},         // 6: pages 1-20
+        {u"集部", 1, 1, 60, 1}, // 1
+        {u"楚辭", 2, 1, 40, 1}, // 2
+        {u"卷一 離騷", 3, 1, 30, 1}, // 3: pages 1-30
+        {u"卷二 九歌", 3, 31, 10, 1}, // 4: pages 1-10
+        {u"文選 李善注", 2, 41, 20, 1}, // 5
+        {u"卷一", 3, 41, 20, 1}, // 6: pages 1-20
     };
     // What the reader copies comes back to its page, for every page form.
     for (int nSlot : {3, 4, 6})
@@ -134,18 +134,18 @@ TEST(Citation, NamesHoldingBlanksAreFoundAsTheReaderCopiesAndTypesThem)
         }
     struct Row {
         const char16_t* pszTyped;
-        int nSlot, nPage;  // slot 0: no page named
+        int nSlot, nPage; // slot 0: no page named
     } rows[] = {
         {u"《楚辭》卷一 離騷，第26頁", 3, 26},
-        {u"《楚辭》卷一，第26頁", 3, 26},  // the volume by its number
+        {u"《楚辭》卷一，第26頁", 3, 26}, // the volume by its number
         {u"楚辭 卷一 26", 3, 26},
-        {u"楚辭　卷二　５", 4, 5},         // full-width blanks and digits
+        {u"楚辭　卷二　５", 4, 5}, // full-width blanks and digits
         {u"楚辭卷一離騷 26", 3, 26},
-        {u"離騷 26", 0, 0},                // the title alone is no volume name
+        {u"離騷 26", 0, 0}, // the title alone is no volume name
         {u"文選 李善注 卷一 12", 6, 12},
         {u"《文選 李善注》卷一，第12頁", 6, 12},
-        {u"卷一 12", 0, 0},                // 楚辭 and 文選 both have a 卷一 with page 12
-        {u"楚辭 卷一 31", 0, 0},           // past its last page
+        {u"卷一 12", 0, 0}, // 楚辭 and 文選 both have a 卷一 with page 12
+        {u"楚辭 卷一 31", 0, 0}, // past its last page
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(nadr::Utf16ToUtf8(row.pszTyped));

@@ -24,18 +24,18 @@ std::vector<ContentsRecord> Records()
 {
     return {
         {},
-        {u"經部", 1, 1, 9, 1},   // 1
-        {u"周易", 2, 1, 5, 1},   // 2
-        {u"卷一", 3, 1, 3, 1},   // 3: pages 1-3
-        {u"尚書", 2, 4, 4, 1},   // 4
-        {u"卷二", 3, 4, 4, 7},   // 5: pages 7-10
-        {u"史部", 1, 8, 2, 1},   // 6
-        {u"史記", 2, 8, 2, 1},   // 7
-        {u"卷一", 3, 8, 2, 1},   // 8: pages 1-2
+        {u"經部", 1, 1, 9, 1}, // 1
+        {u"周易", 2, 1, 5, 1}, // 2
+        {u"卷一", 3, 1, 3, 1}, // 3: pages 1-3
+        {u"尚書", 2, 4, 4, 1}, // 4
+        {u"卷二", 3, 4, 4, 7}, // 5: pages 7-10
+        {u"史部", 1, 8, 2, 1}, // 6
+        {u"史記", 2, 8, 2, 1}, // 7
+        {u"卷一", 3, 8, 2, 1}, // 8: pages 1-2
     };
 }
 
-}  // namespace
+} // namespace
 
 TEST(BrowseState, NothingIsEnabledBeforeAVolumeIsChosen)
 {
@@ -61,9 +61,8 @@ TEST(BrowseState, PageCommandsStopAtTheVolumesFirstAndLastPage)
         int nSlot, nPage;
         bool bPrev, bNext;
     } rows[] = {
-        {3, 1, false, true}, {3, 2, true, true}, {3, 3, true, false},
-        {5, 7, false, true}, {5, 9, true, true}, {5, 10, true, false},
-        {8, 1, false, true}, {8, 2, true, false},
+        {3, 1, false, true}, {3, 2, true, true},   {3, 3, true, false}, {5, 7, false, true},
+        {5, 9, true, true},  {5, 10, true, false}, {8, 1, false, true}, {8, 2, true, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "slot " << row.nSlot << " page " << row.nPage);
@@ -81,10 +80,10 @@ TEST(BrowseState, VolumeStepsSkipCategoriesAndBooksAndStopAtTheEnds)
     struct Row {
         int nFrom, nPrev, nNext;
     } rows[] = {
-        {3, 0, 5},  // first volume: no previous one
-        {5, 3, 8},  // from a book's last volume into the next category
-        {8, 5, 0},  // last volume: no next one
-        {1, 0, 3},  // browsing a category (a childless item) steps to the volumes all the same
+        {3, 0, 5}, // first volume: no previous one
+        {5, 3, 8}, // from a book's last volume into the next category
+        {8, 5, 0}, // last volume: no next one
+        {1, 0, 3}, // browsing a category (a childless item) steps to the volumes all the same
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.nFrom);
@@ -102,14 +101,14 @@ TEST(BrowseState, VolumeStepsFindTheVolumesOfADeeperTree)
     // Section, class, book, volume: the level-3 records are books.
     const std::vector<nadr::ContentsRecord> records{
         {},
-        {u"經部", 1, 1, 3, 1},  // 1
-        {u"易類", 2, 1, 3, 1},  // 2
-        {u"周易", 3, 1, 3, 1},  // 3
-        {u"卷一", 4, 1, 2, 1},  // 4
-        {u"卷二", 4, 3, 1, 1},  // 5
-        {u"集部", 1, 4, 1, 1},  // 6
-        {u"楚辭", 2, 4, 1, 1},  // 7
-        {u"卷一", 3, 4, 1, 1},  // 8: a three-level branch beside it
+        {u"經部", 1, 1, 3, 1}, // 1
+        {u"易類", 2, 1, 3, 1}, // 2
+        {u"周易", 3, 1, 3, 1}, // 3
+        {u"卷一", 4, 1, 2, 1}, // 4
+        {u"卷二", 4, 3, 1, 1}, // 5
+        {u"集部", 1, 4, 1, 1}, // 6
+        {u"楚辭", 2, 4, 1, 1}, // 7
+        {u"卷一", 3, 4, 1, 1}, // 8: a three-level branch beside it
     };
     struct Row {
         int nFrom, nPrev, nNext;
@@ -159,8 +158,7 @@ TEST(ResultPager, PagesOfAHundredRows)
         }
         EXPECT_EQ(pager.CurrentRows().nFirst, 0u);
         EXPECT_EQ(pager.CurrentRows().nEnd, std::min<std::size_t>(row.nRows, 100));
-        while (pager.StepForward()) {
-        }
+        while (pager.StepForward()) { }
         EXPECT_EQ(pager.m_nCurResultPage, row.nPages);
         EXPECT_EQ(pager.CurrentRows().nFirst, std::size_t(row.nPages - 1) * 100);
         EXPECT_EQ(pager.CurrentRows().nEnd - pager.CurrentRows().nFirst, row.nLastPageRows);
@@ -176,10 +174,8 @@ TEST(ResultPager, ControlStatesFollowTheCurrentPage)
         const char* pszEdit;
         const char* pszLabel;
     } rows[] = {
-        {100, 1, false, false, true, "1", "/1"},
-        {250, 1, false, true, false, "1", "/3"},
-        {250, 2, true, true, false, "2", "/3"},
-        {250, 3, true, false, false, "3", "/3"},
+        {100, 1, false, false, true, "1", "/1"}, {250, 1, false, true, false, "1", "/3"},
+        {250, 2, true, true, false, "2", "/3"},  {250, 3, true, false, false, "3", "/3"},
         {101, 2, true, false, false, "2", "/2"},
     };
     for (const Row& row : rows) {
@@ -226,8 +222,8 @@ TEST(ResultPager, CommitTakesOnlyAListPageThatExists)
         {u"4", CResultPager::CommitResult::Restore, 2},
         {u"", CResultPager::CommitResult::Restore, 2},
         {u"abc", CResultPager::CommitResult::Restore, 2},
-        {u"1x", CResultPager::CommitResult::Changed, 1},            // leading digits count
-        {u"99999999999999", CResultPager::CommitResult::Restore, 2},  // no overflow into a page
+        {u"1x", CResultPager::CommitResult::Changed, 1}, // leading digits count
+        {u"99999999999999", CResultPager::CommitResult::Restore, 2}, // no overflow into a page
         {u"-1", CResultPager::CommitResult::Restore, 2},
     };
     for (const Row& row : rows) {
@@ -287,8 +283,8 @@ TEST(SearchQuery, RefusalsComeInTheCommandsOrder)
         {1, u"明月", CSearchQuery::Check::Ok},
         {1, u"明? 春*秋", CSearchQuery::Check::Ok},
         {0, u"明月", CSearchQuery::Check::NoRange},
-        {0, u"", CSearchQuery::Check::NoRange},   // the range is asked first
-        {9, u"明月", CSearchQuery::Check::NoRange},  // a slot past the table is no range
+        {0, u"", CSearchQuery::Check::NoRange}, // the range is asked first
+        {9, u"明月", CSearchQuery::Check::NoRange}, // a slot past the table is no range
         {1, u"", CSearchQuery::Check::Empty},
         // What the parser says of the text comes after the range.
         {1, u"abc", CSearchQuery::Check::Refused},
@@ -330,11 +326,11 @@ TEST(BrowseState, AnOpenedDocumentBecomesThePageRead)
     struct Row {
         std::uint32_t nDoc;
         bool bFollowed;
-        int nSlot, nPage;  // the state after (unchanged: slot 8, page 2)
+        int nSlot, nPage; // the state after (unchanged: slot 8, page 2)
     } rows[] = {
-        {0, true, 3, 1},  {2, true, 3, 3},   // the first volume
-        {3, true, 5, 7},  {6, true, 5, 10},  // a volume whose pages start at 7
-        {7, true, 8, 1},                     // in another category
+        {0, true, 3, 1},  {2, true, 3, 3}, // the first volume
+        {3, true, 5, 7},  {6, true, 5, 10}, // a volume whose pages start at 7
+        {7, true, 8, 1}, // in another category
         {9, false, 8, 2}, {999, false, 8, 2},
     };
     for (const Row& row : rows) {
@@ -353,14 +349,13 @@ TEST(BrowseState, TheToolbarPageBoxTakesAPageOfTheVolumeRead)
     const std::vector<ContentsRecord> records = Records();
     CBrowseState browse;
     EXPECT_FALSE(browse.TypedPage(records, u"1").has_value()) << "no volume browsed";
-    ASSERT_TRUE(browse.SelectVolume(records, 5));  // pages 7-10
+    ASSERT_TRUE(browse.SelectVolume(records, 5)); // pages 7-10
     struct Row {
         const char16_t* pszTyped;
-        int nPage;  // 0: refused
+        int nPage; // 0: refused
     } rows[] = {
-        {u"8", 8},    {u"1200/9", 9}, {u" 10 ", 10}, {u"\uFF11\uFF10", 10}, {u"7", 7},
-        {u"6", 0},    {u"11", 0},     {u"", 0},      {u"x", 0},             {u"3/", 0},
-        {u"-8", 0},   {u"99999999999", 0},
+        {u"8", 8}, {u"1200/9", 9}, {u" 10 ", 10}, {u"\uFF11\uFF10", 10}, {u"7", 7}, {u"6", 0}, {u"11", 0}, {u"", 0},
+        {u"x", 0}, {u"3/", 0},     {u"-8", 0},    {u"99999999999", 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(nadr::Utf16ToUtf8(row.pszTyped));
@@ -376,9 +371,9 @@ TEST(ResultOrder, ColumnsSortTheWholeResultInCorpusOrderAndASecondClickReverses)
         return nadr::SearchNodeTag{c, b, v, doc, page, 1};
     };
     const std::vector<nadr::SearchNodeTag> rows = {
-        row(u"經部", u"周易", u"卷一", 0, 1),   row(u"史部", u"史記", u"卷一", 20, 1),
-        row(u"經部", u"尚書", u"卷一", 10, 2),  row(u"經部", u"周易", u"卷二", 5, 3),
-        row(u"史部", u"漢書", u"卷一", 30, 3),  row(u"經部", u"周易", u"卷一", 2, 3),
+        row(u"經部", u"周易", u"卷一", 0, 1),  row(u"史部", u"史記", u"卷一", 20, 1),
+        row(u"經部", u"尚書", u"卷一", 10, 2), row(u"經部", u"周易", u"卷二", 5, 3),
+        row(u"史部", u"漢書", u"卷一", 30, 3), row(u"經部", u"周易", u"卷一", 2, 3),
     };
     struct Click {
         int nColumn;
@@ -386,7 +381,7 @@ TEST(ResultOrder, ColumnsSortTheWholeResultInCorpusOrderAndASecondClickReverses)
     } clicks[] = {
         // 經部 before 史部 as in the contents, though 史 < 經 as text.
         {CResultOrder::kCategory, {0, 2, 5, 10, 20, 30}},
-        {CResultOrder::kCategory, {20, 30, 0, 2, 5, 10}},  // reversed; ties keep document order
+        {CResultOrder::kCategory, {20, 30, 0, 2, 5, 10}}, // reversed; ties keep document order
         {CResultOrder::kBook, {0, 2, 5, 10, 20, 30}},
         {CResultOrder::kBook, {30, 20, 10, 0, 2, 5}},
         {CResultOrder::kVolume, {0, 2, 5, 10, 20, 30}},

@@ -42,7 +42,7 @@ const std::string& DataFolder()
 }
 
 struct SessionFixture : OpenedSession {
-    SessionFixture() : OpenedSession(DataFolder()) {}
+    SessionFixture() : OpenedSession(DataFolder()) { }
     CConcordanceJob::Result Concordance(nadr::ConcordanceSort sort = nadr::ConcordanceSort::kPosition)
     {
         nadr::ConcordanceOptions options;
@@ -51,15 +51,18 @@ struct SessionFixture : OpenedSession {
     }
 };
 
-std::u16string U16(const char* psz) { return nadr::Utf8ToUtf16(psz); }
+std::u16string U16(const char* psz)
+{
+    return nadr::Utf8ToUtf16(psz);
+}
 
-}  // namespace
+} // namespace
 
 TEST(ConcordanceJob, LinesOfTheRangeWithTheirPlaces)
 {
     struct Row {
         int nRange;
-        std::vector<std::uint32_t> vecDocs;  // of the lines, by position
+        std::vector<std::uint32_t> vecDocs; // of the lines, by position
         std::vector<std::uint32_t> vecPages;
     } rows[] = {
         {kJingBu, {0, 0, 0, 2}, {1, 1, 1, 1}},
@@ -170,9 +173,9 @@ TEST(SearchHistory, NewestFirstWithoutRepeatsAndAtMostFifty)
     CSearchHistory history;
     history.Add({u"明月", 1, 0, true, 0});
     history.Add({u"白日", 2, 1, false, 1});
-    history.Add({u"明月", 1, 0, true, 0});   // the same search moves up
-    history.Add({u"明月", 3, 0, true, 0});   // another range is another entry
-    history.Add({u"", 1, 0, true, 0});       // nothing typed is not kept
+    history.Add({u"明月", 1, 0, true, 0}); // the same search moves up
+    history.Add({u"明月", 3, 0, true, 0}); // another range is another entry
+    history.Add({u"", 1, 0, true, 0}); // nothing typed is not kept
     ASSERT_EQ(history.Entries().size(), 3u);
     EXPECT_EQ(history.Entries()[0].nRangeItem, 3);
     EXPECT_EQ(history.Entries()[1].strKeywords, u"明月");
@@ -197,10 +200,10 @@ TEST(SearchHistory, ProfileValuesRoundTripAndDamagedOnesAreSkipped)
     EXPECT_EQ(CSearchHistory::Decode("3\t0\t1\t0,2\t明月")->unit, nadr::MatchUnit::kBook);
     // A tab in the keywords stays part of them: only four fields are cut off.
     EXPECT_EQ(CSearchHistory::Decode("1\t0\t1\t0\ta\tb")->strKeywords, u"a\tb");
-    for (const char* pszBad : {"", "1\t0\t1\t0\t", "1\t0\t1\t明月", "0\t0\t1\t0\t明月", "1\t3\t1\t0\t明月",
-                               "1\t0\t2\t0\t明月", "1\t0\t1\t2\t明月", "x\t0\t1\t0\t明月", "1 \t0\t1\t0\t明月",
-                               "70000\t0\t1\t0\t明月", "-2\t0\t1\t0\t明月", "1\t0\t1\t0,3\t明月",
-                               "1\t0\t1\t0,\t明月"}) {
+    for (const char* pszBad :
+         {"", "1\t0\t1\t0\t", "1\t0\t1\t明月", "0\t0\t1\t0\t明月", "1\t3\t1\t0\t明月", "1\t0\t2\t0\t明月",
+          "1\t0\t1\t2\t明月", "x\t0\t1\t0\t明月", "1 \t0\t1\t0\t明月", "70000\t0\t1\t0\t明月", "-2\t0\t1\t0\t明月",
+          "1\t0\t1\t0,3\t明月", "1\t0\t1\t0,\t明月"}) {
         SCOPED_TRACE(pszBad);
         EXPECT_FALSE(CSearchHistory::Decode(pszBad).has_value());
     }

@@ -39,7 +39,7 @@ const std::string& DataFolder()
 }
 
 struct SessionFixture : OpenedSession {
-    SessionFixture() : OpenedSession(DataFolder()) {}
+    SessionFixture() : OpenedSession(DataFolder()) { }
     // Searches and takes the forms as the panel does once the job is back;
     // the summary.
     std::string Search(const char16_t* pszTyped, int nRange = kJingBu, int nMode = 0, bool bVariants = true)
@@ -74,7 +74,7 @@ struct SessionFixture : OpenedSession {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(WrittenForms, TheFormsOfTheRowsWithTheirCounts)
 {
@@ -102,9 +102,9 @@ TEST(WrittenForms, UntickingAFormSearchesAgainWithoutIt)
         std::vector<const char16_t*> vecUnticked;
         std::vector<std::uint32_t> vecDocs;
         const char* pszSummary;
-        int nAnchorsOfDoc0;  // every kept hit of a plain keyword has one anchor
+        int nAnchorsOfDoc0; // every kept hit of a plain keyword has one anchor
         std::vector<std::uint32_t> vecLineDocs;
-        std::uint64_t nHitsOfWholeWork;  // what the contents tree counts
+        std::uint64_t nHitsOfWholeWork; // what the contents tree counts
     } rows[] = {
         {{}, {0, 1, 2}, "全部で 3 頁で、5 箇所でした。", 3, {0, 0, 0, 1, 2}, 7},
         {{u"国家"}, {0, 2}, "全部で 2 頁で、3 箇所でした。", 2, {0, 0, 2}, 3},
@@ -181,7 +181,7 @@ TEST(WrittenForms, TheRowsKeepTheOrderChosen)
     SessionFixture fx;
     fx.Search(u"國家");
     ASSERT_TRUE(fx.session.SortResults(3));
-    ASSERT_TRUE(fx.session.SortResults(3));  // pages descending
+    ASSERT_TRUE(fx.session.SortResults(3)); // pages descending
     EXPECT_EQ(fx.Docs(), (std::vector<std::uint32_t>{2, 1, 0}));
     fx.session.SetFormTicked(0, u"国家", false);
     EXPECT_EQ(fx.Docs(), (std::vector<std::uint32_t>{2, 0}));

@@ -39,9 +39,15 @@ TEST(AboutDlg, ClosesOnLeftReleaseEnterAndEsc)
                 // The click lands on the picture; the release closes the box.
                 QTest::mouseClick(dlg.Picture(), Qt::LeftButton, {}, QPoint(250, 170));
                 break;
-            case How::Enter: QTest::keyClick(&dlg, Qt::Key_Enter); break;
-            case How::Return: QTest::keyClick(&dlg, Qt::Key_Return); break;
-            case How::Escape: QTest::keyClick(&dlg, Qt::Key_Escape); break;
+            case How::Enter:
+                QTest::keyClick(&dlg, Qt::Key_Enter);
+                break;
+            case How::Return:
+                QTest::keyClick(&dlg, Qt::Key_Return);
+                break;
+            case How::Escape:
+                QTest::keyClick(&dlg, Qt::Key_Escape);
+                break;
             }
             // Should the box still be open, end the test instead of hanging.
             QTimer::singleShot(2000, &dlg, [&] { dlg.done(-1); });

@@ -50,7 +50,7 @@ struct ButtonFixture {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(ResourceButton, LoadingTheStripMakesTheButtonOneImageLargeInPlace)
 {
@@ -79,12 +79,9 @@ TEST(ResourceButton, ImageChosenForEachState)
         bool bEnabled, bDown, bHover;
         int nImage;
     } cases[] = {
-        {"normal", true, false, false, 0},
-        {"hover", true, false, true, 2},
-        {"pressed", true, true, false, 1},
-        {"pressed while hovered", true, true, true, 1},
-        {"disabled", false, false, false, 3},
-        {"disabled while hovered", false, false, true, 3},
+        {"normal", true, false, false, 0},    {"hover", true, false, true, 2},
+        {"pressed", true, true, false, 1},    {"pressed while hovered", true, true, true, 1},
+        {"disabled", false, false, false, 3}, {"disabled while hovered", false, false, true, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);

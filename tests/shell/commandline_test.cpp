@@ -18,11 +18,11 @@ TEST(CommandLine, OptionsAndErrors)
         {{"--automation"}, true, false, false, "", ""},
         {{"--data", "/srv/set"}, true, true, false, "/srv/set", ""},
         {{"--data=/srv/set"}, true, true, false, "/srv/set", ""},
-        {{"--search", "天地 玄黄"}, true, false, true, "", "天地 玄黄"},  // a search wants its result at once
+        {{"--search", "天地 玄黄"}, true, false, true, "", "天地 玄黄"}, // a search wants its result at once
         {{"--data", "d", "--search", "*?", "--embedding"}, true, false, true, "d", "*?"},
         {{"--search"}, false, true, false, "", ""},
         {{"--bogus"}, false, true, false, "", ""},
-        {{"/srv/set"}, true, true, false, "/srv/set", ""},  // a lone folder, as the desktop entry passes it
+        {{"/srv/set"}, true, true, false, "/srv/set", ""}, // a lone folder, as the desktop entry passes it
         {{"a", "b"}, false, true, false, "", ""},
         {{"--data", "a", "b"}, false, true, false, "", ""},
     };

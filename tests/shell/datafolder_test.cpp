@@ -28,7 +28,7 @@ void MakeRecordFile(const QString& strFolder)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
 
-}  // namespace
+} // namespace
 
 TEST(DataFolder, ExecutableFolderOnlyWhenADataSetStandsThere)
 {
@@ -66,8 +66,7 @@ TEST(DataFolder, AFileOnTheCommandLineStandsForItsFolder)
 {
     QTemporaryDir dir;
     MakeRecordFile(dir.path());
-    const auto info =
-        CBookApp::ParseCommandLine({QStringLiteral("nadr"), dir.filePath(QStringLiteral("Index-fl.h"))});
+    const auto info = CBookApp::ParseCommandLine({QStringLiteral("nadr"), dir.filePath(QStringLiteral("Index-fl.h"))});
     ASSERT_TRUE(info.bOk);
     EXPECT_EQ(QDir(info.strDataFolder).canonicalPath(), QDir(dir.path()).canonicalPath());
 }
@@ -82,7 +81,7 @@ TEST(DataFolder, VersionIsAskedOnlyByTheOptionItself)
         {{"nadr", "-version"}, true},
         {{"nadr", "--embedding", "--version"}, true},
         {{"nadr"}, false},
-        {{"nadr", "--search", "--version"}, false},  // the query is "--version"
+        {{"nadr", "--search", "--version"}, false}, // the query is "--version"
         {{"nadr", "--data", "--version"}, false},
         {{"nadr", "--", "--version"}, false},
     };
@@ -107,7 +106,7 @@ TEST(NoDataPage, SaysWhereAndHowAndOpensOnlyADataSet)
     EXPECT_TRUE(strText.contains(QStringLiteral("nadr-cli import text")));
 
     QSignalSpy spy(&wnd, &CNoDataWnd::dataFolderChosen);
-    EXPECT_FALSE(wnd.OpenFolder(dir.path()));  // the message box is dropped by the test program
+    EXPECT_FALSE(wnd.OpenFolder(dir.path())); // the message box is dropped by the test program
     EXPECT_EQ(spy.count(), 0);
     MakeRecordFile(strFolder);
     EXPECT_TRUE(wnd.OpenFolder(strFolder));

@@ -27,7 +27,7 @@ namespace {
 
 struct MenuRow {
     const char* pszPopup;
-    int nId;  // 0: separator
+    int nId; // 0: separator
     const char* pszText;
 };
 
@@ -36,24 +36,37 @@ struct MenuRow {
 // Items with id 0 and a text are the reader's own commands (print
 // preview, citations, go to, reading style, back and forward, bookmarks).
 const MenuRow kMenu[] = {
-    {"ファイル(&F)", 32776, "印刷設定(&S)"}, {"ファイル(&F)", 32777, "印刷(&P)"},
+    {"ファイル(&F)", 32776, "印刷設定(&S)"},
+    {"ファイル(&F)", 32777, "印刷(&P)"},
     {"ファイル(&F)", 0, "印刷プレビュー(&V)"},
-    {"ファイル(&F)", 57665, "終了(&X)"},     {"編集(&E)", 57634, "コピー(&C)\tCtrl+C"},
-    {"編集(&E)", 32778, "すべて選択(&Q)"},   {"編集(&E)", 0, ""},
-    {"編集(&E)", 0, "引用付きでコピー(&I)\tCtrl+Shift+C"}, {"編集(&E)", 0, "移動(&G)...\tCtrl+G"},
+    {"ファイル(&F)", 57665, "終了(&X)"},
+    {"編集(&E)", 57634, "コピー(&C)\tCtrl+C"},
+    {"編集(&E)", 32778, "すべて選択(&Q)"},
+    {"編集(&E)", 0, ""},
+    {"編集(&E)", 0, "引用付きでコピー(&I)\tCtrl+Shift+C"},
+    {"編集(&E)", 0, "移動(&G)...\tCtrl+G"},
     {"表示(&V)", 59392, "ツールバー(&T)"},
-    {"表示(&V)", 59393, "状態バー(&S)"},     {"表示(&V)", 32774, "全表示(&p)"},
-    {"表示(&V)", 0, ""},                     {"表示(&V)", 0, "縦書き(&W)"},
-    {"表示(&V)", 0, "拡大(&I)\tCtrl++"},     {"表示(&V)", 0, "縮小(&O)\tCtrl+-"},
+    {"表示(&V)", 59393, "状態バー(&S)"},
+    {"表示(&V)", 32774, "全表示(&p)"},
+    {"表示(&V)", 0, ""},
+    {"表示(&V)", 0, "縦書き(&W)"},
+    {"表示(&V)", 0, "拡大(&I)\tCtrl++"},
+    {"表示(&V)", 0, "縮小(&O)\tCtrl+-"},
     {"表示(&V)", 0, "標準の大きさ(&0)\tCtrl+0"},
-    {"一覧", 32780, "上の頁へ(&P)"},         {"一覧", 32781, "次の頁へ(&N)"},
-    {"一覧", 0, ""},                         {"一覧", 32791, "上の巻へ"},
-    {"一覧", 32790, "次の巻へ"},             {"一覧", 0, ""},
-    {"一覧", 32805, "上の検索結果\tAlt+F3"}, {"一覧", 32806, "次の検索結果\tF3"},
-    {"一覧", 0, ""},                         {"一覧", 0, "戻る(&B)\tAlt+←"},
+    {"一覧", 32780, "上の頁へ(&P)"},
+    {"一覧", 32781, "次の頁へ(&N)"},
+    {"一覧", 0, ""},
+    {"一覧", 32791, "上の巻へ"},
+    {"一覧", 32790, "次の巻へ"},
+    {"一覧", 0, ""},
+    {"一覧", 32805, "上の検索結果\tAlt+F3"},
+    {"一覧", 32806, "次の検索結果\tF3"},
+    {"一覧", 0, ""},
+    {"一覧", 0, "戻る(&B)\tAlt+←"},
     {"一覧", 0, "進む(&F)\tAlt+→"},
     {"栞(&B)", 0, "この頁に栞を挟む(&A)...\tCtrl+D"},
-    {"ヘルプ(&H)", 57664, "バージョン(&A)..."}, {"ヘルプ(&H)", 32798, "ヘルプ"},
+    {"ヘルプ(&H)", 57664, "バージョン(&A)..."},
+    {"ヘルプ(&H)", 32798, "ヘルプ"},
 };
 
 // Counts the commands that reach the frame through its actions.
@@ -69,7 +82,7 @@ struct CommandSpy {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(MainFrame, MenuHasEveryTextAndCommandInOrder)
 {
@@ -89,9 +102,9 @@ TEST(MainFrame, MenuHasEveryTextAndCommandInOrder)
                                  pItem->text().toStdString());
         }
     }
-    EXPECT_EQ(vecPopups, (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("編集(&E)"),
-                                      QStringLiteral("表示(&V)"), QStringLiteral("一覧"),
-                                      QStringLiteral("栞(&B)"), QStringLiteral("ヘルプ(&H)")}));
+    EXPECT_EQ(vecPopups,
+              (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("編集(&E)"), QStringLiteral("表示(&V)"),
+                           QStringLiteral("一覧"), QStringLiteral("栞(&B)"), QStringLiteral("ヘルプ(&H)")}));
     ASSERT_EQ(vecSeen.size(), std::size(kMenu));
     for (size_t i = 0; i < std::size(kMenu); ++i) {
         SCOPED_TRACE(kMenu[i].pszText);
@@ -185,13 +198,20 @@ TEST(MainFrame, AcceleratorsReachTheirCommands)
         QKeySequence key;
         int nId;
     } rows[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_C), ID_EDIT_COPY},    {QKeySequence(Qt::CTRL | Qt::Key_Insert), ID_EDIT_COPY},
-        {QKeySequence(Qt::ALT | Qt::Key_F3), ID_PREV_RESULT},  {QKeySequence(Qt::Key_F3), ID_NEXT_RESULT},
-        {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},              {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE},
-        {QKeySequence(Qt::CTRL | Qt::Key_X), ID_EDIT_CUT},     {QKeySequence(Qt::SHIFT | Qt::Key_Delete), ID_EDIT_CUT},
-        {QKeySequence(Qt::CTRL | Qt::Key_V), ID_EDIT_PASTE},   {QKeySequence(Qt::SHIFT | Qt::Key_Insert), ID_EDIT_PASTE},
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), ID_EDIT_UNDO},    {QKeySequence(Qt::ALT | Qt::Key_Backspace), ID_EDIT_UNDO},
-        {QKeySequence(Qt::CTRL | Qt::Key_N), ID_FILE_NEW},     {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), ID_EDIT_COPY},
+        {QKeySequence(Qt::CTRL | Qt::Key_Insert), ID_EDIT_COPY},
+        {QKeySequence(Qt::ALT | Qt::Key_F3), ID_PREV_RESULT},
+        {QKeySequence(Qt::Key_F3), ID_NEXT_RESULT},
+        {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), ID_EDIT_CUT},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), ID_EDIT_CUT},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), ID_EDIT_PASTE},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), ID_EDIT_PASTE},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), ID_EDIT_UNDO},
+        {QKeySequence(Qt::ALT | Qt::Key_Backspace), ID_EDIT_UNDO},
+        {QKeySequence(Qt::CTRL | Qt::Key_N), ID_FILE_NEW},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key.toString().toStdString());
@@ -208,9 +228,9 @@ TEST(MainFrame, KeysWithoutBehaviourChangeNothing)
     CMainFrame& frame = fx.Frame();
     const int nWidth = frame.m_pLeftForm->width();
     const QString strTitle = frame.windowTitle();
-    for (QKeySequence key : {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_O),
-                             QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_V),
-                             QKeySequence(Qt::CTRL | Qt::Key_Z)}) {
+    for (QKeySequence key :
+         {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(Qt::CTRL | Qt::Key_X),
+          QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::CTRL | Qt::Key_Z)}) {
         SCOPED_TRACE(key.toString().toStdString());
         QTest::keySequence(&frame, key);
         QApplication::processEvents();

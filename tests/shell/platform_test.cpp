@@ -23,9 +23,11 @@ TEST(Platform, ProfileStoresStringsBySectionAndEntry)
 
 TEST(Platform, SeveralEntriesOfASectionAreWrittenTogether)
 {
-    ASSERT_TRUE(platform::WriteProfileString(QStringLiteral("History"), QStringLiteral("Search01"), QStringLiteral("old")));
-    EXPECT_TRUE(platform::WriteProfileStrings(QStringLiteral("History"), {{QStringLiteral("Search00"), QStringLiteral("a")},
-                                                                          {QStringLiteral("Search01"), QString()}}));
+    ASSERT_TRUE(
+        platform::WriteProfileString(QStringLiteral("History"), QStringLiteral("Search01"), QStringLiteral("old")));
+    EXPECT_TRUE(
+        platform::WriteProfileStrings(QStringLiteral("History"), {{QStringLiteral("Search00"), QStringLiteral("a")},
+                                                                  {QStringLiteral("Search01"), QString()}}));
     EXPECT_EQ(platform::GetProfileString(QStringLiteral("History"), QStringLiteral("Search00")), QStringLiteral("a"));
     EXPECT_EQ(platform::GetProfileString(QStringLiteral("History"), QStringLiteral("Search01"), QStringLiteral("d")),
               QString());
@@ -36,7 +38,7 @@ TEST(Platform, PrivateTempFolderIsOwnerOnlyAndRemovedWithItsFiles)
     const QString strDir = platform::PrivateTempFolder();
     ASSERT_FALSE(strDir.isEmpty());
     EXPECT_EQ(platform::PrivateTempFolder(), strDir) << "one folder per process";
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(QFile::encodeName(strDir).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     QFile page(strDir + QStringLiteral("/windows.html"));
@@ -54,6 +56,6 @@ TEST(Platform, PrivateTempFolderIsOwnerOnlyAndRemovedWithItsFiles)
 TEST(Platform, StartsAndOpensFailSilentlyForMissingFiles)
 {
     EXPECT_FALSE(platform::StartDetached(QStringLiteral("/nonexistent/end")));
-    EXPECT_FALSE(platform::StartDetached(QDir::tempPath()));  // a folder is no program
+    EXPECT_FALSE(platform::StartDetached(QDir::tempPath())); // a folder is no program
     EXPECT_FALSE(platform::OpenWithDesktop(QStringLiteral("/nonexistent/help.html")));
 }

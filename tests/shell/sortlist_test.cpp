@@ -53,7 +53,7 @@ void ClickHeader(CSortListCtrl& list, int nCol)
     QApplication::processEvents();
 }
 
-}  // namespace
+} // namespace
 
 TEST(SortList, PageHeaderSortsByPageSmallestFirstAndKeepsRowsTogether)
 {
@@ -111,10 +111,20 @@ TEST(SortList, PageNumberReadsTheLeadingInteger)
         const char* pszText;
         int nExpected;
     } cases[] = {
-        {"42", 42},      {"  42", 42},     {"\t7", 7},       {"-3", -3},
-        {"+3", 3},       {"12abc", 12},    {"abc", 0},       {"", 0},
-        {"-", 0},        {"3 4", 3},       {"007", 7},       {"１２", 0},  // full-width digits are not digits
-        {"99999999999", INT_MAX},          {"-99999999999", INT_MIN},
+        {"42", 42},
+        {"  42", 42},
+        {"\t7", 7},
+        {"-3", -3},
+        {"+3", 3},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"3 4", 3},
+        {"007", 7},
+        {"１２", 0}, // full-width digits are not digits
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszText);

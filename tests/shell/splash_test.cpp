@@ -71,7 +71,7 @@ struct SplashFixture {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Splash, CoversTheScreenAndPlaysTheMovie)
 {
@@ -104,11 +104,21 @@ TEST(Splash, KeyOrMousePressEndsItAndIsNotDelivered)
         QPointer<CSplashWnd> pSplash = CSplashWnd::Current();
         ASSERT_NE(pSplash, nullptr);
         switch (input) {
-        case Input::Key: QTest::keyClick(fx.pInput, Qt::Key_A); break;
-        case Input::ShortcutKey: QTest::keyClick(fx.pInput, Qt::Key_F3); break;
-        case Input::LeftClick: QTest::mouseClick(fx.pInput, Qt::LeftButton); break;
-        case Input::RightClick: QTest::mouseClick(fx.pInput, Qt::RightButton); break;
-        case Input::MiddleClick: QTest::mouseClick(fx.pInput, Qt::MiddleButton); break;
+        case Input::Key:
+            QTest::keyClick(fx.pInput, Qt::Key_A);
+            break;
+        case Input::ShortcutKey:
+            QTest::keyClick(fx.pInput, Qt::Key_F3);
+            break;
+        case Input::LeftClick:
+            QTest::mouseClick(fx.pInput, Qt::LeftButton);
+            break;
+        case Input::RightClick:
+            QTest::mouseClick(fx.pInput, Qt::RightButton);
+            break;
+        case Input::MiddleClick:
+            QTest::mouseClick(fx.pInput, Qt::MiddleButton);
+            break;
         }
         EXPECT_EQ(CSplashWnd::Current(), nullptr);
         EXPECT_EQ(fx.pInput->nKeys, 0);
@@ -202,9 +212,9 @@ TEST(Splash, FrameShowsItFirstUnlessEmbedding)
     for (bool bEmbedding : {false, true}) {
         SCOPED_TRACE(bEmbedding);
         CSplashWnd::SetMovieFile(WriteMovie(dir));
-        const auto info = CBookApp::ParseCommandLine(
-            bEmbedding ? QStringList{QStringLiteral("nadr"), QStringLiteral("--embedding")}
-                       : QStringList{QStringLiteral("nadr")});
+        const auto info =
+            CBookApp::ParseCommandLine(bEmbedding ? QStringList{QStringLiteral("nadr"), QStringLiteral("--embedding")}
+                                                  : QStringList{QStringLiteral("nadr")});
         CSplashWnd::EnableSplash(info.bShowSplash);
         CBookDoc doc;
         CMainFrame frame(&doc);

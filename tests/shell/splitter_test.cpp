@@ -40,7 +40,7 @@ struct SplitterFixture {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Splitter, StartsWithTheFirstPane260WideAndTheSecondTakingTheRest)
 {
@@ -88,10 +88,10 @@ TEST(Splitter, ToggleOnlyActsOnTheHiddenColumn)
     SplitterFixture fx;
     fx.pSplitter->ToggleSide(1);
     EXPECT_EQ(fx.pSplitter->m_nHiddenCol, 1);
-    fx.pSplitter->ToggleSide(0);  // another column is hidden: nothing
+    fx.pSplitter->ToggleSide(0); // another column is hidden: nothing
     EXPECT_EQ(fx.pSplitter->m_nHiddenCol, 1);
     EXPECT_TRUE(fx.Left()->isVisible());
-    fx.pSplitter->HideColumn(0);  // already one hidden: nothing
+    fx.pSplitter->HideColumn(0); // already one hidden: nothing
     EXPECT_EQ(fx.pSplitter->m_nHiddenCol, 1);
     fx.pSplitter->ToggleSide(1);
     EXPECT_EQ(fx.pSplitter->m_nHiddenCol, -1);
@@ -103,7 +103,7 @@ TEST(Splitter, ProfileTextWrittenWhenDestroyed)
     struct Case {
         const char* pszName;
         bool bShow;
-        int nHideBeforeDrag;  // hide the panel: -1 no, 0 after sizing
+        int nHideBeforeDrag; // hide the panel: -1 no, 0 after sizing
         const char* pszExpected;
     } cases[] = {
         // Never laid out: both sizes unknown, written as 100.
@@ -138,9 +138,9 @@ TEST(Splitter, ProfileTextWrittenWhenDestroyed)
 TEST(Splitter, RestoreAppliesASensibleEntryAndIgnoresOthers)
 {
     struct Case {
-        const char* pszValue;  // nullptr: no entry
+        const char* pszValue; // nullptr: no entry
         bool bApplied;
-        int nLeftWidth;  // expected width of the panel (0: hidden)
+        int nLeftWidth; // expected width of the panel (0: hidden)
     } cases[] = {
         {nullptr, false, 260},
         {"-1 300 -1 600", true, 300},

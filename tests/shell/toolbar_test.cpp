@@ -17,15 +17,15 @@ TEST(ToolBar, ItemsInTheOrderOfLayout128WithTooltips)
 {
     FrameFixture fx;
     CSCrollToolBar& bar = fx.Frame().m_wndToolBar;
-    const std::vector<int> vecExpected = {32778, 57634, 0,     32777, 0, 32791, 32780, 32781, 32790,
-                                          0,     32805, 32806, 0,     57664, 0, 32787, 32788};
+    const std::vector<int> vecExpected = {32778, 57634, 0,     32777, 0,     32791, 32780, 32781, 32790,
+                                          0,     32805, 32806, 0,     57664, 0,     32787, 32788};
     EXPECT_EQ(bar.Layout(), vecExpected);
 
     struct Tip {
         int nId;
         const char* pszTip;
-    } tips[] = {{32778, "すべて選択"}, {57634, "コピー"},   {32777, "印刷"},         {32791, "上の巻へ"},
-                {32780, "上の頁"},     {32781, "次の頁"},   {32790, "次の巻へ"},     {32805, "上の検索結果"},
+    } tips[] = {{32778, "すべて選択"},   {57634, "コピー"}, {32777, "印刷"},     {32791, "上の巻へ"},
+                {32780, "上の頁"},       {32781, "次の頁"}, {32790, "次の巻へ"}, {32805, "上の検索結果"},
                 {32806, "次の検索結果"}, {57664, "情報"}};
     const QList<QAction*> vecActions = bar.actions();
     // The panel's toggle follows the layout's items; back, forward and the
@@ -129,13 +129,13 @@ TEST(ToolBar, MagentaTakesTheBackgroundBehindEachButton)
     CXToolBar::ReplaceTransparent(strip, background, vecLayout, 40, 40, QColor(magenta), QColor(face));
 
     struct Probe {
-        int x, y;  // in the strip
+        int x, y; // in the strip
         QRgb expected;
     } probes[] = {
         // First image, top row: background column 3, row 3 (from the top).
         {0, 0, qRgb(3, 3, 0)},
         {39, 39, qRgb(42, 42, 0)},
-        {5, 5, qRgb(0, 0, 200)},  // not magenta: kept
+        {5, 5, qRgb(0, 0, 200)}, // not magenta: kept
         // Second image: x0 = 3 + 47 (first button) + 6 (separator) = 56.
         {40, 0, qRgb(56, 3, 0)},
         {79, 10, qRgb(95, 13, 0)},
@@ -152,9 +152,9 @@ TEST(ToolBar, MagentaTakesTheBackgroundBehindEachButton)
     QImage strip2(40, 40, QImage::Format_RGB888);
     strip2.fill(magenta);
     CXToolBar::ReplaceTransparent(strip2, small, {32778}, 40, 40, QColor(magenta), QColor(face));
-    EXPECT_EQ(strip2.pixel(0, 0) & 0xffffff, qRgb(9, 9, 9) & 0xffffff);    // column 3: inside
-    EXPECT_EQ(strip2.pixel(16, 0) & 0xffffff, qRgb(9, 9, 9) & 0xffffff);   // column 19: inside
-    EXPECT_EQ(strip2.pixel(17, 0) & 0xffffff, face & 0xffffff);            // column 20: outside
+    EXPECT_EQ(strip2.pixel(0, 0) & 0xffffff, qRgb(9, 9, 9) & 0xffffff); // column 3: inside
+    EXPECT_EQ(strip2.pixel(16, 0) & 0xffffff, qRgb(9, 9, 9) & 0xffffff); // column 19: inside
+    EXPECT_EQ(strip2.pixel(17, 0) & 0xffffff, face & 0xffffff); // column 20: outside
 }
 
 TEST(ToolBar, ImagesOfTheProgramCarryNoMagentaAfterLoading)

@@ -24,8 +24,7 @@ std::vector<AlignChar> Chars(const CharEquality& eq, const std::string& utf8) {
 // One letter per step: = same, ~ variant, s substituted, a added, d dropped.
 std::string Ops(const Alignment& a) {
   std::string out;
-  for (const AlignStep& s : a.steps)
-    out += "=~sad"[static_cast<int>(s.op)];
+  for (const AlignStep& s : a.steps) out += "=~sad"[static_cast<int>(s.op)];
   return out;
 }
 
@@ -53,8 +52,8 @@ TEST(AlignmentTest, EditsAndEnds) {
       {"first character differs: kept, not clipped", "床前明月光疑", "乙牀前明月光疑", false, "s=====", 0, 6, 1, 7},
       {"last character differs: kept", "床前明月光疑", "床前明月光是", true, "=====s", 0, 6, 0, 6},
       // Only the middle is shared: the alignment covers it alone.
-      {"shared stretch of a longer passage", "甲乙丙丁戊己床前明月光疑庚辛壬癸子丑", "天地床前明月光疑玄黃", true, "======",
-       6, 12, 2, 8},
+      {"shared stretch of a longer passage", "甲乙丙丁戊己床前明月光疑庚辛壬癸子丑", "天地床前明月光疑玄黃", true,
+       "======", 6, 12, 2, 8},
       {"punctuation and breaks do not count", "床前，明月<br>光疑。", "床前明月光疑", true, "======", 0, 6, 0, 6},
       {"nothing shared", "床前明月光疑", "甲乙丙丁戊己", true, "", 0, 0, 0, 0},
   };

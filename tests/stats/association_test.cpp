@@ -51,8 +51,8 @@ TEST(Association, OverUseComparesTheTwoShares) {
 
 TEST(CharKeys, EverySlotLeadsBackToItsCodePoint) {
   // The first and last code point of each range that has slots.
-  const std::uint32_t codePoints[] = {0x3400, 0x9FFF, 0xF900, 0xFAFF, 0x20000, 0x2A6DF,
-                                      0x2F800, 0x2FA1F, 0x3042, 0x30F6, 0xE000, 0xFFFF};
+  const std::uint32_t codePoints[] = {0x3400,  0x9FFF,  0xF900, 0xFAFF, 0x20000, 0x2A6DF,
+                                      0x2F800, 0x2FA1F, 0x3042, 0x30F6, 0xE000,  0xFFFF};
   for (std::uint32_t c : codePoints) {
     SCOPED_TRACE(c);
     EXPECT_EQ(CodePointOfSlot(static_cast<std::uint32_t>(SlotOfCodePoint(c))), c);

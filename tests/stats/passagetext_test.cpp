@@ -23,8 +23,8 @@ TEST(PassageTextTest, CountedCharacters) {
       {"人不知<br>而不慍\n 不亦君子乎", "人不知而不慍不亦君子乎"},  // tags, line ends, spaces
       {"&#x5B78;&#32780;abc 123", "學而"},                          // references; ASCII has no slot
       {"𠀀あア", "𠀀あア"},                                         // outside the basic plane, kana
-      {"「子曰」、〔注〕﹁﹂︵︶", "子曰注"},                          // brackets, small and vertical forms
-      {"\xff\xfe學", "學"},                                          // malformed bytes decode to U+FFFD
+      {"「子曰」、〔注〕﹁﹂︵︶", "子曰注"},                       // brackets, small and vertical forms
+      {"\xff\xfe學", "學"},                                         // malformed bytes decode to U+FFFD
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -43,7 +43,8 @@ TEST_F(CliStats, JsonRowsCarryTheirFields) {
       // Main text: the window after the second page's 明月 ends at the page's
       // end, since the note is not main text; 光 stands on both sides.
       {{"collocates", "明月", "--window", "1,1", "--scope", "main", "--json"},
-       {R"({"text":"光","window":2,"left":1,"right":1,"freq":1,"ll":)", R"({"text":"照","window":1,"left":1,"right":0,"freq":1,)",
+       {R"({"text":"光","window":2,"left":1,"right":1,"freq":1,"ll":)",
+        R"({"text":"照","window":1,"left":1,"right":0,"freq":1,)",
         R"({"text":"風","window":1,"left":1,"right":0,"freq":1,)", R"("hits":4,"windowTotal":5,"rangeTotal":13})"}},
       // The whole text: the note's 注 follows the second page's first 明月.
       {{"collocates", "明月", "--window", "1,1", "--json"},
@@ -51,7 +52,8 @@ TEST_F(CliStats, JsonRowsCarryTheirFields) {
       {{"clusters", "明月", "--left", "0", "--right", "1", "--json"},
        {R"({"text":"明月光","freq":1,"pages":1})", R"({"text":"明月注","freq":1,"pages":1})",
         R"({"text":"明月夜","freq":1,"pages":1})"}},
-      {{"freq", "--n", "2", "--top", "1", "--json"}, {R"({"rows":[{"text":"明月","freq":5,"pages":3}],"total":13,"distinct":)"}},
+      {{"freq", "--n", "2", "--top", "1", "--json"},
+       {R"({"rows":[{"text":"明月","freq":5,"pages":3}],"total":13,"distinct":)"}},
       {{"freq", "--range", "4", "--json"}, {R"({"text":"明","freq":1,"pages":1})", R"("total":4,"distinct":4})"}},
       // 春 and 風 stand only in 丙: over-used there against the rest.
       {{"keyness", "--range", "4", "--json"},

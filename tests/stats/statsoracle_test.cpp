@@ -142,9 +142,9 @@ void ForEachCase(F&& run) {
         // in tree order: category, book, volume, volume, book, ...).
         const GeneratedFolder& book = corpus->generated.folders[4];
         ASSERT_EQ(book.level, 2);
-        for (DocRange range : {DocRange{0, static_cast<std::uint32_t>(corpus->generated.docs.size())},
-                               DocRange{static_cast<std::uint32_t>(book.firstDoc),
-                                        static_cast<std::uint32_t>(book.docCount)}}) {
+        for (DocRange range :
+             {DocRange{0, static_cast<std::uint32_t>(corpus->generated.docs.size())},
+              DocRange{static_cast<std::uint32_t>(book.firstDoc), static_cast<std::uint32_t>(book.docCount)}}) {
           Case c{corpus.get(), scope, variants, range,
                  "scope " + std::to_string(scope) + (variants ? " variants" : "") + " range " +
                      std::to_string(range.first) + "+" + std::to_string(range.count)};
@@ -196,8 +196,8 @@ EngineHits Search(const CIndex& index, const std::u16string& text, bool variants
 }
 
 // The strings of n keys of the range: count and pages.
-std::map<Gram, std::pair<std::uint64_t, std::uint32_t>> OracleGrams(const Oracle& oracle, DocRange range,
-                                                                    std::size_t n, const std::vector<bool>* skip,
+std::map<Gram, std::pair<std::uint64_t, std::uint32_t>> OracleGrams(const Oracle& oracle, DocRange range, std::size_t n,
+                                                                    const std::vector<bool>* skip,
                                                                     std::uint64_t& total) {
   std::map<Gram, std::pair<std::uint64_t, std::uint32_t>> grams;
   total = 0;
@@ -251,7 +251,8 @@ TEST(StatsOracle, CollocatesCountTheWindowsAndTheRange) {
     // The range's strings, counted once per case.
     std::uint64_t rangeTotals[3] = {};
     const std::map<Gram, std::pair<std::uint64_t, std::uint32_t>> rangeGrams[3] = {
-        {}, OracleGrams(oracle, c.range, 1, nullptr, rangeTotals[1]),
+        {},
+        OracleGrams(oracle, c.range, 1, nullptr, rangeTotals[1]),
         OracleGrams(oracle, c.range, 2, nullptr, rangeTotals[2])};
     CharKeys keys(index, c.variants);
     for (const std::u16string& q : Queries(c.scope)) {
@@ -271,8 +272,7 @@ TEST(StatsOracle, CollocatesCountTheWindowsAndTheRange) {
           const Gram left = text.substr(from, h.first - from);
           const Gram right = text.substr(h.last + 1, w.right);
           for (std::size_t i = 0; i + w.n <= left.size(); ++i, ++windowTotal) ++expected[left.substr(i, w.n)].left;
-          for (std::size_t i = 0; i + w.n <= right.size(); ++i, ++windowTotal)
-            ++expected[right.substr(i, w.n)].right;
+          for (std::size_t i = 0; i + w.n <= right.size(); ++i, ++windowTotal) ++expected[right.substr(i, w.n)].right;
         }
         const std::uint64_t rangeTotal = rangeTotals[w.n];
         const auto& grams = rangeGrams[w.n];
@@ -339,10 +339,10 @@ TEST(StatsOracle, AFewPagesReadAsTheListsHoldThem) {
     using Texts = std::map<std::uint32_t, std::vector<std::uint32_t>>;
     auto read = [&](const std::vector<bool>* only, CharKeys& keys) {
       Texts texts;
-      EXPECT_TRUE(ForEachDocText(index, keys, c.range, only, {},
-                                 [&](std::uint32_t doc, std::span<const std::uint32_t> text) {
-                                   texts[doc].assign(text.begin(), text.end());
-                                 }));
+      EXPECT_TRUE(
+          ForEachDocText(index, keys, c.range, only, {}, [&](std::uint32_t doc, std::span<const std::uint32_t> text) {
+            texts[doc].assign(text.begin(), text.end());
+          }));
       return texts;
     };
     std::vector<bool> few(c.range.count, false);
@@ -409,8 +409,7 @@ TEST(StatsOracle, DispersionPlacesEveryHitAndCountsEachSection) {
     const std::u16string q = u"一 二";
     const EngineHits e = Search(index, q, c.variants, c.range);
     Dispersion plot;
-    ASSERT_TRUE(
-        BuildDispersion(index, *contents.m_pRootNode, c.range, e.query, e.docs, e.hits, {}, plot).ok());
+    ASSERT_TRUE(BuildDispersion(index, *contents.m_pRootNode, c.range, e.query, e.docs, e.hits, {}, plot).ok());
     ASSERT_EQ(plot.marks.size(), 2u);
     const std::vector<OracleHit> one = oracle.Hits({0x4E00}, c.range);
     const std::vector<OracleHit> twoThree = oracle.Hits({0x4E8C}, c.range);

@@ -47,8 +47,8 @@ CorpusFixture::~CorpusFixture() {
   fs::remove_all(m_root, ec);
 }
 
-void CorpusFixture::AddPageFile(const std::string& category, const std::string& book,
-                                const std::string& volume, int page, const std::string& html) {
+void CorpusFixture::AddPageFile(const std::string& category, const std::string& book, const std::string& volume,
+                                int page, const std::string& html) {
   char name[32];
   std::snprintf(name, sizeof name, "%04d.htm", page);
   WriteFile(fs::path(corpus()) / category / book / volume / name, html);
@@ -57,15 +57,13 @@ void CorpusFixture::AddPageFile(const std::string& category, const std::string& 
 std::string CorpusFixture::MakePage(int page, const std::string& searched, const std::string& title) {
   std::string label = "<b>p" + std::to_string(page) + "</b>";
   bool firstSearched = page % 2 == 0;
-  return "<html><head><title>" + title + "</title></head><body><table><tr>" +
-         "<TD width=80>" + (firstSearched ? searched : label) + "</TD>" +
-         "<TD width=450>" + (firstSearched ? label : searched) + "</TD>" +
-         "</tr></table></body></html>";
+  return "<html><head><title>" + title + "</title></head><body><table><tr>" + "<TD width=80>" +
+         (firstSearched ? searched : label) + "</TD>" + "<TD width=450>" + (firstSearched ? label : searched) +
+         "</TD>" + "</tr></table></body></html>";
 }
 
-void CorpusFixture::AddPage(const std::string& category, const std::string& book,
-                            const std::string& volume, int page, const std::string& searched,
-                            const std::string& title) {
+void CorpusFixture::AddPage(const std::string& category, const std::string& book, const std::string& volume, int page,
+                            const std::string& searched, const std::string& title) {
   AddPageFile(category, book, volume, page, MakePage(page, searched, title));
 }
 

@@ -16,16 +16,19 @@ class CorpusFixture {
 
   // A page file: folder names may carry sort prefixes ("01_經部"); `html` is
   // the whole page.
-  void AddPageFile(const std::string& category, const std::string& book, const std::string& volume,
-                   int page, const std::string& html);
+  void AddPageFile(const std::string& category, const std::string& book, const std::string& volume, int page,
+                   const std::string& html);
   // A page with the usual layout: the searched cell (first for even page
   // numbers, second for odd) holds `searched`, the other a margin label.
-  void AddPage(const std::string& category, const std::string& book, const std::string& volume,
-               int page, const std::string& searched, const std::string& title = "t");
+  void AddPage(const std::string& category, const std::string& book, const std::string& volume, int page,
+               const std::string& searched, const std::string& title = "t");
   static std::string MakePage(int page, const std::string& searched, const std::string& title = "t");
 
   // yitizi.txt text used by Build().
-  void SetVariants(const std::string& text) { m_variants = text; m_hasVariants = true; }
+  void SetVariants(const std::string& text) {
+    m_variants = text;
+    m_hasVariants = true;
+  }
 
   // Builds into data(); returns the builder's message, empty on success.
   std::string Build(int scramble = 0x5A);

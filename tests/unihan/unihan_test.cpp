@@ -90,7 +90,7 @@ TEST(CharTable, FieldsOfACharacter) {
 
   ASSERT_TRUE(table.Find(0x9F0D, info));
   EXPECT_EQ(info.Field(CharField::kTraditionalVariant), "鼉");  // the source "<kMatthews" dropped
-  EXPECT_EQ(info.radicalStrokes.radical, 205);  // the first value is its own
+  EXPECT_EQ(info.radicalStrokes.radical, 205);                  // the first value is its own
   EXPECT_TRUE(info.radicalStrokes.simplifiedRadical);
   EXPECT_EQ(table.RadicalCharacter(205, true), U'黾');
   EXPECT_EQ(table.RadicalCharacter(1, true), U'一');  // no simplified form: the radical itself
@@ -106,13 +106,10 @@ TEST(CharTable, RadicalIndex) {
     int radical, strokes;
     std::u32string expected;
   } rows[] = {
-      {205, -1, U"黽鼍鼉"},  // by residual strokes: 0, 8, 12
-      {205, 12, U"鼉"},
-      {205, 3, U""},
-      {102, 10, U"鼍"},  // filed under its second radical too
-      {120, 0, U"纟"},   // a simplified radical counts as its Kangxi radical
-      {0, -1, U""},
-      {215, -1, U""},
+      {205, -1, U"黽鼍鼉"},                                    // by residual strokes: 0, 8, 12
+      {205, 12, U"鼉"},     {205, 3, U""},  {102, 10, U"鼍"},  // filed under its second radical too
+      {120, 0, U"纟"},                                         // a simplified radical counts as its Kangxi radical
+      {0, -1, U""},         {215, -1, U""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::to_string(r.radical) + "+" + std::to_string(r.strokes));
@@ -134,14 +131,14 @@ TEST(CodePointNotation, ReadAsTheCharacter) {
       {"&#x9F09;", "鼉"},
       {"&#40713;", "鼉"},
       {"u+9f09人", "鼉人"},
-      {"U+20000", "\xF0\xA0\x80\x80"},   // outside the basic plane
+      {"U+20000", "\xF0\xA0\x80\x80"},  // outside the basic plane
       {"U+9F09U+9F0D", "鼉鼍"},
-      {"U+9F0", "U+9F0"},               // too short
-      {"U+9F09AB1", "U+9F09AB1"},       // 7 digits: not a code point
-      {"U+110000", "U+110000"},         // past the last code point
-      {"U+D800", "U+D800"},             // a surrogate
-      {"U+0000", "U+0000"},             // no NUL in a query
-      {"&#x9F09", "&#x9F09"},           // no ";"
+      {"U+9F0", "U+9F0"},          // too short
+      {"U+9F09AB1", "U+9F09AB1"},  // 7 digits: not a code point
+      {"U+110000", "U+110000"},    // past the last code point
+      {"U+D800", "U+D800"},        // a surrogate
+      {"U+0000", "U+0000"},        // no NUL in a query
+      {"&#x9F09", "&#x9F09"},      // no ";"
       {"&#x;", "&#x;"},
       {"&#xFFFFFFFFF;", "&#xFFFFFFFFF;"},
       {"&#x-41;", "&#x-41;"},

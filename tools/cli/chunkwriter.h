@@ -98,7 +98,7 @@ class ChunkWriter {
   std::size_t m_length = 0;
   std::deque<Named> m_names;  // by the node's slot
   std::unordered_map<const ContentsNodeTag*, std::string> m_unslotted;
-  std::string m_none;          // the name of a missing node
+  std::string m_none;  // the name of a missing node
 };
 
 }  // namespace nadr::cli

@@ -17,8 +17,8 @@ inline constexpr int kExitData = 1;
 inline constexpr int kExitUsage = 2;
 
 struct Context {
-  std::string dataDir;  // --data, default DefaultDataFolder()
-  int xorOverride = -1; // --xor, -1 detects the constant
+  std::string dataDir;   // --data, default DefaultDataFolder()
+  int xorOverride = -1;  // --xor, -1 detects the constant
 };
 
 // Each command file registers its subcommand; the callback's exit status

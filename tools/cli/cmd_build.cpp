@@ -88,7 +88,7 @@ Command RegisterCheck(CLI::App& app, Context& ctx) {
               for (const std::string& n : report.notes) std::cout << "ok: " << n << '\n';
             for (const Status& p : report.problems) std::cout << "problem: " << p.message() << '\n';
             std::cout << (report.problems.empty() ? "no problems found\n"
-                                                   : std::to_string(report.problems.size()) + " problems found\n");
+                                                  : std::to_string(report.problems.size()) + " problems found\n");
             return report.problems.empty() ? kExitOk : kExitData;
           }};
 }

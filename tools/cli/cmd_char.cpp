@@ -80,9 +80,8 @@ const CharTable* LoadTable() {
   return &table;
 }
 
-const char* const kFieldNames[kCharFieldCount] = {
-    "mandarin", "cantonese", "japaneseOn", "japaneseKun", "korean", "definition",
-    "traditional", "simplified", "semantic", "zVariant"};
+const char* const kFieldNames[kCharFieldCount] = {"mandarin",   "cantonese",   "japaneseOn", "japaneseKun", "korean",
+                                                  "definition", "traditional", "simplified", "semantic",    "zVariant"};
 
 std::string JsonChars(const std::string& utf8) {
   std::string out = "[";
@@ -125,8 +124,8 @@ void PrintCharText(const CharTable& table, const CharInfo& info, bool known, std
   out += Utf8Of(info.codePoint) + "\t" + CodePointName(info.codePoint) + "\n";
   if (!known) out += "  (not in the Unihan database)\n";
   static const char* const kLabels[kCharFieldCount] = {
-      "Mandarin", "Cantonese", "Japanese on", "Japanese kun", "Korean", "definition",
-      "traditional", "simplified", "semantic variants", "Z-variants"};
+      "Mandarin",   "Cantonese",   "Japanese on", "Japanese kun",      "Korean",
+      "definition", "traditional", "simplified",  "semantic variants", "Z-variants"};
   for (int f = 0; known && f < kCharFieldCount; ++f) {
     if (info.fields[f].empty()) continue;
     out += "  " + std::string(kLabels[f]) + ": " + info.fields[f] + "\n";
@@ -203,9 +202,8 @@ int RunChars(const Context& ctx, bool dataGiven, const std::string& radicalText,
   for (const RadicalMember& m : members) rows.push_back({m, counter.Count(m.codePoint)});
   // The characters found in the data set first, most frequent first; the
   // rest keep the order of strokes and code points.
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    return a.count.value_or(0) > b.count.value_or(0);
-  });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& a, const Row& b) { return a.count.value_or(0) > b.count.value_or(0); });
 
   std::string radicalChar = Utf8Of(table->RadicalCharacter(radical));
   std::string out;
@@ -222,7 +220,8 @@ int RunChars(const Context& ctx, bool dataGiven, const std::string& radicalText,
     }
     out += "]}\n";
   } else {
-    out = "radical " + std::to_string(radical) + " " + radicalChar + ": " + std::to_string(rows.size()) + " characters\n";
+    out =
+        "radical " + std::to_string(radical) + " " + radicalChar + ": " + std::to_string(rows.size()) + " characters\n";
     for (const Row& r : rows) {
       out += Utf8Of(r.member.codePoint) + "\t" + CodePointName(r.member.codePoint) + "\t+" +
              std::to_string(r.member.residualStrokes) + "\t" + std::to_string(r.member.totalStrokes);

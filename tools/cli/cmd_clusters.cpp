@@ -34,8 +34,8 @@ int RunClusters(const Context& ctx, const ClustersOptions& opt) {
   QueryStatsRun run;
   if (int status = RunQueryStats(ctx, opt.query, run); status != kExitOk) return status;
   std::vector<ClusterRow> rows;
-  if (Status s = CountClusters(*run.stats.index, *run.stats.keys, run.stats.range, run.docs, run.hits, options, {},
-                               rows);
+  if (Status s =
+          CountClusters(*run.stats.index, *run.stats.keys, run.stats.range, run.docs, run.hits, options, {}, rows);
       !s.ok()) {
     PrintError(s.message());
     return kExitData;
@@ -54,7 +54,8 @@ int RunClusters(const Context& ctx, const ClustersOptions& opt) {
 
 Command RegisterClusters(CLI::App& app, Context& ctx) {
   auto opt = std::make_shared<ClustersOptions>();
-  CLI::App* sub = app.add_subcommand("clusters", "list the strings that the hits of a search make with their neighbours");
+  CLI::App* sub =
+      app.add_subcommand("clusters", "list the strings that the hits of a search make with their neighbours");
   AddQueryOptions(sub, opt->query);
   sub->add_option("--left", opt->left, "up to K characters before the hit (0 to 10, default 1)")
       ->check(CLI::Range(0, 10));

@@ -48,8 +48,8 @@ int RunCollocates(const Context& ctx, const CollocatesOptions& opt) {
   QueryStatsRun run;
   if (int status = RunQueryStats(ctx, opt.query, run); status != kExitOk) return status;
   Collocates found;
-  if (Status s = CountCollocates(*run.stats.index, *run.stats.keys, run.stats.range, run.docs, run.hits, options, {},
-                                 found);
+  if (Status s =
+          CountCollocates(*run.stats.index, *run.stats.keys, run.stats.range, run.docs, run.hits, options, {}, found);
       !s.ok()) {
     PrintError(s.message());
     return kExitData;

@@ -57,7 +57,8 @@ int RunText(const Context& ctx, std::int64_t doc) {
 }  // namespace
 
 Command RegisterContents(CLI::App& app, Context& ctx) {
-  auto* sub = app.add_subcommand("contents", "list the contents records (slot, level, docID, docNo, curFileName, name)");
+  auto* sub =
+      app.add_subcommand("contents", "list the contents records (slot, level, docID, docNo, curFileName, name)");
   auto* json = sub->add_flag("--json")->description("print one JSON object");
   return {sub, [&ctx, json] { return RunContents(ctx, json->count() > 0); }};
 }

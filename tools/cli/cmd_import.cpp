@@ -35,9 +35,9 @@ void PrintSummary(const import::ImportSummary& summary, const std::string& out) 
     const std::size_t standIns = summary.missingCharacters - summary.missingAsUnicode;
     std::cout << summary.missingCharacters << " codes for characters that Unicode lacks ("
               << summary.missingCharacterCodes.size() << " distinct): " << summary.missingAsUnicode
-              << " written as the code table's Unicode character, " << standIns
-              << " as a missing character (" << summary.missingAsImage << " shown by the table's image, "
-              << standIns - summary.missingAsImage << " as 〓):";
+              << " written as the code table's Unicode character, " << standIns << " as a missing character ("
+              << summary.missingAsImage << " shown by the table's image, " << standIns - summary.missingAsImage
+              << " as 〓):";
     std::size_t shown = 0;
     for (const std::string& code : summary.missingCharacterCodes) {
       if (shown++ == kCodesShown) {
@@ -102,16 +102,18 @@ Command RegisterImport(CLI::App& app, Context& ctx) {
   auto kanripoOptions = std::make_shared<import::KanripoOptions>();
   auto kanripoBuild = std::make_shared<BuildAfter>();
   auto* kanripo = sub->add_subcommand("kanripo", "import cloned Kanseki Repository texts (KR1a0002_001.txt, ...)");
-  kanripo->add_option("DIR", kanripoOptions->sources,
-                      "a cloned text repository, a folder of its juan files, or a folder of clones")
+  kanripo
+      ->add_option("DIR", kanripoOptions->sources,
+                   "a cloned text repository, a folder of its juan files, or a folder of clones")
       ->required();
   kanripo->add_option("--out", kanripoOptions->outDir, "corpus tree to write")->required();
   kanripo->add_option("--catalog", kanripoOptions->catalogDir, "a clone of KR-Catalog, for section and class names");
   kanripo->add_option("--gaiji", kanripoOptions->gaijiDir,
                       "a clone of KR-Gaiji: codes such as &KR0001; become the table's character or image");
-  kanripo->add_option("--page-chars", kanripoOptions->pageChars,
-                      "cut a stretch of more than N characters without a page break at the next line end "
-                      "(default 2000)")
+  kanripo
+      ->add_option("--page-chars", kanripoOptions->pageChars,
+                   "cut a stretch of more than N characters without a page break at the next line end "
+                   "(default 2000)")
       ->check(CLI::Range(std::size_t{1}, import::kMaxPageCharacters));
   kanripo->add_flag("--keep-going", kanripoOptions->keepGoing,
                     "leave out sources and files that cannot be imported, list them, and import the rest");

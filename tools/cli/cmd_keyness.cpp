@@ -47,8 +47,8 @@ int RunKeyness(const Context& ctx, const KeynessOptions& opt) {
   for (const KeynessRow& r : found.rows)
     table.rows.push_back(
         {studied.keys->Utf8Of(r.keys), std::to_string(r.freq), std::to_string(r.reference), Score(r.ll)});
-  table.summary = "\"total\":" + std::to_string(found.total) +
-                  ",\"referenceTotal\":" + std::to_string(found.referenceTotal);
+  table.summary =
+      "\"total\":" + std::to_string(found.total) + ",\"referenceTotal\":" + std::to_string(found.referenceTotal);
   table.note = "対象 " + std::to_string(found.total) + " 個、参照 " + std::to_string(found.referenceTotal) + " 個";
   return PrintStatsTable(table, opt.json, opt.tsv);
 }
@@ -63,9 +63,9 @@ Command RegisterKeyness(CLI::App& app, Context& ctx) {
   sub->add_option("--top", opt->top, "print only the first K rows")->check(CLI::NonNegativeNumber);
   AddRangeOptions(sub, opt->range);
   opt->range.rangeOption->required();
-  opt->againstOption = sub->add_option(
-      "--against", opt->against, "the reference: the contents record in this slot (default: the whole work); "
-                                 "the studied range's pages are left out of it");
+  opt->againstOption = sub->add_option("--against", opt->against,
+                                       "the reference: the contents record in this slot (default: the whole work); "
+                                       "the studied range's pages are left out of it");
   AddFormatOptions(sub, opt->json, opt->tsv);
   return {sub, [&ctx, opt] { return RunKeyness(ctx, *opt); }};
 }

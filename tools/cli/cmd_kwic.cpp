@@ -42,7 +42,7 @@ int RunKwic(const Context& ctx, const KwicOptions& opt) {
   if (int status = RunQuery(ctx, opt.query, run); status != kExitOk) return status;
   ConcordanceOptions options;
   options.width = static_cast<std::uint32_t>(opt.width);
-  options.sort = opt.sort == "left" ? ConcordanceSort::kLeft
+  options.sort = opt.sort == "left"       ? ConcordanceSort::kLeft
                  : opt.sort == "position" ? ConcordanceSort::kPosition
                                           : ConcordanceSort::kRight;
   const std::vector<std::uint32_t> docs = SortedDocs(run.rows);

@@ -166,8 +166,8 @@ void PrintForms(const SearchRun& run, Format format, ChunkWriter& out) {
     const std::string keyword = Utf16ToUtf8(run.query.keywords[f.keyword].text);
     const std::string form = Utf16ToUtf8(f.form);
     if (format == Format::kJson) {
-      out.Text(std::string(first ? "" : ",") + "{\"keyword\":" + JsonString(keyword) + ",\"form\":" +
-               JsonString(form) + ",\"hits\":" + std::to_string(f.hits) + ",\"pages\":" + std::to_string(f.pages) +
+      out.Text(std::string(first ? "" : ",") + "{\"keyword\":" + JsonString(keyword) + ",\"form\":" + JsonString(form) +
+               ",\"hits\":" + std::to_string(f.hits) + ",\"pages\":" + std::to_string(f.pages) +
                ",\"typed\":" + (f.typed ? "true" : "false") + "}");
     } else {
       out.Text(keyword + "\t" + form + "\t" + std::to_string(f.hits) + "\t" + std::to_string(f.pages) + "\n");

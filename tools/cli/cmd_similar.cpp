@@ -71,11 +71,16 @@ std::string PassageText(const SimilarPassage& p) {
 std::string EditText(const SimilarStep& s) {
   std::string out = std::to_string(s.passageIndex + 1) + " ";
   switch (s.op) {
-    case AlignOp::kSame: return {};
-    case AlignOp::kVariant: return out + Utf8Of(s.passageChar) + "≈" + Utf8Of(s.text.codePoint);
-    case AlignOp::kSubstituted: return out + Utf8Of(s.passageChar) + "→" + Utf8Of(s.text.codePoint);
-    case AlignOp::kAdded: return out + "+" + Utf8Of(s.text.codePoint);
-    case AlignOp::kDropped: return out + "−" + Utf8Of(s.passageChar);
+    case AlignOp::kSame:
+      return {};
+    case AlignOp::kVariant:
+      return out + Utf8Of(s.passageChar) + "≈" + Utf8Of(s.text.codePoint);
+    case AlignOp::kSubstituted:
+      return out + Utf8Of(s.passageChar) + "→" + Utf8Of(s.text.codePoint);
+    case AlignOp::kAdded:
+      return out + "+" + Utf8Of(s.text.codePoint);
+    case AlignOp::kDropped:
+      return out + "−" + Utf8Of(s.passageChar);
   }
   return {};
 }
@@ -124,8 +129,8 @@ std::unordered_map<std::uint32_t, ResultRowRef> LabelsOf(const SimilarResult& re
     docs.push_back(p.doc);
     hits.push_back(1);
   }
-  const ResultRowRefs rows = range ? BuildResultRowRefs(*range, docs, hits)
-                                      : BuildResultRowRefsWhole(*contents.m_pRootNode, docs, hits);
+  const ResultRowRefs rows =
+      range ? BuildResultRowRefs(*range, docs, hits) : BuildResultRowRefsWhole(*contents.m_pRootNode, docs, hits);
   std::unordered_map<std::uint32_t, ResultRowRef> labels;
   for (const ResultRowRef& row : rows.rows) labels.emplace(row.doc, row);
   return labels;
@@ -221,7 +226,9 @@ int RunSimilar(const Context& ctx, const SimilarCliOptions& opt) {
   // Long passages take seconds: show how far the search is on a terminal.
   const bool showProgress = isatty(STDERR_FILENO) && passage.size() >= 200;
   if (showProgress)
-    options.progress = [](double done) { std::fprintf(stderr, "\r類似箇所を検索中 %3d%%", static_cast<int>(done * 100)); };
+    options.progress = [](double done) {
+      std::fprintf(stderr, "\r類似箇所を検索中 %3d%%", static_cast<int>(done * 100));
+    };
   SimilarResult result;
   const Status status = FindSimilarPassages(index, passage, options, result);
   if (showProgress) std::fprintf(stderr, "\r%20s\r", "");

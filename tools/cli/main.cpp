@@ -29,11 +29,21 @@ std::string JsonString(std::string_view utf8) {
   std::string out = "\"";
   for (unsigned char c : utf8) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -60,16 +70,13 @@ int main(int argc, char** argv) {
   app.add_option("--data", ctx.dataDir,
                  "data set folder (default: the executable's folder when it holds one, else "
                  "~/.local/share/nadr/data)");
-  app.add_option("--xor", ctx.xorOverride, "scramble constant (default: detected)")
-      ->check(CLI::Range(0, 255));
+  app.add_option("--xor", ctx.xorOverride, "scramble constant (default: detected)")->check(CLI::Range(0, 255));
 
-  std::vector<Command> commands{RegisterContents(app, ctx), RegisterText(app, ctx),
-                                RegisterBuild(app, ctx),    RegisterCheck(app, ctx),
-                                RegisterSearch(app, ctx),   RegisterPage(app, ctx),   RegisterKwic(app, ctx),
-                                RegisterImport(app, ctx),   RegisterChar(app, ctx),   RegisterChars(app, ctx),
-                                RegisterSimilar(app, ctx),
-                                RegisterCollocates(app, ctx), RegisterClusters(app, ctx), RegisterFreq(app, ctx),
-                                RegisterKeyness(app, ctx),    RegisterPlot(app, ctx)};
+  std::vector<Command> commands{
+      RegisterContents(app, ctx), RegisterText(app, ctx),  RegisterBuild(app, ctx),   RegisterCheck(app, ctx),
+      RegisterSearch(app, ctx),   RegisterPage(app, ctx),  RegisterKwic(app, ctx),    RegisterImport(app, ctx),
+      RegisterChar(app, ctx),     RegisterChars(app, ctx), RegisterSimilar(app, ctx), RegisterCollocates(app, ctx),
+      RegisterClusters(app, ctx), RegisterFreq(app, ctx),  RegisterKeyness(app, ctx), RegisterPlot(app, ctx)};
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

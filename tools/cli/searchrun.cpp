@@ -53,8 +53,7 @@ int RunQuery(const Context& ctx, const QueryOptions& opt, SearchRun& run) {
                  std::to_string(run.contents.m_nNodeCount() - 1) + "; see nadr-cli contents)");
       return kExitUsage;
     }
-    rangeNode =
-        FindNode(run.contents.m_pRootNode.get(), run.contents.m_NodeItem[static_cast<std::size_t>(opt.range)]);
+    rangeNode = FindNode(run.contents.m_pRootNode.get(), run.contents.m_NodeItem[static_cast<std::size_t>(opt.range)]);
   }
 
   if (!OpenIndex(ctx, IndexTypeOf(*ScopeFromName(opt.scope)), *run.index)) return kExitData;

@@ -54,7 +54,8 @@ void Say(const QString& strLine)
 
 QString Grab(const QString& strName)
 {
-    const QString strPath = g_strOut + QStringLiteral("/%1-%2.png").arg(++g_nShot, 2, 10, QLatin1Char('0')).arg(strName);
+    const QString strPath =
+        g_strOut + QStringLiteral("/%1-%2.png").arg(++g_nShot, 2, 10, QLatin1Char('0')).arg(strName);
     QGuiApplication::primaryScreen()->grabWindow(0).save(strPath);
     return strPath;
 }
@@ -71,10 +72,10 @@ void ShotOfModal(const QString& strName, const std::function<void()>& open)
 {
     QTimer::singleShot(2500, [strName] {
         QWidget* pModal = QApplication::activeModalWidget();
-        Say(QStringLiteral("   modal: ") + (pModal ? pModal->windowTitle() + QStringLiteral(" (") +
-                                                              QString::fromUtf8(pModal->metaObject()->className()) +
-                                                              QStringLiteral(")")
-                                                        : QStringLiteral("none")));
+        Say(QStringLiteral("   modal: ") +
+            (pModal ? pModal->windowTitle() + QStringLiteral(" (") +
+                          QString::fromUtf8(pModal->metaObject()->className()) + QStringLiteral(")")
+                    : QStringLiteral("none")));
         Say(QStringLiteral("   shot: ") + Grab(strName));
         if (pModal)
             pModal->close();
@@ -124,7 +125,7 @@ void ChooseTreeItem(CLeftForm& panel, QTreeWidgetItem* pItem)
     Wait(500);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -277,16 +278,16 @@ int main(int argc, char* argv[])
     frame.OnPrevPage();
     Wait(500);
     Say(QStringLiteral("   page step away and back to %1: F3 %2")
-            .arg(panel.CitationOfPageRead(), panel.CanNextHit() || panel.CanPrevHit() ? QStringLiteral("on")
-                                                                                     : QStringLiteral("off")));
+            .arg(panel.CitationOfPageRead(),
+                 panel.CanNextHit() || panel.CanPrevHit() ? QStringLiteral("on") : QStringLiteral("off")));
     panel.GoToCitation(QStringLiteral("《詩經》國風一，第3頁"));
     Wait(300);
     frame.m_pGoToField->setText(strResultPage);
     QTest::keyClick(frame.m_pGoToField, Qt::Key_Return);
     Wait(500);
     Say(QStringLiteral("   go to %1: F3 %2")
-            .arg(panel.CitationOfPageRead(), panel.CanNextHit() || panel.CanPrevHit() ? QStringLiteral("on")
-                                                                                     : QStringLiteral("off")));
+            .arg(panel.CitationOfPageRead(),
+                 panel.CanNextHit() || panel.CanPrevHit() ? QStringLiteral("on") : QStringLiteral("off")));
     Search(panel, QStringLiteral("鶴"));
     Say(QStringLiteral("   searched 鶴 on that page: F3 %1")
             .arg(panel.CanNextHit() || panel.CanPrevHit() ? QStringLiteral("on") : QStringLiteral("off")));
@@ -308,8 +309,7 @@ int main(int argc, char* argv[])
     for (const QString& strQuery : {QStringLiteral("春＊秋"), QStringLiteral("明？光"), QStringLiteral("?"),
                                     QStringLiteral("*"), QStringLiteral("???"), QStringLiteral("。，！")}) {
         QStringList vecMessages;
-        const auto previous = SetMessageHook(
-            [&](QWidget*, const QString& strText) { vecMessages << strText; });
+        const auto previous = SetMessageHook([&](QWidget*, const QString& strText) { vecMessages << strText; });
         Search(panel, strQuery);
         SetMessageHook(previous);
         Say(QStringLiteral("   %1 → %2 %3").arg(strQuery, Summary(panel), vecMessages.join(u'|')));
@@ -334,10 +334,10 @@ int main(int argc, char* argv[])
         QStringList vecItems;
         for (QAction* pItem : pSub->actions())
             if (!pItem->isSeparator())
-                vecItems << pItem->text() + (pItem->shortcut().isEmpty() ? QString()
-                                                                         : QStringLiteral(" [") +
-                                                                               pItem->shortcut().toString() +
-                                                                               QStringLiteral("]"));
+                vecItems << pItem->text() +
+                                (pItem->shortcut().isEmpty()
+                                     ? QString()
+                                     : QStringLiteral(" [") + pItem->shortcut().toString() + QStringLiteral("]"));
         Say(QStringLiteral("   %1: %2").arg(pTop->text(), vecItems.join(QStringLiteral(", "))));
     }
     frame.menuBar()->setActiveAction(frame.menuBar()->actions().value(2));

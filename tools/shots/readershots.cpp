@@ -65,7 +65,7 @@ void OpenRowOfParity(CLeftForm& panel, bool bOdd)
         }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {

@@ -52,7 +52,7 @@ void Count(CLeftForm& panel, CStatsTab& tab, CStatsJob::Kind kind)
         std::fprintf(stderr, "statsshots: the count did not end in two minutes\n");
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {
