@@ -14,6 +14,7 @@
 #include "panel/writtenformsbox.h"
 #include "platform/appmessage.h"
 #include "shell/book.h"
+#include "shotapp.h"
 #include "shell/mainfrm.h"
 #include "widgets/resource.h"
 #include "widgets/sortlistctrl.h"
@@ -54,16 +55,13 @@ void Say(const QString& strLine)
 
 QString Grab(const QString& strName)
 {
-    const QString strPath =
-        g_strOut + QStringLiteral("/%1-%2.png").arg(++g_nShot, 2, 10, QLatin1Char('0')).arg(strName);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(strPath);
-    return strPath;
+    return SaveScreen(g_strOut, QStringLiteral("%1-%2").arg(++g_nShot, 2, 10, QLatin1Char('0')).arg(strName), 0);
 }
 
 void Shot(const QString& strName)
 {
     Wait(2000);
-    Say(QStringLiteral("   shot: ") + Grab(strName));
+    Grab(strName);
 }
 
 // A modal window opened by `open` (a dialog, a message box) is grabbed and
@@ -76,7 +74,7 @@ void ShotOfModal(const QString& strName, const std::function<void()>& open)
             (pModal ? pModal->windowTitle() + QStringLiteral(" (") +
                           QString::fromUtf8(pModal->metaObject()->className()) + QStringLiteral(")")
                     : QStringLiteral("none")));
-        Say(QStringLiteral("   shot: ") + Grab(strName));
+        Grab(strName);
         if (pModal)
             pModal->close();
     });
@@ -129,29 +127,10 @@ void ChooseTreeItem(CLeftForm& panel, QTreeWidgetItem* pItem)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QStringList vecArgs;
-    for (int i = 0; i < argc; ++i)
-        vecArgs << QString::fromLocal8Bit(argv[i]);
-    const qsizetype nOut = vecArgs.indexOf(QStringLiteral("--out"));
-    if (nOut < 0 || nOut + 1 >= vecArgs.size()) {
-        std::fprintf(stderr, "usage: promiseshots --data DIR --out DIR\n");
+    const std::unique_ptr<CBookApp> pApp = StartShotApp(argc, argv, "promiseshots", g_strOut);
+    if (!pApp)
         return 2;
-    }
-    g_strOut = vecArgs[nOut + 1];
-    QDir().mkpath(g_strOut);
-    std::vector<char*> vecArgv;
-    for (int i = 0; i < argc; ++i)
-        if (i != nOut && i != nOut + 1)
-            vecArgv.push_back(argv[i]);
-    static char szEmbedding[] = "--embedding";
-    vecArgv.push_back(szEmbedding);
-    int nArgc = int(vecArgv.size());
-    vecArgv.push_back(nullptr);
-    CBookApp app(nArgc, vecArgv.data());
-    if (!app.InitInstance())
-        return 1;
-    CMainFrame& frame = *app.MainFrame();
+    CMainFrame& frame = *pApp->MainFrame();
     CLeftForm& panel = *frame.m_pLeftForm;
     CBookView& view = *frame.m_pBookView;
     Wait(2000);

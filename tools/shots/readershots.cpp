@@ -12,6 +12,7 @@
 #include "panel/leftform.h"
 #include "panel/writtenformsbox.h"
 #include "shell/book.h"
+#include "shotapp.h"
 #include "shell/mainfrm.h"
 #include "widgets/sortlistctrl.h"
 
@@ -39,10 +40,7 @@ void Wait(int nMs)
 
 void Shot(const char* pszName)
 {
-    Wait(2500);
-    const QString strPath = g_strOut + QLatin1Char('/') + QString::fromUtf8(pszName) + QStringLiteral(".png");
-    QGuiApplication::primaryScreen()->grabWindow(0).save(strPath);
-    std::printf("%s\n", qPrintable(strPath));
+    SaveScreen(g_strOut, QString::fromUtf8(pszName));
 }
 
 void Search(CLeftForm& panel, const QString& strQuery)
@@ -69,30 +67,10 @@ void OpenRowOfParity(CLeftForm& panel, bool bOdd)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QStringList vecArgs;
-    for (int i = 0; i < argc; ++i)
-        vecArgs << QString::fromLocal8Bit(argv[i]);
-    const qsizetype nOut = vecArgs.indexOf(QStringLiteral("--out"));
-    if (nOut < 0 || nOut + 1 >= vecArgs.size()) {
-        std::fprintf(stderr, "usage: readershots --data DIR --out DIR\n");
+    const std::unique_ptr<CBookApp> pApp = StartShotApp(argc, argv, "readershots", g_strOut);
+    if (!pApp)
         return 2;
-    }
-    g_strOut = vecArgs[nOut + 1];
-    QDir().mkpath(g_strOut);
-    // The application reads --data and --embedding; --out is ours.
-    std::vector<char*> vecArgv;
-    for (int i = 0; i < argc; ++i)
-        if (i != nOut && i != nOut + 1)
-            vecArgv.push_back(argv[i]);
-    static char szEmbedding[] = "--embedding";
-    vecArgv.push_back(szEmbedding);
-    int nArgc = int(vecArgv.size());
-    vecArgv.push_back(nullptr);
-    CBookApp app(nArgc, vecArgv.data());
-    if (!app.InitInstance())
-        return 1;
-    CMainFrame& frame = *app.MainFrame();
+    CMainFrame& frame = *pApp->MainFrame();
     CLeftForm& panel = *frame.m_pLeftForm;
     CBookView& view = *frame.m_pBookView;
     Wait(2000);

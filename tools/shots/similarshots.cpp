@@ -11,6 +11,7 @@
 #include "panel/leftform.h"
 #include "panel/similartab.h"
 #include "shell/book.h"
+#include "shotapp.h"
 #include "shell/mainfrm.h"
 
 #include <QDir>
@@ -30,10 +31,7 @@ QString g_strOut;
 
 void Shot(const char* pszName, int nWaitMs = 2500)
 {
-    QTest::qWait(nWaitMs);
-    const QString strPath = g_strOut + QLatin1Char('/') + QString::fromUtf8(pszName) + QStringLiteral(".png");
-    QGuiApplication::primaryScreen()->grabWindow(0).save(strPath);
-    std::printf("%s\n", qPrintable(strPath));
+    SaveScreen(g_strOut, QString::fromUtf8(pszName), nWaitMs);
 }
 
 // Selects the first stretch of the page's text that reads `strText` (it
@@ -66,29 +64,10 @@ QPoint SelectOnPage(CBookView& view, const QString& strText)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QStringList vecArgs;
-    for (int i = 0; i < argc; ++i)
-        vecArgs << QString::fromLocal8Bit(argv[i]);
-    const qsizetype nOut = vecArgs.indexOf(QStringLiteral("--out"));
-    if (nOut < 0 || nOut + 1 >= vecArgs.size()) {
-        std::fprintf(stderr, "usage: similarshots --data DIR --out DIR\n");
+    const std::unique_ptr<CBookApp> pApp = StartShotApp(argc, argv, "similarshots", g_strOut);
+    if (!pApp)
         return 2;
-    }
-    g_strOut = vecArgs[nOut + 1];
-    QDir().mkpath(g_strOut);
-    std::vector<char*> vecArgv;
-    for (int i = 0; i < argc; ++i)
-        if (i != nOut && i != nOut + 1)
-            vecArgv.push_back(argv[i]);
-    static char szEmbedding[] = "--embedding";
-    vecArgv.push_back(szEmbedding);
-    int nArgc = int(vecArgv.size());
-    vecArgv.push_back(nullptr);
-    CBookApp app(nArgc, vecArgv.data());
-    if (!app.InitInstance())
-        return 1;
-    CMainFrame& frame = *app.MainFrame();
+    CMainFrame& frame = *pApp->MainFrame();
     CLeftForm& panel = *frame.m_pLeftForm;
     CBookView& view = *frame.m_pBookView;
     QTest::qWait(2000);

@@ -9,6 +9,7 @@
 #include "panel/leftform.h"
 #include "panel/statstab.h"
 #include "shell/book.h"
+#include "shotapp.h"
 #include "shell/mainfrm.h"
 
 #include <QRadioButton>
@@ -56,29 +57,10 @@ void Count(CLeftForm& panel, CStatsTab& tab, CStatsJob::Kind kind)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    int nOut = -1;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--out")
-            nOut = i;
-    if (nOut < 0) {
-        std::fprintf(stderr, "usage: statsshots --data DIR --out DIR\n");
+    const std::unique_ptr<CBookApp> pApp = StartShotApp(argc, argv, "statsshots", g_strOut);
+    if (!pApp)
         return 2;
-    }
-    g_strOut = QString::fromLocal8Bit(argv[nOut + 1]);
-    QDir().mkpath(g_strOut);
-    std::vector<char*> vecArgv;
-    for (int i = 0; i < argc; ++i)
-        if (i != nOut && i != nOut + 1)
-            vecArgv.push_back(argv[i]);
-    static char szEmbedding[] = "--embedding";
-    vecArgv.push_back(szEmbedding);
-    int nArgc = int(vecArgv.size());
-    vecArgv.push_back(nullptr);
-    CBookApp app(nArgc, vecArgv.data());
-    if (!app.InitInstance())
-        return 1;
-    CMainFrame& frame = *app.MainFrame();
+    CMainFrame& frame = *pApp->MainFrame();
     CLeftForm& panel = *frame.m_pLeftForm;
     CStatsTab* pTab = panel.findChild<CStatsTab*>();
     if (!pTab) {
