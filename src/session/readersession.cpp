@@ -328,20 +328,15 @@ CReaderSession::SearchOutcome CReaderSession::SetFormTicked(std::size_t nKeyword
         return outcome;
     m_similarPlace.reset();
 
-    nadr::SearchResult kept = m_formFilter.Apply(m_found, m_excludedForms);
-    nadr::ResultRowSet rows = CSearchQuery::Rows(m_Contents, m_nSearchRange, kept);
-    // The rows keep the order the reader chose.
-    if (m_order.m_nColumn >= 0)
-        CResultOrder::Sort(rows.rows, m_order.m_nColumn, m_order.m_bDescending);
-    m_vecResults = std::move(rows.rows);
-    m_pager.Reset(m_vecResults.size());
+    nadr::SearchResult kept;
+    const std::uint64_t nHits = ListKeptRows(m_nSearchRange, kept);
     m_arrDocs = std::move(kept.docs);
     m_arrHits = std::move(kept.hits);
     // The page on screen was marked with the forms as they were.
     m_hits.m_nCurHit = 0;
     LeaveResultPage();
     outcome.bRowsChanged = true;
-    outcome.strSummary = CSearchQuery::Summary(m_vecResults.size(), rows.total);
+    outcome.strSummary = CSearchQuery::Summary(m_vecResults.size(), nHits);
     if (m_browse.m_nCurItem != 0)
         outcome.page = PageRead(m_browse.m_nCurItem, m_browse.m_nCurPage);
     return outcome;
@@ -480,22 +475,30 @@ CReaderSession::PageView CReaderSession::GoToPath(const std::vector<std::u16stri
 
 // ---- the range ----
 
-CReaderSession::SearchOutcome CReaderSession::RowsInRange(int nSlot)
+std::uint64_t CReaderSession::ListKeptRows(int nSlot, nadr::SearchResult& kept)
 {
-    SearchOutcome outcome;
-    nadr::SearchResult kept = m_formFilter.Apply(m_found, m_excludedForms);
+    kept = m_formFilter.Apply(m_found, m_excludedForms);
     nadr::ResultRowSet rows = CSearchQuery::Rows(m_Contents, nSlot, kept);
+    // The rows keep the order the reader chose.
     if (m_order.m_nColumn >= 0)
         CResultOrder::Sort(rows.rows, m_order.m_nColumn, m_order.m_bDescending);
     m_vecResults = std::move(rows.rows);
     m_pager.Reset(m_vecResults.size());
+    return rows.total;
+}
+
+CReaderSession::SearchOutcome CReaderSession::RowsInRange(int nSlot)
+{
+    SearchOutcome outcome;
+    nadr::SearchResult kept;
+    const std::uint64_t nHits = ListKeptRows(nSlot, kept);
     m_vecRangeDocs.clear();
     m_vecRangeDocs.reserve(m_vecResults.size());
     for (const nadr::SearchNodeTag& row : m_vecResults)
         m_vecRangeDocs.push_back(row.doc);
     m_nSearchRange = nSlot;
     outcome.bRowsChanged = true;
-    outcome.strSummary = CSearchQuery::Summary(m_vecResults.size(), rows.total);
+    outcome.strSummary = CSearchQuery::Summary(m_vecResults.size(), nHits);
     return outcome;
 }
 

@@ -351,6 +351,10 @@ private:
     // The rows of the last search in range nSlot with the forms ticked, in
     // the order chosen.
     SearchOutcome RowsInRange(int nSlot);
+    // Lists the rows of the last search in range nSlot, without the forms
+    // left out, in the order chosen, from list page 1; `kept` receives the
+    // documents and hits that remain. Returns the hits of the rows.
+    std::uint64_t ListKeptRows(int nSlot, nadr::SearchResult& kept);
     // Whether the last search found something and its rows stand.
     bool HasStandingSearch() const { return !m_query.keywords.empty() && !m_found.docs.empty(); }
 
