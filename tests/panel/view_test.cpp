@@ -64,8 +64,8 @@ TEST(ResultView, OpeningRowsWritesTheTwoFilesInTurnAndShowsTheFirstAnchor)
         EXPECT_EQ(page, QByteArray(expected.data(), qsizetype(expected.size())));
     }
     // The web view gets there (it loads on its own).
-    QTRY_COMPARE_WITH_TIMEOUT(fx.View().url().toString(), FileUrl(panel.m_strResultPage2, QStringLiteral("0000")),
-                              20000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return fx.View().url().toString() == FileUrl(panel.m_strResultPage2, QStringLiteral("0000")); }, 20000));
     // The row's page is the page read now (周易 卷一 page 1); the contents
     // tree and the range stay as they were.
     EXPECT_EQ(panel.m_session.Browse().m_nCurItem, kZhouyiVol1);
@@ -180,7 +180,7 @@ TEST(ResultView, ARightPressOverThePageShowsOnlyTheViewsMenu)
     CBookView& view = fx.View();
     fx.SelectItem(kZhouyiVol1);
     // The browser's render widget appears once the page loads.
-    QTRY_VERIFY_WITH_TIMEOUT(view.focusProxy() != nullptr, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.focusProxy() != nullptr; }, 20000));
     QWidget* pRender = view.focusProxy();
     QTest::mousePress(pRender, Qt::RightButton, {}, QPoint(50, 50));
     QMenu* pShown = view.ShownContextMenu();
@@ -195,7 +195,8 @@ TEST(ResultView, PrintSetupShowsPageSetupWhicheverPaneIsActive)
 {
     PanelFrame fx;
     fx.SelectItem(kZhouyiVol1);
-    QTRY_VERIFY_WITH_TIMEOUT(fx.View().url().toString() == FileUrl(fx.Panel().m_strBrowsePage), 20000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return fx.View().url().toString() == FileUrl(fx.Panel().m_strBrowsePage); }, 20000));
     // Without a printer the platform's page setup refuses to run: the
     // reader's own sets the page for PDF files.
     const char* pszPageSetup = QPrinterInfo::availablePrinters().isEmpty() ? "CPageSetupDlg" : "QPageSetupDialog";
@@ -225,7 +226,8 @@ TEST(ResultView, WithoutAPrinterThePageGoesToAPdfFile)
 {
     PanelFrame fx;
     fx.SelectItem(kZhouyiVol1);
-    QTRY_VERIFY_WITH_TIMEOUT(fx.View().url().toString() == FileUrl(fx.Panel().m_strBrowsePage), 20000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return fx.View().url().toString() == FileUrl(fx.Panel().m_strBrowsePage); }, 20000));
     QTemporaryDir folder;
     const QString strPdf = folder.filePath(QStringLiteral("page.pdf"));
     bool bDone = false, bOk = false;
@@ -234,7 +236,7 @@ TEST(ResultView, WithoutAPrinterThePageGoesToAPdfFile)
         bOk = bSuccess;
     });
     fx.View().PrintToPdf(strPdf);
-    QTRY_VERIFY_WITH_TIMEOUT(bDone, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bDone; }, 20000));
     EXPECT_TRUE(bOk);
     EXPECT_TRUE(ReadFile(strPdf).startsWith("%PDF"));
 }
