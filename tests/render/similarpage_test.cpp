@@ -209,7 +209,9 @@ TEST_F(SimilarPageTest, RangesThatDoNotFitThePageAreRefused) {
     SCOPED_TRACE(c.anchors);
     std::vector<char> out = {'x'};
     EXPECT_EQ(MakeMarkedPage(page, parity, c.ranges, out), c.anchors);
-    if (c.anchors < 0) EXPECT_EQ(out, std::vector<char>{'x'});
+    if (c.anchors < 0) {
+      EXPECT_EQ(out, std::vector<char>{'x'});
+    }
   }
 }
 
