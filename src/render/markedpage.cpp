@@ -7,18 +7,10 @@
 
 namespace nadr {
 
-int MakeMarkedPage(std::string_view page, int cellParity, std::span<const MarkedRange> ranges, std::vector<char>& out) {
-  std::vector<HTMLNode> sections;
-  std::vector<FilterItem> runs;
-  const int searched = SplitSearchedSection(page, cellParity, sections, runs);
-  std::uint32_t reached = 0;
-  for (const MarkedRange& r : ranges) {
-    if (r.last < r.first) return -1;
-    reached = std::max(reached, r.last + 1);
-  }
-  std::vector<IndexedChar> chars;
-  ExtractIndexedRuns(runs, chars, reached);
-  if (chars.size() < reached) return -1;
+int MarkSplitPage(std::vector<HTMLNode>& sections, int searched, const std::vector<FilterItem>& runs,
+                  const std::vector<IndexedChar>& chars, std::span<const MarkedRange> ranges, std::vector<char>& out) {
+  for (const MarkedRange& r : ranges)
+    if (r.last < r.first || r.last >= chars.size()) return -1;
 
   const PositionLayout layout(runs, chars);
   std::vector<MarkPiece> pieces;
@@ -44,6 +36,18 @@ int MakeMarkedPage(std::string_view page, int cellParity, std::span<const Marked
                     writer.WriteRun(index, run.text, text);
                   });
   return ranges.empty() ? 0 : 1;
+}
+
+int MakeMarkedPage(std::string_view page, int cellParity, std::span<const MarkedRange> ranges, std::vector<char>& out) {
+  std::vector<HTMLNode> sections;
+  std::vector<FilterItem> runs;
+  const int searched = SplitSearchedSection(page, cellParity, sections, runs);
+  // The characters are read only as far as the ranges reach.
+  std::uint32_t reached = 0;
+  for (const MarkedRange& r : ranges) reached = std::max(reached, r.last + 1);
+  std::vector<IndexedChar> chars;
+  ExtractIndexedRuns(runs, chars, reached);
+  return MarkSplitPage(sections, searched, runs, chars, ranges, out);
 }
 
 }  // namespace nadr

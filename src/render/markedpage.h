@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "page/htmlnode.h"
+#include "page/indexedtext.h"
 #include "render/markwriter.h"
 
 namespace nadr {
@@ -31,5 +33,11 @@ struct MarkedRange {
 // ranges. Returns -1 and leaves `out` untouched when a range runs past the
 // page's indexed characters or ends before it begins.
 int MakeMarkedPage(std::string_view page, int cellParity, std::span<const MarkedRange> ranges, std::vector<char>& out);
+
+// The same for a page already split by SplitSearchedSection (`searched` is
+// what it returned) whose indexed characters `chars` reach at least as far
+// as the ranges, for a caller that read them to make the ranges.
+int MarkSplitPage(std::vector<HTMLNode>& sections, int searched, const std::vector<FilterItem>& runs,
+                  const std::vector<IndexedChar>& chars, std::span<const MarkedRange> ranges, std::vector<char>& out);
 
 }  // namespace nadr

@@ -79,10 +79,11 @@ int OpenSimilarPage(const CIndex& index, const SimilarPassage& place, std::uint3
   std::vector<HTMLNode> sections;
   std::vector<FilterItem> runs;
   std::vector<IndexedChar> chars;
-  SplitSearchedSection(page, cellParity, sections, runs);
+  const int searched = SplitSearchedSection(page, cellParity, sections, runs);
   ExtractIndexedRuns(runs, chars);
   const std::vector<MarkedRange> ranges = SimilarMarks(place, doc, chars);
-  return MakeMarkedPage(page, cellParity, ranges, out);
+  // The page is split once: for its characters and for its marks.
+  return MarkSplitPage(sections, searched, runs, chars, ranges, out);
 }
 
 }  // namespace nadr
