@@ -2,6 +2,8 @@
 
 #include "data/search.h"
 #include "text/charclass.h"
+#include "text/codeconverter.h"
+#include "unihan/codepointnotation.h"
 
 #include <algorithm>
 
@@ -9,7 +11,8 @@
 
 std::u16string CSearchQuery::Normalize(std::u16string_view typed)
 {
-    std::u16string query(typed);
+    // A character that cannot be typed may be given by its code point.
+    std::u16string query = nadr::Utf8ToUtf16(nadr::ExpandCodePointNotation(nadr::Utf16ToUtf8(typed)));
     for (char16_t& unit : query)
         if (unit == u'\u3000')
             unit = u' ';

@@ -50,7 +50,7 @@ public:
     // The typed text with every U+3000 turned into U+0020, so that
     // full-width and ordinary spaces separate keywords alike, and the
     // full-width "＊" into "*", a gap as "*" is ("？" is one character
-    // already).
+    // already); "U+9F09", "&#x9F09;" and "&#40713;" are read as 鼉.
     static std::u16string Normalize(std::u16string_view typed);
 
     // The refusals before the query is read, in the command's order: the

@@ -313,6 +313,7 @@ TEST(SearchQuery, RefusalsComeInTheCommandsOrder)
 TEST(SearchQuery, FullWidthSpacesBecomeOrdinaryOnesAndTheSummaryReadsAsShown)
 {
     EXPECT_EQ(CSearchQuery::Normalize(u"明月\u3000春風\u3000\u3000白日"), u"明月 春風  白日");
+    EXPECT_EQ(CSearchQuery::Normalize(u"U+9F09\u3000&#x9F09;魚 &#40713; U+20000"), u"鼉 鼉魚 鼉 \U00020000");
     EXPECT_EQ(CSearchQuery::Summary(250, 1234), "全部で 250 頁で、1234 箇所でした。");
     EXPECT_EQ(CSearchQuery::Summary(0, 0), "全部で 0 頁で、0 箇所でした。");
     const std::string strRefused(CSearchQuery::kRefusedMessage);

@@ -11,8 +11,7 @@
 
 #include "cli.h"
 #include "text/codeconverter.h"
-#include "data/search.h"
-#include "query/query.h"
+#include "data/charcount.h"
 #include "unihan/codepointnotation.h"
 #include "unihan/unihan.h"
 
@@ -57,12 +56,7 @@ class OccurrenceCounter {
   }
   std::optional<std::uint64_t> Count(char32_t c) const {
     if (!m_open) return std::nullopt;
-    if (SlotOfCodePoint(c) < 0) return 0;
-    std::u16string keyword;
-    AppendUtf16(c, keyword);
-    Query query = ParseQuery(keyword, MatchMode::kAll);
-    if (query.check != QueryCheck::kOk) return 0;
-    return Search(m_index, query, false).TotalHits();
+    return CountCharacter(m_index, c);
   }
 
  private:
