@@ -128,6 +128,12 @@ void CBookView::SetVerticalMode(bool bVertical)
             pAction->setChecked(bVertical);
 }
 
+void CBookView::ReloadReadingStyle()
+{
+    m_style.Load();
+    SetVerticalMode(m_style.IsVertical());
+}
+
 QList<QAction*> CBookView::ReadingActions()
 {
     if (!m_vecReadingActions.isEmpty())

@@ -72,6 +72,8 @@ public:
     void StepZoom(int nDirection);
     void SetVerticalMode(bool bVertical);
     const CReadingStyle& ReadingStyle() const { return m_style; }
+    // The settings dialog changed the profile: the page is dressed anew.
+    void ReloadReadingStyle();
     // The view's commands for the 表示 menu: 縦書き (checkable), 拡大,
     // 縮小, 標準の大きさ. Their keys (Ctrl++, Ctrl+-, Ctrl+0) are in each
     // action's property "keys" (a QList<QKeySequence>) for the window to

@@ -1,8 +1,55 @@
 #include "panel/htmlctrl.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QFont>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 
-CHtmlCtrl::CHtmlCtrl(QWidget* pParent) : QLineEdit(pParent) { }
+namespace {
+
+// The finder's button: 部 drawn in the field's fonts.
+QIcon FinderIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font;
+    font.setFamilies(CHtmlCtrl::FontFamilies());
+    font.setPixelSize(26);
+    painter.setFont(font);
+    painter.setPen(QColor(0x55, 0x44, 0x22));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("部"));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+CHtmlCtrl::CHtmlCtrl(QWidget* pParent) : QLineEdit(pParent)
+{
+    m_pFinderAction = new QAction(FinderIcon(), QStringLiteral("部首から字を探す(&K)..."), this);
+    m_pFinderAction->setObjectName(QStringLiteral("CharFinder"));
+    m_pFinderAction->setToolTip(QStringLiteral("部首から字を探す"));
+    addAction(m_pFinderAction, QLineEdit::TrailingPosition);
+    connect(m_pFinderAction, &QAction::triggered, this, &CHtmlCtrl::charFinderRequested);
+}
+
+void CHtmlCtrl::InsertAtCursor(const QString& strText)
+{
+    insert(strText);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CHtmlCtrl::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    QMenu* pMenu = createStandardContextMenu();
+    pMenu->setAttribute(Qt::WA_DeleteOnClose);
+    pMenu->addSeparator();
+    pMenu->addAction(m_pFinderAction);
+    pMenu->popup(pEvent->globalPos());
+}
 
 bool CHtmlCtrl::CreateInPlaceOf(int nId, QWidget* pParent)
 {

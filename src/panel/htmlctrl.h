@@ -1,9 +1,13 @@
 #pragma once
 // The keyword field of the search panel: a one-line text field in a CJK
 // font with fallbacks for rare characters, 14 px, 27 px high, black on
-// white, so that any character of the corpus can be typed and read.
+// white, so that any character of the corpus can be typed and read; a
+// character that cannot be typed is found with the character finder, which
+// the button at the field's end opens.
 
 #include <QLineEdit>
+
+class QAction;
 
 class CHtmlCtrl : public QLineEdit {
     Q_OBJECT
@@ -31,6 +35,20 @@ public:
     // The font families, first choice first.
     static QStringList FontFamilies();
 
+    // The character finder's button at the field's right end and its item
+    // in the field's right-click menu; both emit charFinderRequested.
+    QAction* CharFinderAction() const { return m_pFinderAction; }
+    // Puts strText at the cursor, in place of a selection, and gives the
+    // field the focus.
+    void InsertAtCursor(const QString& strText);
+
+signals:
+    void charFinderRequested();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
+
 private:
     bool m_bPageLoaded = false;
+    QAction* m_pFinderAction = nullptr;
 };

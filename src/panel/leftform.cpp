@@ -6,6 +6,7 @@
 #include "panel/statstab.h"
 #include "panel/exportmenu.h"
 #include "panel/htmlctrl.h"
+#include "panel/readersettings.h"
 #include "panel/searchhistorymenu.h"
 #include "panel/treehitcounts.h"
 #include "panel/writtenformsbox.h"
@@ -94,7 +95,10 @@ CLeftForm::CLeftForm(const QString& strDataFolder, QWidget* pParent) : QWidget(p
         m_strResultPage2 = strFolder + QStringLiteral("/windows2.html");
     }
 
-    if (!m_session.Open(QFile::encodeName(m_strDataFolder).toStdString(), CReaderSession::kWholeText))
+    // The scope, variant setting and and/or the reader chose to start with.
+    const CReaderSettings settings = CReaderSettings::Load();
+    m_session.SetStartOptions(settings.nStartMatchMode, settings.bStartVariants);
+    if (!m_session.Open(QFile::encodeName(m_strDataFolder).toStdString(), settings.nStartScope))
         ReportIndexFailure();
     else if (!m_session.Index().VariantStatus().ok())
         NADR_TRACE("searching without variant characters: %s", m_session.Index().VariantStatus().message().c_str());
@@ -832,6 +836,8 @@ void CLeftForm::CreateSearchTools()
 
     m_lstResults->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_lstResults, &QWidget::customContextMenuRequested, this, &CLeftForm::ShowResultListMenu);
+
+    connect(m_wndKeyword, &CHtmlCtrl::charFinderRequested, this, &CLeftForm::OpenCharFinder);
 }
 
 void CLeftForm::AfterSearch(CSearchQuery::Check check, bool bRemember)

@@ -24,6 +24,7 @@
 #include <vector>
 
 class CBookView;
+class CCharFinderDlg;
 class CConcordanceTab;
 class CSearchHistoryMenu;
 class CSimilarTab;
@@ -156,6 +157,12 @@ public:
     // A scope radio (IDC_WHOLE_TEXT, IDC_MAIN_TEXT, IDC_ANNOTATIONS)
     // clicked: reopens the index.
     void OnScopeChanged(int nButtonId);
+    // The character finder: on the radical typed before the keyword field's
+    // cursor (黽 opens radical 205), else where it was left (radical 1 the
+    // first time); a character chosen in it goes into the field at the
+    // cursor (leftformchars.cpp).
+    void OpenCharFinder();
+    CCharFinderDlg* CharFinder() const { return m_pCharFinder; }
     // Starts with `strQuery` in the keyword field on the search tab,
     // searches with the options as they are and opens the first row.
     void SearchAtStart(const QString& strQuery);
@@ -296,4 +303,5 @@ private:
     QFutureWatcher<CWrittenFormsJob::Result> m_formsWatcher;
     bool m_bCountingForms = false;
     bool m_bFormsStale = false;
+    CCharFinderDlg* m_pCharFinder = nullptr;
 };

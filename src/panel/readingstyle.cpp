@@ -1,7 +1,9 @@
 #include "panel/readingstyle.h"
 
+#include "panel/readersettings.h"
 #include "platform/platform.h"
 
+#include <QRegularExpression>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -24,7 +26,19 @@ void CReadingStyle::Load()
     bool bOk = false;
     const double dZoom = platform::GetProfileString(kSection, QStringLiteral("Zoom")).toDouble(&bOk);
     m_dZoom = bOk && std::isfinite(dZoom) ? std::clamp(dZoom, kMinZoom, kMaxZoom) : 1.0;
-    m_bVertical = platform::GetProfileString(kSection, QStringLiteral("Vertical")) == QStringLiteral("1");
+    const CReaderSettings settings = CReaderSettings::Load();
+    m_bVertical = settings.bVertical;
+    SetFont(settings.strFontFamily, settings.nFontPixels);
+}
+
+void CReadingStyle::SetFont(const QString& strFamily, int nPixels)
+{
+    // The name goes into a style sheet between quotes: nothing that could
+    // close them or the rule.
+    m_strFontFamily = strFamily;
+    m_strFontFamily.remove(QRegularExpression(QStringLiteral("[\\\\'\"{};<>]")));
+    m_strFontFamily = m_strFontFamily.trimmed();
+    m_nFontPixels = std::clamp(nPixels, CReaderSettings::kMinFontPixels, CReaderSettings::kMaxFontPixels);
 }
 
 void CReadingStyle::Save() const
@@ -55,34 +69,40 @@ QString CReadingStyle::StyleSheet() const
 {
     // The pages fix their table at 635 x 477 and their cells at 80 and 450
     // pixels; the text may be in either cell. The script names the cells,
-    // the sheet sizes them by role.
-    QString css = QStringLiteral(
-        "html, body { background: #FBF8F0; color: #1A1A1A; }"
-        "body { margin: 1em 1.5em; }"
-        "body, td, p, font { font-family: 'Noto Serif CJK TC', 'Noto Serif CJK JP', 'Noto Serif CJK SC',"
-        " 'HanaMinA', 'HanaMinB', 'BabelStone Han', 'Noto Sans CJK TC', serif; }"
-        "body, td { font-size: 18px; line-height: 1.9; }"
-        "table { width: auto !important; height: auto !important; max-width: 48em; margin: 0 auto;"
-        " border-collapse: separate; }"
-        "td { height: auto !important; }"
-        "td.nadr-margin { width: 1% !important; min-width: 2em; white-space: nowrap; padding: 0.4em 0.6em !important;"
-        " font-size: 15px; color: #6A5A3A; }"
-        "td.nadr-text { width: auto !important; text-align: start !important; padding: 0.8em 1.4em !important; }"
-        // An imported note of two small columns: its lines stacked inside
-        // the main line (side by side, the first on the right, in vertical
-        // writing), the text flowing on after it. The source's markers stay
-        // in the page for copying and are not shown.
-        ".nadr-paren, .nadr-col { font-size: 0; }"
-        ".nadr-note2 { display: inline-flex; flex-direction: column; vertical-align: middle; line-height: 1.2;"
-        " margin: 0 0.15em; }"
-        ".nadr-note2 > .nadr-line { display: block; }"
-        // A character that Unicode lacks: its stand-in and code hidden, the
-        // table's image, the character, a glyph description or 〓 shown.
-        ".nadr-gaiji { font-size: 0; }"
-        ".nadr-gaiji::before { content: attr(data-shown); font-size: 18px; }"
-        "font[size] .nadr-gaiji::before { font-size: 13px; }"
-        ".nadr-gaiji[style]::before { content: ''; display: inline-block; width: 1em; height: 1em;"
-        " vertical-align: -0.12em; background: var(--g) center / contain no-repeat; }");
+    // the sheet sizes them by role. The margin and the notes keep their
+    // proportion to the text (15 and 13 to 18 pixels). One pass of arg():
+    // a family name is not searched for markers.
+    QString css =
+        QStringLiteral(
+            "html, body { background: #FBF8F0; color: #1A1A1A; }"
+            "body { margin: 1em 1.5em; }"
+            "body, td, p, font { font-family: %1'Noto Serif CJK TC', 'Noto Serif CJK JP', 'Noto Serif CJK SC',"
+            " 'HanaMinA', 'HanaMinB', 'BabelStone Han', 'Noto Sans CJK TC', serif; }"
+            "body, td { font-size: %2px; line-height: 1.9; }"
+            "table { width: auto !important; height: auto !important; max-width: 48em; margin: 0 auto;"
+            " border-collapse: separate; }"
+            "td { height: auto !important; }"
+            "td.nadr-margin { width: 1% !important; min-width: 2em; white-space: nowrap; padding: 0.4em 0.6em !important;"
+            " font-size: %3px; color: #6A5A3A; }"
+            "td.nadr-text { width: auto !important; text-align: start !important; padding: 0.8em 1.4em !important; }"
+            // An imported note of two small columns: its lines stacked inside
+            // the main line (side by side, the first on the right, in vertical
+            // writing), the text flowing on after it. The source's markers stay
+            // in the page for copying and are not shown.
+            ".nadr-paren, .nadr-col { font-size: 0; }"
+            ".nadr-note2 { display: inline-flex; flex-direction: column; vertical-align: middle; line-height: 1.2;"
+            " margin: 0 0.15em; }"
+            ".nadr-note2 > .nadr-line { display: block; }"
+            // A character that Unicode lacks: its stand-in and code hidden, the
+            // table's image, the character, a glyph description or 〓 shown.
+            ".nadr-gaiji { font-size: 0; }"
+            ".nadr-gaiji::before { content: attr(data-shown); font-size: %2px; }"
+            "font[size] .nadr-gaiji::before { font-size: %4px; }"
+            ".nadr-gaiji[style]::before { content: ''; display: inline-block; width: 1em; height: 1em;"
+            " vertical-align: -0.12em; background: var(--g) center / contain no-repeat; }")
+            .arg(m_strFontFamily.isEmpty() ? QString() : QStringLiteral("'") + m_strFontFamily + QStringLiteral("', "),
+                 QString::number(m_nFontPixels), QString::number(qRound(m_nFontPixels * 15 / 18.0)),
+                 QString::number(qRound(m_nFontPixels * 13 / 18.0)));
     if (m_bVertical)
         css += QStringLiteral(
             "html { writing-mode: vertical-rl; }"

@@ -4,8 +4,9 @@
 // that holds the text takes the room and the other stays a narrow margin,
 // whatever cell the page put the text in; a CJK serif face with faces for
 // characters outside the basic plane; a comfortable line height; and, when
-// chosen, vertical writing from right to left. The zoom factor and the
-// writing mode are kept in the profile (section "View").
+// chosen, vertical writing from right to left. The zoom factor, the writing
+// mode and the font the reader chose (its family before the usual chain,
+// its size) are kept in the profile (section "View", see readersettings.h).
 
 #include <QString>
 
@@ -16,13 +17,18 @@ public:
     static constexpr double kMinZoom = 0.5;
     static constexpr double kMaxZoom = 3.0;
 
-    // Reads the zoom and the writing mode from the profile.
+    // Reads the zoom, the writing mode and the font from the profile.
     void Load();
     void Save() const;
 
     double Zoom() const { return m_dZoom; }
     bool IsVertical() const { return m_bVertical; }
     void SetVertical(bool bVertical) { m_bVertical = bVertical; }
+    // The family put before the usual chain (empty: none) and the text
+    // size in pixels (the notes and the margin are scaled with it).
+    const QString& FontFamily() const { return m_strFontFamily; }
+    int FontPixels() const { return m_nFontPixels; }
+    void SetFont(const QString& strFamily, int nPixels);
     // The next zoom step up (nDirection > 0) or down, or the normal size
     // (0). Stays between kMinZoom and kMaxZoom.
     void StepZoom(int nDirection);
@@ -40,4 +46,6 @@ public:
 private:
     double m_dZoom = 1.0;
     bool m_bVertical = false;
+    QString m_strFontFamily;
+    int m_nFontPixels = 18;
 };

@@ -88,6 +88,13 @@ public:
     // ReadContents and scope changes. False leaves the index closed;
     // Index().LastError() says why.
     bool Open(const std::string& strFolder, int nScope = kWholeText);
+    // The mode (0 and, 1 or) and variant setting that the controls show
+    // until the first search, when the reader chose others to start with.
+    void SetStartOptions(int nMatchMode, bool bVariants)
+    {
+        m_nMatchMode = nMatchMode == 1 ? 1 : 0;
+        m_bVariants = bVariants;
+    }
     // Closes the index and opens the one of nScope in the same folder; the
     // rows, the hits and the browsing stay. Scope() is set even when the
     // index cannot be opened.

@@ -3,6 +3,7 @@
 #include "panel/bookmarkmenu.h"
 #include "panel/bookview.h"
 #include "panel/leftform.h"
+#include "panel/settingsdlg.h"
 #include "session/citation.h"
 #include "platform/appmessage.h"
 #include "platform/platform.h"
@@ -282,6 +283,8 @@ void CMainFrame::AddReaderCommands()
         pEdit->addSeparator();
         pEdit->addAction(pCopyCited);
         pEdit->addAction(pGoTo);
+        AddReaderAids(pEdit, makeAction("部首から字を探す(&K)...", "CharFinder", {QKeySequence(Qt::CTRL | Qt::Key_K)}),
+                      makeAction("設定(&O)...", "Settings", {}));
     }
 
     // Bookmarks, before the ヘルプ menu.
@@ -291,6 +294,20 @@ void CMainFrame::AddReaderCommands()
 
     connect(m_pLeftForm, &CLeftForm::commandStateChanged, this, &CMainFrame::UpdateReaderCommands);
     UpdateReaderCommands();
+}
+
+void CMainFrame::AddReaderAids(QMenu* pEdit, QAction* pFinder, QAction* pSettings)
+{
+    connect(pFinder, &QAction::triggered, m_pLeftForm, &CLeftForm::OpenCharFinder);
+    connect(pSettings, &QAction::triggered, this, [this] {
+        CSettingsDlg dlg(this);
+        if (m_pBookView)
+            connect(&dlg, &CSettingsDlg::settingsChanged, m_pBookView, &CBookView::ReloadReadingStyle);
+        dlg.exec();
+    });
+    pEdit->addSeparator();
+    pEdit->addAction(pFinder);
+    pEdit->addAction(pSettings);
 }
 
 void CMainFrame::AddKeys(QAction* pCommand, const QList<QKeySequence>& keys)

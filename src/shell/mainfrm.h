@@ -18,6 +18,7 @@
 class CBookDoc;
 class CBookmarkMenu;
 class QLineEdit;
+class QMenu;
 class QToolBar;
 class CBookView;
 class CLeftForm;
@@ -111,6 +112,8 @@ private:
     void AddViewCommands();
     // Back, forward, go to, copy with citation and bookmarks.
     void AddReaderCommands();
+    // The character finder and the settings dialog in the 編集 menu.
+    void AddReaderAids(QMenu* pEdit, QAction* pFinder, QAction* pSettings);
     void UpdateReaderCommands();
     // Binds keys to a menu command through a key action of the window.
     void AddKeys(QAction* pCommand, const QList<QKeySequence>& keys);

@@ -3,7 +3,6 @@
 // nadr-cli chars --radical R [--strokes S] [--json]: the characters filed
 // under a Kangxi radical, those found in the data set first.
 
-#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "text/codeconverter.h"
 #include "data/charcount.h"
 #include "unihan/codepointnotation.h"
+#include "unihan/radicallist.h"
 #include "unihan/unihan.h"
 
 namespace nadr::cli {
@@ -58,6 +58,8 @@ class OccurrenceCounter {
     if (!m_open) return std::nullopt;
     return CountCharacter(m_index, c);
   }
+  // The open index, or null.
+  const CIndex* Index() const { return m_open ? &m_index : nullptr; }
 
  private:
   CIndex m_index;
@@ -168,43 +170,24 @@ int RunChar(const Context& ctx, bool dataGiven, const std::vector<std::string>& 
   return kExitOk;
 }
 
-// "205", "黽", "⿌" or "U+9EFD" -> 205; 0 when none.
-int RadicalOf(const CharTable& table, const std::string& text) {
-  int number = 0;
-  if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return text.size() <= 3 && (number = std::stoi(text)) >= 1 && number <= 214 ? number : 0;
-  std::vector<char32_t> chars = CharactersOf({text});
-  return chars.size() == 1 ? table.RadicalOfCharacter(chars[0]) : 0;
-}
-
 int RunChars(const Context& ctx, bool dataGiven, const std::string& radicalText, int strokes, bool json) {
   const CharTable* table = LoadTable();
   if (!table) return kExitData;
-  int radical = RadicalOf(*table, radicalText);
+  int radical = RadicalOfText(*table, radicalText);
   if (radical == 0) {
     PrintError("chars: --radical " + radicalText +
                ": not a Kangxi radical (give its number 1 to 214 or its character, such as 205 or 黽)");
     return kExitUsage;
   }
-  std::vector<RadicalMember> members = table->RadicalMembers(radical, strokes);
   OccurrenceCounter counter(ctx, dataGiven);
-  struct Row {
-    RadicalMember member;
-    std::optional<std::uint64_t> count;
-  };
-  std::vector<Row> rows;
-  for (const RadicalMember& m : members) rows.push_back({m, counter.Count(m.codePoint)});
-  // The characters found in the data set first, most frequent first; the
-  // rest keep the order of strokes and code points.
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const Row& a, const Row& b) { return a.count.value_or(0) > b.count.value_or(0); });
+  const std::vector<RadicalCharCount> rows = ListRadicalCharacters(*table, radical, strokes, counter.Index());
 
   std::string radicalChar = Utf8Of(table->RadicalCharacter(radical));
   std::string out;
   if (json) {
     out = "{\"radical\":" + std::to_string(radical) + ",\"radicalChar\":" + JsonString(radicalChar) + ",\"chars\":[";
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      const Row& r = rows[i];
+      const RadicalCharCount& r = rows[i];
       if (i) out += ",";
       out += "{\"char\":" + JsonString(Utf8Of(r.member.codePoint)) + ",\"codepoint\":\"" +
              CodePointName(r.member.codePoint) + "\",\"residualStrokes\":" + std::to_string(r.member.residualStrokes);
@@ -216,7 +199,7 @@ int RunChars(const Context& ctx, bool dataGiven, const std::string& radicalText,
   } else {
     out =
         "radical " + std::to_string(radical) + " " + radicalChar + ": " + std::to_string(rows.size()) + " characters\n";
-    for (const Row& r : rows) {
+    for (const RadicalCharCount& r : rows) {
       out += Utf8Of(r.member.codePoint) + "\t" + CodePointName(r.member.codePoint) + "\t+" +
              std::to_string(r.member.residualStrokes) + "\t" + std::to_string(r.member.totalStrokes);
       if (r.count) out += "\t" + std::to_string(*r.count);
