@@ -30,7 +30,7 @@ QIcon FinderIcon()
 CHtmlCtrl::CHtmlCtrl(QWidget* pParent) : QLineEdit(pParent)
 {
     m_pFinderAction = new QAction(FinderIcon(), QStringLiteral("部首から字を探す(&K)..."), this);
-    m_pFinderAction->setObjectName(QStringLiteral("CharFinder"));
+    m_pFinderAction->setObjectName(QStringLiteral("KeywordCharFinder"));
     m_pFinderAction->setToolTip(QStringLiteral("部首から字を探す"));
     addAction(m_pFinderAction, QLineEdit::TrailingPosition);
     connect(m_pFinderAction, &QAction::triggered, this, &CHtmlCtrl::charFinderRequested);
