@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFont>
+#include <QIcon>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>

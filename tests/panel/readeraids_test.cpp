@@ -34,8 +34,9 @@ namespace {
 // Waits for the finder's listing to reach its list.
 bool WaitForListing(CCharFinderDlg& dlg)
 {
-    return QTest::qWaitFor([&] { return !dlg.IsBusy() && dlg.m_stcStatus->text() != CCharFinderDlg::kLoadingText; },
-                           30000);
+    return QTest::qWaitFor(
+        [&] { return !dlg.IsBusy() && dlg.m_stcStatus->text() != QString::fromUtf8(CCharFinderDlg::kLoadingText); },
+        30000);
 }
 
 // The list's first rows as "鶴250 鷺101 ...".
@@ -214,8 +215,8 @@ TEST(ReaderAids, CharactersOutsideTheBasicPlaneAreDrawnByTheWidgetsFonts)
     const QImage missing = Drawn(font, U'\U0010FFFD');
     for (char32_t c : {U'\U00020000', U'\U00029F92', U'\U0002A700'}) {
         SCOPED_TRACE(std::uint32_t(c));
-        EXPECT_NE(Drawn(font, c), missing);
-        EXPECT_NE(Drawn(QApplication::font(), c), missing) << "the application's font falls back too";
+        EXPECT_TRUE(Drawn(font, c) != missing);
+        EXPECT_TRUE(Drawn(QApplication::font(), c) != missing) << "the application's font falls back too";
     }
 }
 
