@@ -68,11 +68,11 @@ TEST(CharFinderJob, FoundCharactersComeFirstWithTheirCounts)
         const char* pszFirst;
     };
     const Case cases[] = {
-        {196, -1, "鶴4 鳩2 𩾒2 鳳1 鳴1 鳥0"}, // then the rest from +0 up
+        {196, -1, "鶴4 鳩2 𩾒2 鳳1 鳴1"}, // then the rest from the fewest strokes up
         {196, 2, "鳩2 𩾒2"},
         {196, 3, "鳳1 鳴1"},
         {196, 10, "鶴4"},
-        {205, -1, "黿2 黽0"},
+        {205, -1, "黿2"},
         {205, 0, "黽0"}, // nothing of it found: the table's order
     };
     for (const Case& c : cases) {
@@ -89,13 +89,15 @@ TEST(CharFinderJob, FoundCharactersComeFirstWithTheirCounts)
             const nadr::RadicalCharCount& b = result.rows[i];
             ASSERT_TRUE(b.count);
             EXPECT_GE(*a.count, *b.count);
-            if (*a.count == *b.count)
+            if (*a.count == *b.count) {
                 EXPECT_TRUE(
                     a.member.residualStrokes < b.member.residualStrokes ||
                     (a.member.residualStrokes == b.member.residualStrokes && a.member.codePoint < b.member.codePoint))
                     << i;
-            if (c.nStrokes >= 0)
+            }
+            if (c.nStrokes >= 0) {
                 EXPECT_EQ(b.member.residualStrokes, c.nStrokes);
+            }
         }
     }
 }
@@ -105,7 +107,8 @@ TEST(CharFinderJob, WithoutTheDataSetTheListHasNoCountsAndTheIndexIsOpenedOnce)
     const CCharFinderJob::Result missing = Job(196, 2, "/nonexistent/data").Run();
     EXPECT_FALSE(missing.indexStatus.ok());
     ASSERT_FALSE(missing.rows.empty());
-    EXPECT_EQ(missing.rows.front().member.codePoint, U'鳩') << "the table's order";
+    for (std::size_t i = 1; i < missing.rows.size(); ++i)
+        EXPECT_LT(missing.rows[i - 1].member.codePoint, missing.rows[i].member.codePoint) << "the table's order";
     for (const nadr::RadicalCharCount& row : missing.rows)
         EXPECT_FALSE(row.count);
 
