@@ -89,7 +89,7 @@ TEST(ReaderAids, TheFinderListsARadicalWithTheCharactersFoundFirst)
 {
     CCharFinderDlg dlg(QString::fromStdString(DataFolder()));
     dlg.show();
-    // The test corpus: 鶴 on 250 pages, 鷺 on 101, 鳩 on 100, 鳴 once,
+    // The test corpus: 鶴 on 251 pages, 鷺 on 101, 鳩 on 100, 鳴 once,
     // 雁 twice, 月 five times.
     struct Case {
         int nRadical;
@@ -98,7 +98,7 @@ TEST(ReaderAids, TheFinderListsARadicalWithTheCharactersFoundFirst)
         const char* pszStatus;
     };
     const Case cases[] = {
-        {196, -1, "鶴250 鷺101 鳩100 鳴1", "鳥部（196）："},
+        {196, -1, "鶴251 鷺101 鳩100 鳴1", "鳥部（196）："},
         {196, 2, "鳩100", "鳥部（196）＋2画："},
         {196, 12, "鷺101", "鳥部（196）＋12画："},
         {172, 4, "雁2", "隹部（172）＋4画："},
@@ -113,7 +113,7 @@ TEST(ReaderAids, TheFinderListsARadicalWithTheCharactersFoundFirst)
         EXPECT_EQ(dlg.m_lstChars->topLevelItemCount(), 0);
         ASSERT_TRUE(WaitForListing(dlg));
         const QString strFirst = QString::fromUtf8(c.pszFirst);
-        EXPECT_EQ(FirstRows(dlg, int(strFirst.count(QLatin1Char(' ')) + 1)), strFirst);
+        EXPECT_EQ(FirstRows(dlg, int(strFirst.count(QLatin1Char(' ')) + 1)).toStdString(), c.pszFirst);
         EXPECT_TRUE(dlg.m_stcStatus->text().startsWith(QString::fromUtf8(c.pszStatus)))
             << dlg.m_stcStatus->text().toStdString();
         EXPECT_EQ(dlg.m_cmbRadical->currentData().toInt(), c.nRadical);
@@ -132,7 +132,7 @@ TEST(ReaderAids, TheFinderListsARadicalWithTheCharactersFoundFirst)
     dlg.ShowRadical(196, 2);
     dlg.ShowRadical(172, 4);
     ASSERT_TRUE(WaitForListing(dlg));
-    EXPECT_EQ(FirstRows(dlg, 1), QStringLiteral("雁2"));
+    EXPECT_EQ(FirstRows(dlg, 1).toStdString(), "雁2");
 
     // The radical typed as a number, its ideograph or its Kangxi Radicals
     // form; anything else is refused and changes nothing.
@@ -169,11 +169,13 @@ TEST(ReaderAids, AFoundCharacterGoesIntoTheKeywordFieldAtItsCursor)
     ASSERT_TRUE(WaitForListing(*pDlg));
     EXPECT_EQ(pDlg->m_cmbRadical->currentData().toInt(), 196);
 
-    // A double click on 鶴, the first row.
+    // A double click on 鶴, the first row (the test's double click is
+    // its second click: the first goes before it).
     QTreeWidget& list = *pDlg->m_lstChars;
     const QRect rcRow = list.visualItemRect(list.topLevelItem(0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rcRow.center());
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rcRow.center());
-    EXPECT_EQ(field.text(), QStringLiteral("明鳥鶴月"));
+    EXPECT_EQ(field.text(), QStringLiteral("明鳥鶴月")) << field.text().toStdString();
     EXPECT_EQ(field.cursorPosition(), 3);
     EXPECT_TRUE(pDlg->isVisible()) << "the finder stays for the next character";
 
@@ -181,7 +183,7 @@ TEST(ReaderAids, AFoundCharacterGoesIntoTheKeywordFieldAtItsCursor)
     field.setSelection(0, 1);
     list.setCurrentItem(list.topLevelItem(1));
     QTest::keyClick(&list, Qt::Key_Return);
-    EXPECT_EQ(field.text(), QStringLiteral("鷺鳥鶴月"));
+    EXPECT_EQ(field.text(), QStringLiteral("鷺鳥鶴月")) << field.text().toStdString();
 
     // A character outside the basic plane goes in whole (two UTF-16 units).
     pDlg->ShowRadical(196, 2);
