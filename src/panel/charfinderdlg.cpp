@@ -45,7 +45,7 @@ CCharFinderDlg::CCharFinderDlg(const QString& strDataFolder, QWidget* pParent)
     setWindowTitle(QStringLiteral("部首から字を探す"));
     CreateControls();
     connect(&m_watcher, &QFutureWatcher<CCharFinderJob::Result>::finished, this, &CCharFinderDlg::OnListingDone);
-    resize(460, 560);
+    resize(420, 600);
 }
 
 CCharFinderDlg::~CCharFinderDlg()
@@ -103,7 +103,7 @@ void CCharFinderDlg::CreateControls()
     m_lstChars->setHeaderLabels(
         {QStringLiteral("字"), QStringLiteral("符号"), QStringLiteral("画数"), QStringLiteral("出現数")});
     m_lstChars->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_lstChars->header()->setStretchLastSection(false);
+    m_lstChars->header()->setStretchLastSection(true);
     m_lstChars->headerItem()->setTextAlignment(kCount, Qt::AlignRight | Qt::AlignVCenter);
 
     auto* pHint = new QLabel(QStringLiteral("ダブルクリックか Enter で検索語の欄に入れます。"), this);
@@ -176,6 +176,7 @@ void CCharFinderDlg::StartListing()
     m_vecRows.clear();
     m_lstChars->clear();
     m_stcStatus->setText(QString::fromUtf8(kLoadingText));
+    m_bBusy = true;
     if (m_watcher.isRunning()) {
         // The listing running is stopped; OnListingDone starts this one.
         m_pCancel->store(true);
@@ -201,6 +202,7 @@ void CCharFinderDlg::OnListingDone()
         StartListing();
         return;
     }
+    m_bBusy = false;
     ShowRows(result);
     emit listingShown();
 }

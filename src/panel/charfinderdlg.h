@@ -46,8 +46,9 @@ public:
     // ("黽") or its Kangxi Radicals form ("⿌"). False, with the field
     // marked, for anything else.
     bool ChooseRadicalText(const QString& strTyped);
-    // A listing is being made (the list shows kLoadingText).
-    bool IsBusy() const { return m_watcher.isRunning(); }
+    // A listing is being made (the list shows kLoadingText): from the
+    // choice until its rows reach the list.
+    bool IsBusy() const { return m_bBusy; }
     // The listing on show, in the list's order.
     const std::vector<nadr::RadicalCharCount>& Rows() const { return m_vecRows; }
 
@@ -82,6 +83,7 @@ private:
     QFutureWatcher<CCharFinderJob::Result> m_watcher;
     std::shared_ptr<std::atomic<bool>> m_pCancel;
     bool m_bListAgain = false;
+    bool m_bBusy = false;
     bool m_bSettingControls = false;
     std::vector<nadr::RadicalCharCount> m_vecRows;
 };

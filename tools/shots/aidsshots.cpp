@@ -118,6 +118,33 @@ int main(int argc, char* argv[])
     pSettings->m_spnFontSize->setValue(18);
     pSettings->m_chkVertical->setChecked(false);
     pSettings->close();
+
+    // A character outside the basic plane found, typed and searched: the
+    // field and the page draw it too. Radical 30 (口) is the longest list.
+    QElapsedTimer timer;
+    timer.start();
+    dlg.show();
+    dlg.ShowRadical(30);
+    if (!QTest::qWaitFor([&] { return !dlg.IsBusy(); }, 60000))
+        return 1;
+    std::printf("finder on radical 30 (the longest list), warm: listed in %lld ms (%zu characters)\n",
+                static_cast<long long>(timer.elapsed()), dlg.Rows().size());
+    dlg.ShowRadical(30, 10);
+    if (!QTest::qWaitFor([&] { return !dlg.IsBusy(); }, 60000))
+        return 1;
+    for (int i = 0; i < dlg.m_lstChars->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* pItem = dlg.m_lstChars->topLevelItem(i);
+        if (pItem->text(CCharFinderDlg::kChar).size() == 2) {
+            dlg.m_lstChars->setCurrentItem(pItem);
+            panel.m_wndKeyword->clear();
+            emit dlg.m_lstChars->itemActivated(pItem, 0);
+            break;
+        }
+    }
+    Shot("7-finder-30-10-extension-b");
+    dlg.hide();
+    panel.SearchAtStart(panel.m_wndKeyword->text());
+    Shot("8-extension-b-page");
     frame.close();
     return 0;
 }
