@@ -1,5 +1,6 @@
 #include "panel/bookview.h"
 
+#include "panel/charhoverpage.h"
 #include "panel/pagesetupdlg.h"
 
 #include "platform/appmessage.h"
@@ -17,6 +18,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -40,6 +42,16 @@ CBookView::CBookView(QWidget* pParent) : QWebEngineView(pParent)
     // A step from hit to hit changes only the fragment: no new document,
     // so the style script does not run again.
     connect(this, &QWebEngineView::urlChanged, this, [this] { ScrollToHit(); });
+    // The page that tells which character the pointer rests on.
+    auto* pPage = new CCharHoverPage(this);
+    setPage(pPage);
+    pPage->InstallHoverScript();
+    connect(pPage, &CCharHoverPage::characterHovered, this, [this](char32_t codePoint) {
+        m_hoveredChar = codePoint;
+        if (codePoint == 0)
+            QToolTip::hideText();
+        emit characterHovered(codePoint);
+    });
     m_style.Load();
     m_style.Apply(page());
     setZoomFactor(m_style.Zoom());
@@ -62,6 +74,13 @@ void CBookView::Navigate(const QString& strPath, const QString& strFragment)
     m_urlLocation = url;
     load(url);
     emit locationChanged();
+}
+
+void CBookView::ShowCharacterTip(char32_t codePoint, const QString& strTip)
+{
+    if (codePoint == 0 || codePoint != m_hoveredChar || strTip.isEmpty())
+        return;
+    QToolTip::showText(QCursor::pos(), strTip, this);
 }
 
 void CBookView::ScrollToHit()

@@ -67,6 +67,12 @@ public:
     // The text shown when there is no printer to print on.
     static QString NoPrinterMessage();
 
+    // The character the pointer rests on (characterHovered), 0 for none.
+    char32_t HoveredCharacter() const { return m_hoveredChar; }
+    // Shows strTip by the pointer when codePoint is still the character
+    // it rests on (what is known of it may come later than the pointer).
+    void ShowCharacterTip(char32_t codePoint, const QString& strTip);
+
     // Reading comfort, kept in the profile: zoom steps (nDirection > 0 in,
     // < 0 out, 0 the normal size) and vertical writing.
     void StepZoom(int nDirection);
@@ -94,6 +100,8 @@ signals:
     void copyWithCitationRequested();
     // "類似箇所を検索" was chosen in the view's menu with this text selected.
     void similarSearchRequested(const QString& strSelection);
+    // The pointer came to rest on a character of the page (0: off the text).
+    void characterHovered(char32_t codePoint);
 
 protected:
     bool event(QEvent* pEvent) override;
@@ -114,4 +122,5 @@ private:
     QMenu* m_pMenu = nullptr;
     QAction* m_pSimilarAction = nullptr;
     QMenu* m_pShownMenu = nullptr;
+    char32_t m_hoveredChar = 0;
 };

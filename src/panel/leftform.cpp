@@ -622,11 +622,64 @@ bool CLeftForm::StepVolume(int nDelta)
 
 void CLeftForm::StepHit(int nDelta)
 {
-    const std::string strFragment = m_session.StepHit(nDelta);
+    ShowHitFragment(m_session.StepHit(nDelta));
+}
+
+void CLeftForm::ShowHitFragment(const std::string& strFragment)
+{
     const std::string& strShown = m_session.Hits().m_strShownResult;
     if (m_pBookView && !strShown.empty())
         m_pBookView->Navigate(QString::fromStdString(strShown), QString::fromStdString(strFragment));
+    emit hitShownChanged();
     emit commandStateChanged();
+}
+
+void CLeftForm::ShowHitAnchor(int nAnchor)
+{
+    const std::string strFragment = m_session.GoToHit(nAnchor);
+    if (!strFragment.empty())
+        ShowHitFragment(strFragment);
+}
+
+void CLeftForm::StepHitAcross(int nDelta)
+{
+    using Kind = CReaderSession::HitStep::Kind;
+    const CReaderSession::HitStep step = m_session.StepHitAcross(nDelta);
+    switch (step.kind) {
+    case Kind::kOnPage:
+        ShowHitFragment(step.strFragment);
+        break;
+    case Kind::kOtherPage:
+        if (step.bListPageChanged)
+            FillResultPage();
+        ApplyPage(step.page);
+        SelectResultRow(step.nRow);
+        break;
+    case Kind::kResultEnd:
+        emit statusMessage(QStringLiteral("検索結果の最後の箇所です。"));
+        break;
+    case Kind::kResultStart:
+        emit statusMessage(QStringLiteral("検索結果の最初の箇所です。"));
+        break;
+    case Kind::kNone:
+        break;
+    }
+}
+
+void CLeftForm::SelectResultRow(std::size_t nRow)
+{
+    const std::size_t nFirst = m_session.Pager().CurrentRows().nFirst;
+    if (nRow < nFirst)
+        return;
+    QTreeWidgetItem* pItem = m_lstResults->topLevelItem(int(nRow - nFirst));
+    if (!pItem)
+        return;
+    // The row's page is on screen already: selecting must not open it at
+    // its first hit again.
+    const QSignalBlocker blocker(m_lstResults);
+    m_lstResults->setCurrentItem(pItem);
+    m_lstResults->scrollToItem(pItem);
+    m_lstResults->viewport()->update();
 }
 
 void CLeftForm::OnSliderEnd(int nPos)
@@ -762,6 +815,8 @@ void CLeftForm::ApplySearch(const CReaderSession::SearchOutcome& outcome, bool b
         AfterSearch(outcome.check, bRemember);
         ShowSearchResult(outcome.strSummary);
         ApplyPage(outcome.page);
+        // Also when no page is on screen: the hits of the last search are gone.
+        emit hitShownChanged();
     }
     if (outcome.check == CSearchQuery::Check::Empty) {
         AppMessageBox(MessageParent(), FromUtf8(outcome.strMessage));

@@ -179,6 +179,18 @@ public:
     // False when there is no volume in that direction (nothing changes).
     bool StepVolume(int nDelta);
     void StepHit(int nDelta);
+    // F3 and Alt+F3: the next or previous hit, carried to the next or
+    // previous row of the result past the page's last or first hit; at the
+    // result's ends statusMessage says so.
+    bool CanStepHitAcross() const { return m_session.CanStepHitAcross(); }
+    void StepHitAcross(int nDelta);
+    // A hit of the find-all list chosen: it becomes the current hit, shown.
+    void ShowHitAnchor(int nAnchor);
+    // Every hit of the page on screen, for the find-all list.
+    std::vector<CReaderSession::PageHit> HitsOfPageShown() const { return m_session.HitsOfPageShown(); }
+    int CurrentHit() const { return m_session.Hits().m_nCurHit; }
+    // "3/7 · 12/5 840": where the reader is among the hits (the status bar).
+    QString ReadingPositionText() const { return QString::fromStdString(m_session.ReadingPositionText()); }
     // The slider was released at nPos: shows that page of the volume
     // browsed; nothing while no volume is browsed.
     void OnSliderEnd(int nPos);
@@ -247,6 +259,10 @@ signals:
     void sliderPosChanged(int nPos);
     // The text of the toolbar's page box changed ("%d/%d").
     void pageCounterChanged(const QString& strText);
+    // Another page is on screen, or another of its hits is current.
+    void hitShownChanged();
+    // A word for the status bar (the result's end reached).
+    void statusMessage(const QString& strText);
 
 protected:
     bool event(QEvent* pEvent) override;
@@ -291,6 +307,11 @@ private:
     bool ApplyPage(const CReaderSession::PageView& page);
     // Selects the tree item of the volume read without making it the range.
     void FollowInTree(int nSlot);
+    // Selects row nRow of the result (on the list page shown) without
+    // opening it again.
+    void SelectResultRow(std::size_t nRow);
+    // Shows the fragment of a hit of the page on screen.
+    void ShowHitFragment(const std::string& strFragment);
 
     CBookView* m_pBookView = nullptr;
     QString m_strDataFolder;

@@ -33,6 +33,7 @@ bool CLeftForm::ApplyPage(const CReaderSession::PageView& page)
     emit sliderPosChanged(page.nPage);
     emit pageCounterChanged(QString::fromStdString(page.strPageCounter));
     FollowInTree(page.nSlot);
+    emit hitShownChanged();
     emit commandStateChanged();
     return true;
 }

@@ -7,6 +7,7 @@
 // that showing the second one always loads it, even when the view showed
 // the first at the same anchor.
 
+#include <cstdint>
 #include <string>
 
 class CHitState {
@@ -14,6 +15,7 @@ public:
     int m_nHitCount = 0; // anchors on the last result page opened
     int m_nCurHit = 0; // the anchor shown, from 0
     std::string m_strShownResult; // path of that page; empty before the first
+    std::int64_t m_nShownDoc = -1; // its document; -1 when no result page is on screen
     bool m_bUseResultPage1 = true; // the first file is written next
 
     // The file the next result page goes to.

@@ -81,6 +81,7 @@ CReaderSession::RowPage CReaderSession::BuildRowPage(std::uint32_t nDoc, std::ve
                                          page.vecBytes, &m_skips, pAnchors, &m_excludedForms);
     page.bShown = !page.vecBytes.empty();
     page.bMarked = page.bShown;
+    page.nDoc = nDoc;
     return page;
 }
 
@@ -93,6 +94,7 @@ CReaderSession::PageView CReaderSession::BuildSimilarPage(std::uint32_t nDoc) co
     page.bShown = !page.vecBytes.empty();
     // A marked page: it goes to a result file and its anchor is shown.
     page.bMarked = page.bShown;
+    page.nDoc = nDoc;
     return page;
 }
 
@@ -118,6 +120,7 @@ void CReaderSession::LeaveResultPage()
 {
     m_hits.m_nHitCount = 0;
     m_hits.m_nCurHit = 0;
+    m_hits.m_nShownDoc = -1;
 }
 
 void CReaderSession::ClearResults()
@@ -381,6 +384,7 @@ CReaderSession::PageView CReaderSession::PageRead(int nSlot, int nPage)
         if (m_Index.ReadText(static_cast<std::uint32_t>(nDoc), strText)) {
             page.vecBytes.assign(strText.begin(), strText.end());
             page.bShown = true;
+            page.nDoc = nDoc;
         }
     }
     m_hits.m_nHitCount = page.nAnchors;
@@ -413,6 +417,7 @@ void CReaderSession::PageShown(const std::string& strPath, const PageView& page)
     }
     m_hits.ResultPageShown(strPath, page.nAnchors);
     m_hits.m_nCurHit = page.nHitAnchor;
+    m_hits.m_nShownDoc = page.nDoc;
 }
 
 // ---- back and forward, citations ----

@@ -59,6 +59,7 @@ public:
         int nHitAnchor = 0; // the anchor to show
         int nSlot = 0; // the volume read
         int nPage = 0; // the page read
+        std::int64_t nDoc = -1; // the document shown; -1 with nothing shown
         CBrowseState::SliderRange slider;
         std::string strPageCounter; // "%d/%d", the toolbar's page box
     };
@@ -272,6 +273,48 @@ public:
     bool CanPrevHit() const { return m_hits.CanPrevHit(); }
     bool CanNextHit() const { return m_hits.CanNextHit(); }
     std::string StepHit(int nDelta) { return m_hits.StepHit(nDelta); }
+    // Makes anchor nAnchor of the page on screen the current hit and
+    // returns its fragment; empty (nothing changes) outside its anchors.
+    std::string GoToHit(int nAnchor);
+
+    // F3 and Alt+F3 over the whole result: the next (nDelta +1) or
+    // previous (-1) hit of the page on screen, and past its last (first)
+    // hit the next (previous) row of the result, in the list's order, at
+    // its first (last) hit. The result's ends stop the step.
+    struct HitStep {
+        enum class Kind {
+            kOnPage, // strFragment is the hit on the page on screen
+            kOtherPage, // page is the row nRow, to be shown
+            kResultEnd, // no row after the page on screen
+            kResultStart, // no row before it
+            kNone // no search hits on screen
+        };
+        Kind kind = Kind::kNone;
+        std::string strFragment;
+        PageView page;
+        std::size_t nRow = 0; // in Rows()
+        bool bListPageChanged = false; // the list shows another list page
+    };
+    // Whether F3 and Alt+F3 act: a marked page is on screen. Only the
+    // search's hits carry on to other rows (at the result's ends they say
+    // so); a similar place's marks stop at the page's ends.
+    bool CanStepHitAcross() const { return m_hits.m_nHitCount > 0; }
+    HitStep StepHitAcross(int nDelta);
+    // "3/7 · 12/5 840": hit k of n on the page on screen, and its row r of
+    // R in the result; only the first part for a page that is no row, and
+    // empty without hits on screen.
+    std::string ReadingPositionText() const;
+
+    // Every hit of the page on screen with nWidth indexed characters of
+    // context each side, in the order of its anchors (the find-all list).
+    // Empty unless the page shows the hits of the search standing.
+    struct PageHit {
+        int nAnchor = 0;
+        std::size_t nKeyword = 0;
+        std::uint32_t nPosition = 0;
+        std::u32string strLeft, strHit, strRight;
+    };
+    std::vector<PageHit> HitsOfPageShown(std::uint32_t nWidth = 10) const;
 
     // The last search: its query as typed (U+3000 made U+0020), its mode,
     // unit and variant setting; the result pages are marked with them.
@@ -375,6 +418,12 @@ private:
     bool QueryHasVariants() const;
     // The page on screen is no result page any more: no hits to step to.
     void LeaveResultPage();
+    // Whether the page on screen is marked with the search's hits (not a
+    // similar place's marks).
+    bool SearchHitsShown() const;
+    // Index in m_vecResults of the row of document nDoc; nothing when the
+    // document is no row.
+    std::optional<std::size_t> RowOfDocument(std::int64_t nDoc) const;
 
     std::string m_strDataFolder;
     // None until the contents are read, then the whole work.

@@ -33,7 +33,7 @@ CResultPager::Controls CResultPager::PagingControls() const
     controls.bPrevEnabled = true;
     controls.bNextEnabled = true;
     controls.strEdit = std::to_string(m_nCurResultPage);
-    controls.strLabel = "/" + std::to_string(m_nResultPages);
+    controls.strLabel = std::to_string(m_nResultPages).insert(0, 1, '/');
     if (m_nResultPages == 1) {
         controls.bPrevEnabled = false;
         controls.bNextEnabled = false;
@@ -59,6 +59,17 @@ bool CResultPager::StepForward()
     if (m_nCurResultPage >= m_nResultPages)
         return false;
     ++m_nCurResultPage;
+    return true;
+}
+
+bool CResultPager::ShowRow(std::size_t nRow)
+{
+    if (nRow >= m_nRows)
+        return false;
+    const int nPage = static_cast<int>(nRow / kRowsPerPage) + 1;
+    if (nPage == m_nCurResultPage)
+        return false;
+    m_nCurResultPage = nPage;
     return true;
 }
 

@@ -50,6 +50,9 @@ public:
     // "<" and ">": true when the list page changed.
     bool StepBack();
     bool StepForward();
+    // The list page that holds row nRow (from 0) becomes the current one:
+    // true when it changed. Nothing for a row past the last.
+    bool ShowRow(std::size_t nRow);
 
     // The page box losing the focus (or Enter with two or more list pages).
     CommitResult Commit(std::u16string_view text);

@@ -2,8 +2,10 @@
 
 #include "panel/bookmarkmenu.h"
 #include "panel/bookview.h"
+#include "panel/charinfotips.h"
 #include "panel/leftform.h"
 #include "panel/settingsdlg.h"
+#include "panel/pagehitslist.h"
 #include "session/citation.h"
 #include "platform/appmessage.h"
 #include "platform/platform.h"
@@ -16,6 +18,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDockWidget>
+#include <QLabel>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolBar>
@@ -94,6 +99,12 @@ CMainFrame::~CMainFrame()
     // Nothing may call back into the frame while its members go.
     disconnect(qApp, nullptr, this, nullptr);
     disconnect(&m_wndToolBar, nullptr, this, nullptr);
+    // The dock is hidden while the base class closes the window, after the
+    // members its handler uses are gone.
+    if (m_pHitsDock)
+        disconnect(m_pHitsDock, nullptr, this, nullptr);
+    if (m_pLeftForm)
+        disconnect(m_pLeftForm, nullptr, this, nullptr);
     for (int i = 0; i < m_wndSplitter.count(); ++i)
         if (QSplitterHandle* pHandle = m_wndSplitter.handle(i))
             pHandle->removeEventFilter(this);
@@ -181,10 +192,14 @@ bool CMainFrame::OnCreateClient()
         ConnectPanel();
         m_pLeftForm->OnInitialUpdate();
         AddReaderCommands();
+        CreateHitViews();
     }
     if (m_pBookView) {
         connect(m_pBookView, &CBookView::locationChanged, this, &CMainFrame::UpdateCommandUI);
         AddViewCommands();
+        m_pCharTips = new CCharInfoTips(strDataFolder, this);
+        connect(m_pBookView, &CBookView::characterHovered, m_pCharTips, &CCharInfoTips::Ask);
+        connect(m_pCharTips, &CCharInfoTips::tipReady, m_pBookView, &CBookView::ShowCharacterTip);
     }
 
     // Releasing the splitter bar makes the panel lay its controls out again.
@@ -434,6 +449,8 @@ void CMainFrame::CreateMenus()
         pToolBar->setCheckable(true);
         pToolBar->setChecked(true);
     }
+    if (QAction* pStatusBar = FindAction(ID_VIEW_STATUS_BAR))
+        pStatusBar->setCheckable(true);
     for (QMenu* pMenu : vecMenus)
         connect(pMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
 }
@@ -478,9 +495,10 @@ bool CMainFrame::IsCommandEnabled(int nId) const
     case ID_NEXT_VOLUME:
         return m_pLeftForm && m_pLeftForm->CanNextVolume();
     case ID_PREV_RESULT:
-        return m_pLeftForm && m_pLeftForm->CanPrevHit();
     case ID_NEXT_RESULT:
-        return m_pLeftForm && m_pLeftForm->CanNextHit();
+        // Past the page's hits they go on to the result's other rows, and
+        // at its ends they say so.
+        return m_pLeftForm && m_pLeftForm->CanStepHitAcross();
     case ID_EDIT_COPY:
     case ID_SELECT_ALL:
     case ID_PRINT:
@@ -500,6 +518,8 @@ void CMainFrame::UpdateCommandUI()
         pAction->setEnabled(IsCommandEnabled(pAction->property("commandId").toInt()));
     if (QAction* pToolBar = FindAction(ID_VIEW_TOOLBAR))
         pToolBar->setChecked(m_wndToolBar.isVisibleTo(this));
+    if (QAction* pStatusBar = FindAction(ID_VIEW_STATUS_BAR))
+        pStatusBar->setChecked(statusBar()->isVisibleTo(this));
 }
 
 void CMainFrame::OnCommand(int nId)
@@ -526,7 +546,9 @@ void CMainFrame::OnCommand(int nId)
         OnViewToolBar();
         break;
     case ID_VIEW_STATUS_BAR:
-        break; // there is no status bar
+        statusBar()->setVisible(!statusBar()->isVisible());
+        UpdateCommandUI();
+        break;
     case ID_FULL_VIEW:
         OnFullView();
         break;
@@ -664,11 +686,62 @@ void CMainFrame::OnNextVolume()
 void CMainFrame::OnPrevResult()
 {
     if (m_pLeftForm)
-        m_pLeftForm->StepHit(-1);
+        m_pLeftForm->StepHitAcross(-1);
 }
 
 void CMainFrame::OnNextResult()
 {
     if (m_pLeftForm)
-        m_pLeftForm->StepHit(1);
+        m_pLeftForm->StepHitAcross(1);
+}
+
+void CMainFrame::CreateHitViews()
+{
+    m_pReadingPosition = new QLabel(this);
+    m_pReadingPosition->setObjectName(QStringLiteral("ReadingPosition"));
+    m_pReadingPosition->setToolTip(QStringLiteral("頁の中の箇所／検索結果の中の頁"));
+    statusBar()->addPermanentWidget(m_pReadingPosition);
+    connect(m_pLeftForm, &CLeftForm::statusMessage, this,
+            [this](const QString& strText) { statusBar()->showMessage(strText, 5000); });
+
+    m_pHitsDock = new QDockWidget(QStringLiteral("ヒット一覧"), this);
+    m_pHitsDock->setObjectName(QStringLiteral("PageHitsDock"));
+    m_pHitsList = new CPageHitsList(m_pHitsDock);
+    m_pHitsDock->setWidget(m_pHitsList);
+    addDockWidget(Qt::BottomDockWidgetArea, m_pHitsDock);
+    m_pHitsDock->hide();
+    QAction* pToggle = m_pHitsDock->toggleViewAction();
+    pToggle->setText(QStringLiteral("ヒット一覧(&H)"));
+    pToggle->setObjectName(QStringLiteral("PageHitsToggle"));
+    const QList<QAction*> vecPopups = menuBar()->actions();
+    if (QMenu* pView = vecPopups.value(2) ? vecPopups.value(2)->menu() : nullptr) {
+        const QList<QAction*> vecItems = pView->actions();
+        // After 全表示, before the view's reading commands.
+        pView->insertAction(vecItems.size() > 3 ? vecItems.at(3) : nullptr, pToggle);
+    }
+    connect(m_pHitsDock, &QDockWidget::visibilityChanged, this, [this] {
+        m_strListedPage.clear();
+        FollowHitShown();
+    });
+    connect(m_pHitsList, &CPageHitsList::hitChosen, m_pLeftForm, &CLeftForm::ShowHitAnchor);
+    connect(m_pLeftForm, &CLeftForm::hitShownChanged, this, &CMainFrame::FollowHitShown);
+    FollowHitShown();
+}
+
+void CMainFrame::FollowHitShown()
+{
+    m_pReadingPosition->setText(m_pLeftForm->ReadingPositionText());
+    if (!m_pHitsDock->isVisible())
+        return;
+    const CHitState& hits = m_pLeftForm->m_session.Hits();
+    const QString strPage = QStringLiteral("%1 %2 %3")
+                                .arg(QString::fromStdString(hits.m_strShownResult))
+                                .arg(hits.m_nShownDoc)
+                                .arg(hits.m_nHitCount);
+    if (strPage == m_strListedPage) {
+        m_pHitsList->SelectAnchor(hits.m_nCurHit);
+        return;
+    }
+    m_strListedPage = strPage;
+    m_pHitsList->ShowHits(m_pLeftForm->HitsOfPageShown(), hits.m_nCurHit);
 }

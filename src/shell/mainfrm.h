@@ -17,6 +17,10 @@
 
 class CBookDoc;
 class CBookmarkMenu;
+class CCharInfoTips;
+class CPageHitsList;
+class QDockWidget;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolBar;
@@ -114,6 +118,11 @@ private:
     void AddReaderCommands();
     // The character finder and the settings dialog in the 編集 menu.
     void AddReaderAids(QMenu* pEdit, QAction* pFinder, QAction* pSettings);
+    // The status bar with where the reader is among the hits, and the
+    // find-all list of the page's hits in a dock below the panes.
+    void CreateHitViews();
+    // Brings the status text and the find-all list up to the page on screen.
+    void FollowHitShown();
     void UpdateReaderCommands();
     // Binds keys to a menu command through a key action of the window.
     void AddKeys(QAction* pCommand, const QList<QKeySequence>& keys);
@@ -130,6 +139,11 @@ public:
     QLineEdit* m_pGoToField = nullptr;
     QToolBar* m_pReaderBar = nullptr; // back, forward and the go-to field
     CBookmarkMenu* m_pBookmarkMenu = nullptr;
+    QLabel* m_pReadingPosition = nullptr; // "3/7 · 12/5 840" in the status bar
+    QDockWidget* m_pHitsDock = nullptr;
+    CPageHitsList* m_pHitsList = nullptr;
+    // What the page view's tooltip says of the character under the pointer.
+    CCharInfoTips* m_pCharTips = nullptr;
 
 private:
     void StartCompanion();
@@ -137,5 +151,8 @@ private:
     CBookDoc* m_pDoc = nullptr;
     QHash<int, QAction*> m_mapActions;
     QList<QAction*> m_vecCommandActions; // menu items and accelerators
+    // The result page the find-all list was filled for (its file, document
+    // and hit count): a step on the same page only moves the selection.
+    QString m_strListedPage;
     static QString s_strCompanion;
 };

@@ -45,7 +45,7 @@ inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_NEXT_PANE = 57680;
 inline constexpr int ID_PREV_PANE = 57681;
 inline constexpr int ID_VIEW_TOOLBAR = 59392; // also the toolbar's control id
-inline constexpr int ID_VIEW_STATUS_BAR = 59393; // kept in the menu; there is no status bar
+inline constexpr int ID_VIEW_STATUS_BAR = 59393; // shows and hides the status bar
 inline constexpr int kFirstPaneId = 59648; // the splitter's first pane
 
 // Toolbar controls.

@@ -127,8 +127,8 @@ TEST(SearchTools, ClickingALineOpensItsPageAtThatHit)
         EXPECT_EQ(panel.m_session.Hits().m_nHitCount, 3);
         EXPECT_EQ(panel.m_session.Hits().m_nCurHit, nRow);
         // The hit steps go on from the line's hit.
-        EXPECT_EQ(fx.Enabled(ID_NEXT_RESULT), nRow < 2);
-        EXPECT_EQ(fx.Enabled(ID_PREV_RESULT), nRow > 0);
+        EXPECT_EQ(panel.m_session.CanNextHit(), nRow < 2);
+        EXPECT_EQ(panel.m_session.CanPrevHit(), nRow > 0);
     }
 }
 

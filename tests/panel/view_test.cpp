@@ -4,12 +4,15 @@
 
 #include "render/resultpage.h"
 #include "panel_test_util.h"
+#include "panel/pagehitslist.h"
 
 #include "widgets/resource.h"
 #include "widgets/sortlistctrl.h"
 
 #include <gtest/gtest.h>
 
+#include <QDockWidget>
+#include <QLabel>
 #include <QWebEnginePage>
 
 #include <QTemporaryDir>
@@ -91,39 +94,56 @@ TEST(ResultView, SortingTheListKeepsEachRowWithItsPage)
     EXPECT_EQ(CountAnchors(ReadFile(panel.m_strResultPage2)), 3);
 }
 
-TEST(ResultView, F3AndAltF3StepThroughTheAnchorsWithTheirEnablement)
+TEST(ResultView, F3AndAltF3StepThroughTheAnchorsAndOnAcrossTheRowsOfTheResult)
 {
     PanelFrame fx;
     CLeftForm& panel = fx.Panel();
     EXPECT_FALSE(fx.Enabled(ID_PREV_RESULT));
     EXPECT_FALSE(fx.Enabled(ID_NEXT_RESULT));
     fx.Search(QStringLiteral("明月"));
+    ASSERT_EQ(fx.ListedDocs(), (std::vector<quintptr>{0, 4}));
     fx.OpenRow(0); // three anchors
-    const QString strFile = panel.m_strResultPage1;
+    QString strStatus;
+    QObject::connect(&panel, &CLeftForm::statusMessage, [&](const QString& strText) { strStatus = strText; });
     struct Step {
         QKeySequence key; // empty: the state after opening
+        std::int64_t nDoc; // the page on screen
         int nHit;
-        bool bPrev, bNext;
+        const char* pszWhere; // the status bar's position text
+        const char* pszStatus; // what the status bar says of the step
     } steps[] = {
-        {QKeySequence(), 0, false, true},
-        {QKeySequence(Qt::Key_F3), 1, true, true},
-        {QKeySequence(Qt::Key_F3), 2, true, false},
-        {QKeySequence(Qt::Key_F3), 2, true, false}, // disabled: nothing
-        {QKeySequence(Qt::ALT | Qt::Key_F3), 1, true, true},
-        {QKeySequence(Qt::ALT | Qt::Key_F3), 0, false, true},
+        {QKeySequence(), 0, 0, "1/3 · 1/2", ""},
+        {QKeySequence(Qt::Key_F3), 0, 1, "2/3 · 1/2", ""},
+        {QKeySequence(Qt::Key_F3), 0, 2, "3/3 · 1/2", ""},
+        {QKeySequence(Qt::Key_F3), 4, 0, "1/1 · 2/2", ""}, // the next row at its first hit
+        {QKeySequence(Qt::Key_F3), 4, 0, "1/1 · 2/2", "検索結果の最後の箇所です。"},
+        {QKeySequence(Qt::ALT | Qt::Key_F3), 0, 2, "3/3 · 1/2", ""}, // the previous row at its last hit
+        {QKeySequence(Qt::ALT | Qt::Key_F3), 0, 1, "2/3 · 1/2", ""},
+        {QKeySequence(Qt::ALT | Qt::Key_F3), 0, 0, "1/3 · 1/2", ""},
+        {QKeySequence(Qt::ALT | Qt::Key_F3), 0, 0, "1/3 · 1/2", "検索結果の最初の箇所です。"},
     };
     for (const Step& step : steps) {
-        SCOPED_TRACE(step.nHit);
+        SCOPED_TRACE(step.pszWhere);
+        strStatus.clear();
         if (!step.key.isEmpty())
             QTest::keySequence(&fx.Frame(), step.key);
         QApplication::processEvents();
+        EXPECT_EQ(panel.m_session.Hits().m_nShownDoc, step.nDoc);
         EXPECT_EQ(panel.m_session.Hits().m_nCurHit, step.nHit);
-        EXPECT_EQ(fx.View().GetLocationURL(),
-                  FileUrl(strFile, QStringLiteral("%1").arg(step.nHit, 4, 10, QLatin1Char('0'))));
-        EXPECT_EQ(fx.Enabled(ID_PREV_RESULT), step.bPrev);
-        EXPECT_EQ(fx.Enabled(ID_NEXT_RESULT), step.bNext);
+        EXPECT_EQ(fx.View().GetLocationURL(), FileUrl(QString::fromStdString(panel.m_session.Hits().m_strShownResult),
+                                                      QStringLiteral("%1").arg(step.nHit, 4, 10, QLatin1Char('0'))));
+        EXPECT_EQ(panel.ReadingPositionText(), QString::fromUtf8(step.pszWhere));
+        EXPECT_EQ(fx.Frame().m_pReadingPosition->text(), QString::fromUtf8(step.pszWhere));
+        EXPECT_EQ(strStatus, QString::fromUtf8(step.pszStatus));
+        // The list's selection follows the row on screen.
+        QTreeWidgetItem* pCurrent = panel.m_lstResults->currentItem();
+        ASSERT_NE(pCurrent, nullptr);
+        EXPECT_EQ(panel.m_lstResults->GetItemData(panel.m_lstResults->indexOfTopLevelItem(pCurrent)),
+                  quintptr(step.nDoc));
+        EXPECT_TRUE(fx.Enabled(ID_PREV_RESULT) && fx.Enabled(ID_NEXT_RESULT));
     }
 
+    const QString strFile = QString::fromStdString(panel.m_session.Hits().m_strShownResult);
     // F3 and Alt+F3 belong to the page on screen: a browsed page shows the
     // marks of the search standing, and 尚書 卷一 page 1 has no 明月, so F3
     // does not bring the result page back.
@@ -133,6 +153,7 @@ TEST(ResultView, F3AndAltF3StepThroughTheAnchorsWithTheirEnablement)
               FileUrl(QString::fromStdString(panel.m_session.Hits().m_strShownResult), QStringLiteral("0000")));
     EXPECT_NE(strBrowsed, FileUrl(strFile, QStringLiteral("0000")));
     EXPECT_FALSE(fx.Enabled(ID_NEXT_RESULT));
+    EXPECT_EQ(fx.Frame().m_pReadingPosition->text(), QString());
     QTest::keySequence(&fx.Frame(), QKeySequence(Qt::Key_F3));
     QApplication::processEvents();
     EXPECT_EQ(fx.View().GetLocationURL(), strBrowsed);
@@ -239,4 +260,58 @@ TEST(ResultView, WithoutAPrinterThePageGoesToAPdfFile)
     ASSERT_TRUE(QTest::qWaitFor([&] { return bDone; }, 20000));
     EXPECT_TRUE(bOk);
     EXPECT_TRUE(ReadFile(strPdf).startsWith("%PDF"));
+}
+
+TEST(ResultView, TheFindAllListFollowsThePageAndItsRowsChooseTheHit)
+{
+    PanelFrame fx;
+    CLeftForm& panel = fx.Panel();
+    QDockWidget* pDock = fx.Frame().m_pHitsDock;
+    CPageHitsList* pList = fx.Frame().m_pHitsList;
+    EXPECT_FALSE(pDock->isVisible()) << "hidden until the 表示 menu shows it";
+    fx.Search(QStringLiteral("明月"));
+    fx.OpenRow(0);
+    pDock->toggleViewAction()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pDock->isVisible(); }, 5000));
+    ASSERT_EQ(pList->rowCount(), 3);
+    struct Row {
+        const char* pszNumber;
+        const char* pszLeft;
+        const char* pszHit;
+        const char* pszRight;
+    } rows[] = {
+        // Ten indexed characters each side ("，" takes one, "。" none).
+        {"1", "", "明月", "出天山，明月照我，明"},
+        {"2", "明月出天山，", "明月", "照我，明月。"},
+        {"3", "月出天山，明月照我，", "明月", "。"},
+    };
+    for (int nRow = 0; nRow < 3; ++nRow) {
+        SCOPED_TRACE(nRow);
+        EXPECT_EQ(pList->item(nRow, CPageHitsList::kNumber)->text(), QString::fromUtf8(rows[nRow].pszNumber));
+        EXPECT_EQ(pList->item(nRow, CPageHitsList::kLeft)->text(), QString::fromUtf8(rows[nRow].pszLeft));
+        EXPECT_EQ(pList->item(nRow, CPageHitsList::kHit)->text(), QString::fromUtf8(rows[nRow].pszHit));
+        EXPECT_EQ(pList->item(nRow, CPageHitsList::kRight)->text(), QString::fromUtf8(rows[nRow].pszRight));
+    }
+    EXPECT_EQ(pList->currentRow(), 0);
+
+    // A row clicked is the current hit, shown; F3 goes on from it and the
+    // list's selection follows.
+    pList->setCurrentCell(2, CPageHitsList::kHit);
+    EXPECT_EQ(panel.m_session.Hits().m_nCurHit, 2);
+    EXPECT_EQ(fx.View().GetLocationURL(),
+              FileUrl(QString::fromStdString(panel.m_session.Hits().m_strShownResult), QStringLiteral("0002")));
+    QTest::keySequence(&fx.Frame(), QKeySequence(Qt::ALT | Qt::Key_F3));
+    QApplication::processEvents();
+    EXPECT_EQ(pList->currentRow(), 1);
+
+    // The next row's page: the list shows its one hit.
+    QTest::keySequence(&fx.Frame(), QKeySequence(Qt::Key_F3));
+    QTest::keySequence(&fx.Frame(), QKeySequence(Qt::Key_F3));
+    QApplication::processEvents();
+    ASSERT_EQ(panel.m_session.Hits().m_nShownDoc, 4);
+    ASSERT_EQ(pList->rowCount(), 1);
+    EXPECT_EQ(pList->item(0, CPageHitsList::kLeft)->text(), QStringLiteral("海上生"));
+    // A browsed page without hits empties it.
+    fx.SelectItem(kShangshuVol1);
+    EXPECT_EQ(pList->rowCount(), 0);
 }

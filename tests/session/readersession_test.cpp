@@ -644,3 +644,94 @@ TEST(ReaderSession, ASimilarPlaceShowsItsMarksUntilASearchOrARowBringsTheSearchs
         s.PageShown("/tmp/windows1.html", page);
     }
 }
+
+TEST(ReaderSession, F3CarriesAcrossTheRowsOfTheResultAndStopsAtItsEnds)
+{
+    SessionFixture fx;
+    CReaderSession& s = fx.session;
+    using Kind = CReaderSession::HitStep::Kind;
+    EXPECT_EQ(s.StepHitAcross(1).kind, Kind::kNone) << "no search hits on screen";
+    ASSERT_EQ(s.Search(u"明月", 0, true, kJingBu).check, Check::Ok);
+    ASSERT_EQ(fx.Docs(), (std::vector<std::uint32_t>{0, 4}));
+    s.PageShown("/tmp/windows1.html", s.OpenRow(0));
+    EXPECT_EQ(s.ReadingPositionText(), "1/3 · 1/2");
+
+    struct Step {
+        int nDelta;
+        Kind kind;
+        std::int64_t nDoc; // the page on screen after the step
+        int nCurHit;
+        const char* pszWhere;
+    } steps[] = {
+        {1, Kind::kOnPage, 0, 1, "2/3 · 1/2"},       {1, Kind::kOnPage, 0, 2, "3/3 · 1/2"},
+        {1, Kind::kOtherPage, 4, 0, "1/1 · 2/2"},    {1, Kind::kResultEnd, 4, 0, "1/1 · 2/2"},
+        {-1, Kind::kOtherPage, 0, 2, "3/3 · 1/2"}, // the previous row at its last hit
+        {-1, Kind::kOnPage, 0, 1, "2/3 · 1/2"},      {-1, Kind::kOnPage, 0, 0, "1/3 · 1/2"},
+        {-1, Kind::kResultStart, 0, 0, "1/3 · 1/2"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.pszWhere);
+        CReaderSession::HitStep done = s.StepHitAcross(step.nDelta);
+        EXPECT_EQ(done.kind, step.kind);
+        if (done.kind == Kind::kOtherPage) {
+            EXPECT_EQ(done.page.nHitAnchor, step.nCurHit);
+            s.PageShown("/tmp/windows2.html", done.page);
+        }
+        EXPECT_EQ(s.Hits().m_nShownDoc, step.nDoc);
+        EXPECT_EQ(s.Hits().m_nCurHit, step.nCurHit);
+        EXPECT_EQ(s.ReadingPositionText(), step.pszWhere);
+    }
+
+    // Across list pages: the list shows the page of the row stepped to.
+    ASSERT_EQ(s.Search(u"鶴", 0, true, kShiBu).check, Check::Ok);
+    ASSERT_EQ(s.Rows().size(), 250u);
+    s.PageShown("/tmp/windows1.html", s.OpenRow(s.Rows()[99].doc));
+    const CReaderSession::HitStep next = s.StepHitAcross(1);
+    EXPECT_EQ(next.kind, Kind::kOtherPage);
+    EXPECT_EQ(next.nRow, 100u);
+    EXPECT_TRUE(next.bListPageChanged);
+    EXPECT_EQ(s.Pager().m_nCurResultPage, 2);
+    s.PageShown("/tmp/windows2.html", next.page);
+    EXPECT_EQ(s.ReadingPositionText(), "1/1 · 101/250");
+
+    // A browsed page without hits has nothing to step or to list.
+    s.PageShown("/tmp/windows1.html", s.SelectVolume(kZhouyiVol1));
+    EXPECT_FALSE(s.CanStepHitAcross());
+    EXPECT_EQ(s.ReadingPositionText(), "");
+    EXPECT_TRUE(s.HitsOfPageShown().empty());
+}
+
+TEST(ReaderSession, TheFindAllListHoldsEveryHitOfThePageInTheOrderOfItsAnchors)
+{
+    SessionFixture fx;
+    CReaderSession& s = fx.session;
+    ASSERT_EQ(s.Search(u"明月 照", 1, true, kJingBu).check, Check::Ok);
+    s.PageShown("/tmp/windows1.html", s.OpenRow(0));
+    const std::vector<CReaderSession::PageHit> hits = s.HitsOfPageShown(3);
+    ASSERT_EQ(int(hits.size()), s.Hits().m_nHitCount);
+    struct Row {
+        int nAnchor;
+        std::size_t nKeyword;
+        std::u32string strLeft, strHit, strRight;
+    } rows[] = {
+        // The anchors number the hits keyword by keyword, as F3 steps.
+        {0, 0, U"", U"明月", U"出天山"},
+        {1, 0, U"天山，", U"明月", U"照我，"},
+        {2, 0, U"照我，", U"明月", U"。"},
+        {3, 1, U"，明月", U"照", U"我，明"},
+    };
+    ASSERT_EQ(hits.size(), std::size(rows));
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(hits[i].nAnchor, rows[i].nAnchor);
+        EXPECT_EQ(hits[i].nKeyword, rows[i].nKeyword);
+        EXPECT_EQ(hits[i].strLeft, rows[i].strLeft);
+        EXPECT_EQ(hits[i].strHit, rows[i].strHit);
+        EXPECT_EQ(hits[i].strRight, rows[i].strRight);
+    }
+    // A hit chosen in the list is the current hit; F3 goes on from it.
+    EXPECT_EQ(s.GoToHit(2), "#0002");
+    EXPECT_EQ(s.Hits().m_nCurHit, 2);
+    EXPECT_EQ(s.GoToHit(9), "");
+    EXPECT_EQ(s.StepHitAcross(1).strFragment, "#0003");
+}

@@ -51,6 +51,7 @@ const MenuRow kMenu[] = {
     {"表示(&V)", 59392, "ツールバー(&T)"},
     {"表示(&V)", 59393, "状態バー(&S)"},
     {"表示(&V)", 32774, "全表示(&p)"},
+    {"表示(&V)", 0, "ヒット一覧(&H)"},
     {"表示(&V)", 0, ""},
     {"表示(&V)", 0, "縦書き(&W)"},
     {"表示(&V)", 0, "拡大(&I)\tCtrl++"},
@@ -127,13 +128,18 @@ TEST(MainFrame, CaptionIsTheApplicationTitleOnly)
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("book"));
 }
 
-TEST(MainFrame, HasNoStatusBarAndItsMenuItemDoesNothing)
+TEST(MainFrame, StatusBarItemTogglesTheStatusBarWithCheckMark)
 {
     FrameFixture fx;
-    EXPECT_EQ(fx.Frame().findChild<QStatusBar*>(), nullptr);
-    fx.Frame().FindAction(ID_VIEW_STATUS_BAR)->trigger();
-    QApplication::processEvents();
-    EXPECT_EQ(fx.Frame().findChild<QStatusBar*>(), nullptr);
+    QStatusBar* pStatusBar = fx.Frame().findChild<QStatusBar*>();
+    ASSERT_NE(pStatusBar, nullptr);
+    QAction* pItem = fx.Frame().FindAction(ID_VIEW_STATUS_BAR);
+    for (bool bVisible : {false, true}) {
+        pItem->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(pStatusBar->isVisibleTo(&fx.Frame()), bVisible);
+        EXPECT_EQ(pItem->isChecked(), bVisible);
+    }
     EXPECT_TRUE(fx.Frame().m_wndToolBar.isVisible());
     EXPECT_EQ(fx.Frame().m_wndSplitter.HiddenColumn(), -1);
 }
