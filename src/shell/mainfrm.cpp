@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStatusBar>
 #include <QLineEdit>
@@ -702,7 +703,12 @@ void CMainFrame::CreateHitViews()
         // After 全表示, before the view's reading commands.
         pView->insertAction(vecItems.size() > 3 ? vecItems.at(3) : nullptr, pToggle);
     }
-    connect(m_pHitsDock, &QDockWidget::visibilityChanged, this, [this] {
+    connect(m_pHitsDock, &QDockWidget::visibilityChanged, this, [this](bool bVisible) {
+        // First shown about eight rows high: the panel's list keeps its room.
+        if (bVisible && !m_bHitsDockSized) {
+            m_bHitsDockSized = true;
+            resizeDocks({m_pHitsDock}, {m_pHitsList->verticalHeader()->defaultSectionSize() * 8 + 40}, Qt::Vertical);
+        }
         m_strListedPage.clear();
         FollowHitShown();
     });
