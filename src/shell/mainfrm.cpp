@@ -704,10 +704,10 @@ void CMainFrame::CreateHitViews()
         pView->insertAction(vecItems.size() > 3 ? vecItems.at(3) : nullptr, pToggle);
     }
     connect(m_pHitsDock, &QDockWidget::visibilityChanged, this, [this](bool bVisible) {
-        // First shown about eight rows high: the panel's list keeps its room.
+        // First shown about five rows high: the panel's list keeps its room.
         if (bVisible && !m_bHitsDockSized) {
             m_bHitsDockSized = true;
-            resizeDocks({m_pHitsDock}, {m_pHitsList->verticalHeader()->defaultSectionSize() * 8 + 40}, Qt::Vertical);
+            resizeDocks({m_pHitsDock}, {m_pHitsList->verticalHeader()->defaultSectionSize() * 5 + 40}, Qt::Vertical);
         }
         m_strListedPage.clear();
         FollowHitShown();
