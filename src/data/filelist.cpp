@@ -165,6 +165,11 @@ bool CFileList::ReadText(std::uint32_t doc, std::string& buffer) const {
   return true;
 }
 
+void CFileList::ReleaseTexts(std::uint64_t begin, std::uint64_t end) const {
+  if (m_TextFile.IsOpen() && begin < end && end <= m_Texts.size())
+    m_TextFile.Release(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+}
+
 bool CFileList::ReadPage(std::uint32_t doc, std::string& page, int& cellParity) const {
   if (!ReadText(doc, page)) return false;
   const NamedPageNumber number = PageNumber(NameAt(doc));

@@ -69,6 +69,10 @@ class CFileList {
   bool GetTextLength(std::uint32_t doc, std::uint32_t& length) const;
   // Writes exactly the record's text, unscrambled.
   bool ReadText(std::uint32_t doc, std::string& buffer) const;
+  // Lets go of the text file's pages inside bytes [begin, end) (DataFile::
+  // Release): for tools that stream through many pages. Nothing for a list
+  // opened from bytes in memory.
+  void ReleaseTexts(std::uint64_t begin, std::uint64_t end) const;
   // The record's page and which of its cells is searched: the parity of
   // the page number its name carries (0 when it carries none). False as
   // ReadText.
