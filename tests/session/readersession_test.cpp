@@ -737,6 +737,7 @@ TEST(ReaderSession, TheFindAllListHoldsEveryHitOfThePageInTheOrderOfItsAnchors)
     EXPECT_EQ(s.Hits().m_nCurHit, 2);
     EXPECT_EQ(s.GoToHit(9), "");
     EXPECT_EQ(s.StepHitAcross(1).strFragment, "#0003");
+}
 
 // The session opens a data set without walking its records: a damaged
 // record comes to light where its page is read, as a page not shown with
