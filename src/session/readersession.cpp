@@ -81,11 +81,8 @@ CReaderSession::RowPage CReaderSession::BuildRowPage(std::uint32_t nDoc, std::ve
                                          page.vecBytes, &m_skips, pAnchors, &m_excludedForms);
     page.bShown = !page.vecBytes.empty();
     page.bMarked = page.bShown;
-<<<<<<< HEAD
     page.nDoc = nDoc;
-=======
     NoteUnreadable(page, nDoc);
->>>>>>> fastopen
     return page;
 }
 
@@ -106,11 +103,8 @@ CReaderSession::PageView CReaderSession::BuildSimilarPage(std::uint32_t nDoc) co
     page.bShown = !page.vecBytes.empty();
     // A marked page: it goes to a result file and its anchor is shown.
     page.bMarked = page.bShown;
-<<<<<<< HEAD
     page.nDoc = nDoc;
-=======
     NoteUnreadable(page, nDoc);
->>>>>>> fastopen
     return page;
 }
 
