@@ -287,17 +287,13 @@ void CheckSpans(const std::string& folder, const CFileList& files, const Documen
   if (!bounds.known) return;
   // A spans file made for other page files is not used by the readers:
   // nothing reads wrong, so it is a note, not a problem.
-  std::string bytes;
-  if (ReadWholeFile(JoinPath(folder, name), bytes) && bytes.size() >= format::kSpansHeaderSize) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto records = files.RecordBytes();
-    if (format::LoadU64(p + 16) != records.size() || format::LoadU64(p + 24) != files.TextBytes().size() ||
-        format::LoadU64(p + 32) != format::Fnv1a64(records.data(), records.size()))
-      return report.notes.push_back(name +
-                                    ": made for other page files (sizes or checksum of Index-fl.h and "
-                                    "Index-fl.cnt differ), not used; rebuild to read phrases through "
-                                    "annotations and punctuation");
-  }
+  // The header ties the file to the page files through their sizes and
+  // their ends only; the walk over every page below covers the rest.
+  DataFile file;
+  if (file.Open(JoinPath(folder, name)).ok())
+    if (std::string stale = StaleSpansReason(file.bytes(), files.RecordBytes(), files.TextBytes()); !stale.empty())
+      return report.notes.push_back(name + ": " + stale +
+                                    ", not used; rebuild to read phrases through annotations and punctuation");
   CPageSpans spans;
   if (Status s = spans.Open(folder, files); !s.ok()) return report.problems.push_back(s);
   if (!spans.Has())

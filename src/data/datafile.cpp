@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -58,6 +59,17 @@ void DataFile::Close() {
   m_fd = -1;
   m_data = nullptr;
   m_size = 0;
+}
+
+void DataFile::Release(std::size_t offset, std::size_t length) const {
+  if (!m_data || offset >= m_size) return;
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t end = std::min(m_size, offset + std::min(length, m_size - offset));
+  const std::size_t from = (offset + page - 1) / page * page, to = end / page * page;
+  // A private mapping that was never written: the pages are dropped and
+  // come back from the file, so a thread reading them meanwhile sees the
+  // same bytes.
+  if (from < to) ::madvise(const_cast<unsigned char*>(m_data) + from, to - from, MADV_DONTNEED);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {

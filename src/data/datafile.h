@@ -27,6 +27,11 @@ class DataFile {
   void Close();
 
   bool IsOpen() const { return m_fd >= 0; }
+  // Lets go of the pages that lie wholly inside [offset, offset + length):
+  // they leave the process's memory and are read again from the file when
+  // touched. For a reader that streams through a file larger than it
+  // should keep resident; the bytes seen do not change.
+  void Release(std::size_t offset, std::size_t length) const;
   std::size_t size() const { return m_size; }
   std::span<const unsigned char> bytes() const { return {m_data, m_size}; }
   const std::string& path() const { return m_path; }

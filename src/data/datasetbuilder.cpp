@@ -406,14 +406,13 @@ class Builder {
     return {};
   }
 
-  // The spans file is tied to the record file by its bytes, read back once
-  // it is complete.
+  // The spans file is tied to the page files by their bytes, read back once
+  // they are complete.
   Status WriteSpans() {
-    std::string records;
-    if (!ReadWholeFile(m_recordPath, records)) return Status::Io(m_recordPath + ": cannot read back");
-    const std::vector<unsigned char> bytes =
-        EncodeSpansFile(std::span(reinterpret_cast<const unsigned char*>(records.data()), records.size()), m_textOffset,
-                        m_spanEnds, m_spanEntries);
+    DataFile records, texts;
+    if (Status s = records.Open(m_recordPath); !s.ok()) return s;
+    if (Status s = texts.Open(m_textPath); !s.ok()) return s;
+    const std::vector<unsigned char> bytes = EncodeSpansFile(records.bytes(), texts.bytes(), m_spanEnds, m_spanEntries);
     return WriteBytes(JoinPath(m_options.outDir, format::kSpansFileName),
                       std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }

@@ -21,8 +21,7 @@ bool CFileList::Open(const std::string& folder, std::string_view baseName) { ret
 Status CFileList::OpenFolder(const std::string& folder, std::string_view baseName, Damage damage) {
   Close();
   std::string base(baseName);
-  // The record file is read from end to end at open: read it in at once.
-  if (Status s = m_RecordFile.Open(JoinPath(folder, base + std::string(format::kRecordFileSuffix)), true); !s.ok())
+  if (Status s = m_RecordFile.Open(JoinPath(folder, base + std::string(format::kRecordFileSuffix))); !s.ok())
     return Fail(std::move(s));
   if (Status s = m_TextFile.Open(JoinPath(folder, base + std::string(format::kTextFileSuffix))); !s.ok())
     return Fail(std::move(s));
@@ -61,23 +60,13 @@ Status CFileList::OpenBytes(std::span<const unsigned char> bytes, std::span<cons
   m_RecordCount = static_cast<std::uint32_t>(std::min<std::size_t>(body / stride, 0xFFFFFFFFu));
   m_StrayBytes = body % stride;
 
-  if (damage == Damage::kRefuse) {
-    // A record file cut short still opens cleanly at a record boundary or
-    // inside a record; only the stated count tells that records are lost.
+  // A record file cut short still opens cleanly at a record boundary or
+  // inside a record; only the stated count tells that records are lost.
+  // That is a size comparison. The records themselves are checked where
+  // they are read (TextInside), so that opening costs the same whatever
+  // the size of the data set.
+  if (damage == Damage::kRefuse)
     if (Status s = CheckRecordCount(); !s.ok()) return Fail(std::move(s));
-    // Every record's text range must lie inside the text file. The check
-    // runs over all records at once and looks for the culprit only on failure.
-    const std::size_t textSize = m_Texts.size();
-    const unsigned char* fields = bytes.data() + format::kFileListHeaderSize + m_NameSize;
-    bool bad = false;
-    for (std::uint32_t i = 0; i < m_RecordCount; ++i, fields += stride) {
-      const std::uint32_t end = LoadU32(fields), length = LoadU32(fields + 4);
-      bad |= length > end || end > textSize;
-    }
-    if (bad)
-      for (std::uint32_t i = 0; i < m_RecordCount; ++i)
-        if (Status s = CheckRecord(i); !s.ok()) return Fail(std::move(s));
-  }
 
   int firstText = -1;
   for (std::uint32_t i = 0; i < m_RecordCount && firstText < 0; ++i) {
@@ -158,14 +147,14 @@ bool CFileList::ReadRecord(std::uint32_t doc, std::string& name, std::uint32_t& 
 }
 
 bool CFileList::GetTextLength(std::uint32_t doc, std::uint32_t& length) const {
-  if (!m_Opened || doc >= m_RecordCount) return false;
+  if (!m_Opened || doc >= m_RecordCount || !TextInside(doc)) return false;
   length = LoadU32(RecordAt(doc) + m_NameSize + 4);
   return true;
 }
 
 bool CFileList::ReadText(std::uint32_t doc, std::string& buffer) const {
-  // The range test costs nothing next to the copy, and it keeps a list that
-  // the checker opened with damaged records safe to read.
+  // Open does not walk the records: this test is what keeps a damaged
+  // record from being read, and it costs nothing next to the copy.
   if (!m_Opened || doc >= m_RecordCount || !TextInside(doc)) return false;
   const unsigned char* r = RecordAt(doc) + m_NameSize;
   std::uint32_t end = LoadU32(r), length = LoadU32(r + 4);
@@ -174,6 +163,11 @@ bool CFileList::ReadText(std::uint32_t doc, std::string& buffer) const {
   const unsigned char key = m_nScramble;
   std::transform(text, text + length, buffer.begin(), [key](unsigned char b) { return static_cast<char>(b ^ key); });
   return true;
+}
+
+void CFileList::ReleaseTexts(std::uint64_t begin, std::uint64_t end) const {
+  if (m_TextFile.IsOpen() && begin < end && end <= m_Texts.size())
+    m_TextFile.Release(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
 }
 
 bool CFileList::ReadPage(std::uint32_t doc, std::string& page, int& cellParity) const {

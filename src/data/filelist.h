@@ -23,14 +23,15 @@ struct NamedPageNumber {
 
 class CFileList {
  public:
-  // Opens folder/baseName-fl.h and -fl.cnt. Every record's text range is
-  // checked against the text file here, so later reads cannot leave it, and
-  // a record file holding fewer records than its header states is refused.
+  // Opens folder/baseName-fl.h and -fl.cnt, at a cost that does not grow
+  // with the data set: the header, the name size and the file sizes are
+  // checked, and a record file holding fewer records than its header
+  // states is refused. Each record's text range is checked where the record
+  // is read: a damaged record fails its reads and CheckRecord names it.
   // False (and LastError()) when either file is missing or damaged.
   bool Open(const std::string& folder, std::string_view baseName = format::kBaseName);
-  // How much damage an open accepts. The readers refuse a damaged list; the
-  // checker keeps it open to look at everything else, and reads of a
-  // damaged record then fail (CheckRecord names the damage).
+  // How much damage an open accepts. The readers refuse a list cut short;
+  // the checker keeps it open to look at everything else.
   enum class Damage { kRefuse, kKeep };
   // The same as Open, returning the error value.
   Status OpenFolder(const std::string& folder, std::string_view baseName = format::kBaseName,
@@ -60,11 +61,18 @@ class CFileList {
   const std::string& RecordName() const { return m_RecordName; }
 
   // Reads of one record. False when the list is closed or `doc` is not a
-  // record of the file (ReadText also for a damaged record).
+  // record of the file; GetTextLength, ReadText and ReadPage also when the
+  // record's text range leaves the text file, and then CheckRecord(doc)
+  // gives the message that names the record. ReadRecord gives the fields
+  // as stored, unchecked.
   bool ReadRecord(std::uint32_t doc, std::string& name, std::uint32_t& textEnd, std::uint32_t& textLength) const;
   bool GetTextLength(std::uint32_t doc, std::uint32_t& length) const;
   // Writes exactly the record's text, unscrambled.
   bool ReadText(std::uint32_t doc, std::string& buffer) const;
+  // Lets go of the text file's pages inside bytes [begin, end) (DataFile::
+  // Release): for tools that stream through many pages. Nothing for a list
+  // opened from bytes in memory.
+  void ReleaseTexts(std::uint64_t begin, std::uint64_t end) const;
   // The record's page and which of its cells is searched: the parity of
   // the page number its name carries (0 when it carries none). False as
   // ReadText.

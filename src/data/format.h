@@ -58,13 +58,22 @@
 // file lists, for every page, which positions those are; the search leaves
 // them out when it lines characters up.
 //   8 bytes  "NADRSPAN"
-//   u32      version, 1
+//   u32      version, 2
 //   u32      section count N
 //   u64      size of Index-fl.h  \  the files the spans were made from: a
 //   u64      size of Index-fl.cnt >  file that does not match them is not
-//   u64      FNV-1a 64 of Index-fl.h / used (the reader searches without it)
+//   u64      tie checksum        /   used (the reader searches without it)
 //   N x 16   sections: u32 id, u32 reserved 0, u32 offset (from the file's
 //            start), u32 length
+// The tie checksum is an FNV-1a 64 run on through the first and the last
+// 4096 bytes of Index-fl.h, then those of Index-fl.cnt (a file of at most
+// 8192 bytes whole). It costs the same for any size of data set, so the
+// readers compare it at every open; what it does not cover, a record or a
+// text changed in the middle with the sizes kept, `check` finds by reading
+// every page's spans again. Version 1 tied the spans to an FNV-1a 64 of the
+// whole record file, which cost a pass over it at every open; a version 1
+// file is treated as made for other files (not used, with a note) and
+// `nadr-cli build` writes version 2.
 // Readers skip sections whose id they do not know; more kinds of data can
 // be added as sections of their own.
 // Section 1, page spans:
@@ -139,7 +148,8 @@ inline constexpr std::string_view kDataSetFiles[] = {
 // Page spans.
 inline constexpr std::string_view kSpansFileName = "Index-spans.x";
 inline constexpr char kSpansMagic[8] = {'N', 'A', 'D', 'R', 'S', 'P', 'A', 'N'};
-inline constexpr std::uint32_t kSpansVersion = 1;
+inline constexpr std::uint32_t kSpansVersion = 2;
+inline constexpr std::size_t kSpansTieBytes = 4096;  // from each end of each page file
 inline constexpr std::size_t kSpansHeaderSize = 40;
 inline constexpr std::size_t kSpansSectionEntrySize = 16;
 inline constexpr std::uint32_t kSpansSectionPages = 1;
@@ -172,9 +182,9 @@ inline void StoreU16(unsigned char* p, std::uint16_t v) {
   p[1] = static_cast<unsigned char>(v >> 8);
 }
 
-// FNV-1a 64 of a byte string: what ties the spans file to its record file.
-inline std::uint64_t Fnv1a64(const unsigned char* p, std::size_t n) {
-  std::uint64_t h = 0xcbf29ce484222325ull;
+// FNV-1a 64 of a byte string; `h` carries a checksum on over several.
+inline constexpr std::uint64_t kFnv1a64Basis = 0xcbf29ce484222325ull;
+inline std::uint64_t Fnv1a64(const unsigned char* p, std::size_t n, std::uint64_t h = kFnv1a64Basis) {
   for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
   return h;
 }

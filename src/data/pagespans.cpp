@@ -89,7 +89,37 @@ void AppendPageSpans(const PageSpans& spans, std::vector<unsigned char>& entries
   }
 }
 
-std::vector<unsigned char> EncodeSpansFile(std::span<const unsigned char> records, std::uint64_t textSize,
+std::uint64_t SpansTieChecksum(std::span<const unsigned char> records, std::span<const unsigned char> texts) {
+  std::uint64_t h = format::kFnv1a64Basis;
+  for (std::span<const unsigned char> file : {records, texts}) {
+    constexpr std::size_t n = format::kSpansTieBytes;
+    if (file.size() <= 2 * n) {
+      h = format::Fnv1a64(file.data(), file.size(), h);
+    } else {
+      h = format::Fnv1a64(file.data(), n, h);
+      h = format::Fnv1a64(file.data() + file.size() - n, n, h);
+    }
+  }
+  return h;
+}
+
+std::string StaleSpansReason(std::span<const unsigned char> bytes, std::span<const unsigned char> records,
+                             std::span<const unsigned char> texts) {
+  if (bytes.size() < format::kSpansHeaderSize ||
+      !std::equal(std::begin(format::kSpansMagic), std::end(format::kSpansMagic), bytes.begin()))
+    return {};
+  const unsigned char* p = bytes.data();
+  const std::uint32_t version = format::LoadU32(p + 8);
+  if (version != format::kSpansVersion)
+    return "version " + std::to_string(version) + ", this reader knows version " +
+           std::to_string(format::kSpansVersion);
+  if (format::LoadU64(p + 16) != records.size() || format::LoadU64(p + 24) != texts.size() ||
+      format::LoadU64(p + 32) != SpansTieChecksum(records, texts))
+    return "made for other page files (sizes or checksum of Index-fl.h and Index-fl.cnt differ)";
+  return {};
+}
+
+std::vector<unsigned char> EncodeSpansFile(std::span<const unsigned char> records, std::span<const unsigned char> texts,
                                            std::span<const std::uint32_t> entryEnds,
                                            std::span<const unsigned char> entries) {
   const std::size_t sectionSize = 4 + 4 * entryEnds.size() + entries.size();
@@ -100,8 +130,8 @@ std::vector<unsigned char> EncodeSpansFile(std::span<const unsigned char> record
   format::StoreU32(p + 8, format::kSpansVersion);
   format::StoreU32(p + 12, 1);
   format::StoreU64(p + 16, records.size());
-  format::StoreU64(p + 24, textSize);
-  format::StoreU64(p + 32, format::Fnv1a64(records.data(), records.size()));
+  format::StoreU64(p + 24, texts.size());
+  format::StoreU64(p + 32, SpansTieChecksum(records, texts));
   format::StoreU32(p + 40, format::kSpansSectionPages);
   format::StoreU32(p + 44, 0);
   format::StoreU32(p + 48, static_cast<std::uint32_t>(sectionAt));
@@ -119,13 +149,13 @@ Status CPageSpans::Open(const std::string& folder, const CFileList& files) {
   if (!std::filesystem::exists(path, error)) return {};
   DataFile file;
   if (Status s = file.Open(path); !s.ok()) return s;
-  Status s = OpenBytes(file.bytes(), files.RecordBytes(), files.TextBytes().size(), path);
+  Status s = OpenBytes(file.bytes(), files.RecordBytes(), files.TextBytes(), path);
   if (s.ok()) m_File = std::move(file);  // the mapping stays where it is
   return s;
 }
 
 Status CPageSpans::OpenBytes(std::span<const unsigned char> bytes, std::span<const unsigned char> records,
-                             std::uint64_t textSize, std::string name) {
+                             std::span<const unsigned char> texts, std::string name) {
   Close();
   auto corrupt = [&](std::string what) {
     Close();
@@ -134,12 +164,8 @@ Status CPageSpans::OpenBytes(std::span<const unsigned char> bytes, std::span<con
   if (bytes.size() < format::kSpansHeaderSize ||
       !std::equal(std::begin(format::kSpansMagic), std::end(format::kSpansMagic), bytes.begin()))
     return corrupt("not a page spans file (no \"NADRSPAN\" at its start)");
+  if (std::string stale = StaleSpansReason(bytes, records, texts); !stale.empty()) return corrupt(std::move(stale));
   const unsigned char* p = bytes.data();
-  if (format::LoadU32(p + 8) != format::kSpansVersion)
-    return corrupt("version " + std::to_string(format::LoadU32(p + 8)) + ", this reader knows version 1");
-  if (format::LoadU64(p + 16) != records.size() || format::LoadU64(p + 24) != textSize ||
-      format::LoadU64(p + 32) != format::Fnv1a64(records.data(), records.size()))
-    return corrupt("made for other page files (sizes or checksum of Index-fl.h and Index-fl.cnt differ)");
   const std::uint64_t sections = format::LoadU32(p + 12);
   if (format::kSpansHeaderSize + sections * format::kSpansSectionEntrySize > bytes.size())
     return corrupt(std::to_string(sections) + " sections do not fit the file");

@@ -41,20 +41,33 @@ void SkipsOf(const PageSpans& page, bool notes, bool punctuation, std::vector<Po
 void AppendPageSpans(const PageSpans& spans, std::vector<unsigned char>& entries);
 
 // The whole file for pages whose entries end at `entryEnds` in `entries`,
-// tied to the record file `records` and a text file of `textSize` bytes.
-std::vector<unsigned char> EncodeSpansFile(std::span<const unsigned char> records, std::uint64_t textSize,
+// tied to the record file `records` and the text file `texts`.
+std::vector<unsigned char> EncodeSpansFile(std::span<const unsigned char> records, std::span<const unsigned char> texts,
                                            std::span<const std::uint32_t> entryEnds,
                                            std::span<const unsigned char> entries);
+
+// The tie checksum of a record file and a text file (format.h): it reads
+// at most 16 KiB whatever their size.
+std::uint64_t SpansTieChecksum(std::span<const unsigned char> records, std::span<const unsigned char> texts);
+
+// Why the spans file `bytes` is not used for these page files although it
+// is a spans file: made by another version, or for other page files. Empty
+// when it is tied to them, or when it is no spans file at all (its header
+// cut short or without the magic; CPageSpans::OpenBytes says so).
+std::string StaleSpansReason(std::span<const unsigned char> bytes, std::span<const unsigned char> records,
+                             std::span<const unsigned char> texts);
 
 class CPageSpans {
  public:
   // Opens the spans file of the data set in `folder` for the file list
   // `files` (open). No file: ok and !Has(). A file that cannot be read, is
-  // damaged or was made for other files: its Status, and !Has().
+  // damaged, stale (StaleSpansReason) or of another version: its Status,
+  // and !Has(). The cost does not grow with the data set: the page table
+  // and the entries are checked where a page is read.
   Status Open(const std::string& folder, const CFileList& files);
   // The same for bytes held in memory (which must outlive the object).
-  Status OpenBytes(std::span<const unsigned char> bytes, std::span<const unsigned char> records, std::uint64_t textSize,
-                   std::string name = "Index-spans.x");
+  Status OpenBytes(std::span<const unsigned char> bytes, std::span<const unsigned char> records,
+                   std::span<const unsigned char> texts, std::string name = "Index-spans.x");
   void Close();
   bool Has() const { return m_bHas; }
   std::uint32_t DocCount() const { return m_nDocs; }

@@ -25,8 +25,15 @@ class SearchedTextReader {
   std::vector<IndexedChar> chars;
 
  private:
+  void Stream(const CIndex& index, std::uint32_t doc);
+
   std::string m_page;
+  std::string m_recordName;
   std::vector<HTMLNode> m_sections;
+  // The text bytes read since the last release, and their extent.
+  std::uint64_t m_nStreamed = 0;
+  std::uint64_t m_nStreamBegin = UINT64_MAX;
+  std::uint64_t m_nStreamEnd = 0;
 };
 
 // Calls work(begin, end, part) over [0, count) cut into `parts` pieces, the

@@ -21,7 +21,8 @@ QString CodePointName(char32_t c)
 
 QString Line(const char* pszLabel, const QString& strValue)
 {
-    return QStringLiteral("<tr><td style='color:#666;padding-right:8px'>%1</td><td>%2</td></tr>")
+    return QStringLiteral(
+               "<tr><td style='color:#666;padding-right:8px'>%1</td><td style='padding-right:8px'>%2</td></tr>")
         .arg(QString::fromUtf8(pszLabel), strValue);
 }
 

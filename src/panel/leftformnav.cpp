@@ -4,6 +4,7 @@
 #include "panel/leftform.h"
 
 #include "panel/bookview.h"
+#include "platform/appmessage.h"
 #include "platform/platform.h"
 #include "text/delimitedtext.h"
 #include "widgets/sortlistctrl.h"
@@ -13,8 +14,16 @@
 
 bool CLeftForm::ApplyPage(const CReaderSession::PageView& page)
 {
-    if (!page.bShown)
+    if (!page.bShown) {
+        // A damaged record comes to light where its page is read: the
+        // usual message, as for a data set that cannot be opened.
+        if (!page.strReadError.empty()) {
+            NADR_TRACE("page: %s", page.strReadError.c_str());
+            AppMessageBox(MessageParent(), QString::fromUtf8(nadr::kOpenFailedMessage.data(),
+                                                             qsizetype(nadr::kOpenFailedMessage.size())));
+        }
         return false;
+    }
     const QString strFile = page.bMarked ? QString::fromStdString(m_session.Hits().NextResultFile(
                                                m_strResultPage1.toStdString(), m_strResultPage2.toStdString()))
                                          : m_strBrowsePage;

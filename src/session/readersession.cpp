@@ -82,7 +82,16 @@ CReaderSession::RowPage CReaderSession::BuildRowPage(std::uint32_t nDoc, std::ve
     page.bShown = !page.vecBytes.empty();
     page.bMarked = page.bShown;
     page.nDoc = nDoc;
+    NoteUnreadable(page, nDoc);
     return page;
+}
+
+void CReaderSession::NoteUnreadable(PageView& page, std::uint32_t nDoc) const
+{
+    if (page.bShown)
+        return;
+    if (nadr::Status s = m_Index.FileList().CheckRecord(nDoc); !s.ok())
+        page.strReadError = s.message();
 }
 
 CReaderSession::PageView CReaderSession::BuildSimilarPage(std::uint32_t nDoc) const
@@ -95,6 +104,7 @@ CReaderSession::PageView CReaderSession::BuildSimilarPage(std::uint32_t nDoc) co
     // A marked page: it goes to a result file and its anchor is shown.
     page.bMarked = page.bShown;
     page.nDoc = nDoc;
+    NoteUnreadable(page, nDoc);
     return page;
 }
 
@@ -386,6 +396,7 @@ CReaderSession::PageView CReaderSession::PageRead(int nSlot, int nPage)
             page.bShown = true;
             page.nDoc = nDoc;
         }
+        NoteUnreadable(page, static_cast<std::uint32_t>(nDoc));
     }
     m_hits.m_nHitCount = page.nAnchors;
     FollowPageRead(page);
@@ -444,6 +455,7 @@ CReaderSession::PageView CReaderSession::ShowHistoryEntry(const std::optional<CN
     page.nAnchors = nadr::OpenResultPage(m_Index, query, entry->bVariants, static_cast<nadr::Scope>(m_nScope),
                                          entry->nDoc, page.vecBytes, nullptr);
     page.bShown = page.bMarked = !page.vecBytes.empty();
+    NoteUnreadable(page, entry->nDoc);
     m_hits.m_nHitCount = page.nAnchors;
     m_hits.m_nCurHit = 0;
     m_browse.FollowDocument(Records(), entry->nDoc);

@@ -62,6 +62,10 @@ public:
         std::int64_t nDoc = -1; // the document shown; -1 with nothing shown
         CBrowseState::SliderRange slider;
         std::string strPageCounter; // "%d/%d", the toolbar's page box
+        // Not shown because the page's record is damaged: what names it.
+        // The data set opens without walking its records, so this is where
+        // the damage comes to light.
+        std::string strReadError;
     };
     using RowPage = PageView;
 
@@ -389,6 +393,9 @@ private:
     // The page of nDoc with the similar place standing marked; not shown
     // when nDoc lies outside the place.
     PageView BuildSimilarPage(std::uint32_t nDoc) const;
+    // A page not shown because record nDoc is damaged gets the message
+    // that names the record.
+    void NoteUnreadable(PageView& page, std::uint32_t nDoc) const;
 
     // The page nPage of the volume in nSlot as the page read: marked with
     // the last search while one stands, the stored page otherwise.

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStatusBar>
 #include <QLineEdit>
@@ -719,7 +720,12 @@ void CMainFrame::CreateHitViews()
         // After 全表示, before the view's reading commands.
         pView->insertAction(vecItems.size() > 3 ? vecItems.at(3) : nullptr, pToggle);
     }
-    connect(m_pHitsDock, &QDockWidget::visibilityChanged, this, [this] {
+    connect(m_pHitsDock, &QDockWidget::visibilityChanged, this, [this](bool bVisible) {
+        // First shown about five rows high: the panel's list keeps its room.
+        if (bVisible && !m_bHitsDockSized) {
+            m_bHitsDockSized = true;
+            resizeDocks({m_pHitsDock}, {m_pHitsList->verticalHeader()->defaultSectionSize() * 5 + 40}, Qt::Vertical);
+        }
         m_strListedPage.clear();
         FollowHitShown();
     });

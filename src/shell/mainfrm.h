@@ -154,5 +154,6 @@ private:
     // The result page the find-all list was filled for (its file, document
     // and hit count): a step on the same page only moves the selection.
     QString m_strListedPage;
+    bool m_bHitsDockSized = false;
     static QString s_strCompanion;
 };

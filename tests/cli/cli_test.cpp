@@ -1,8 +1,12 @@
 // nadr-cli run as a user runs it: the built binary on a fixture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
+#include "data/datafile.h"
+#include "data/format.h"
 #include "support/corpusfixture.h"
 
 namespace nadr {
@@ -93,6 +97,54 @@ TEST_F(CliTest, ShortRecordFileAndMissingVariants) {
   EXPECT_NE(search.err.find("yitizi.txt"), std::string::npos) << search.err;
   EXPECT_NE(search.err.find("without variant"), std::string::npos) << search.err;
   EXPECT_EQ(Run({"check"}).status, 0) << "the reader goes on without variants";
+}
+
+// The data set opens without walking its records: a damaged record is
+// refused by the command that reads it, with the message naming it, and
+// the others read. A stale spans file is left out with a one-line note.
+TEST_F(CliTest, DamagedRecordIsRefusedWhereItIsReadAndStaleSpansAreNoted) {
+  // Without the spans file, which the damage makes stale, stderr holds
+  // nothing but the refusals.
+  std::filesystem::remove(corpus.data() + "/Index-spans.x");
+  const std::string records = corpus.data() + "/Index-fl.h";
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(records, bytes));
+  auto* p = reinterpret_cast<unsigned char*>(bytes.data());
+  const std::uint32_t nameSize = format::LoadU32(p + 4);
+  format::StoreU32(p + format::kFileListHeaderSize + (nameSize + 8) + nameSize, 0xFFFFFF00);  // record 1's end
+  std::ofstream(records, std::ios::binary | std::ios::trunc) << bytes;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* err;  // part of stderr; "" for none at all
+  };
+  const Case cases[] = {
+      {{"text", "1"}, 1, "Index-fl.h: record 1: byte "},
+      {{"page", "1"}, 1, "Index-fl.h: record 1: byte "},
+      {{"kwic", "三"}, 0, "Index-fl.h: record 1: byte "},
+      {{"text", "0"}, 0, ""},
+      {{"search", "三"}, 0, ""},
+      {{"check"}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+    test::CommandResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (*c.err) {
+      EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("\"v00000\\0002.htm\" names text bytes"), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(r.err, "");
+    }
+  }
+
+  ASSERT_EQ(corpus.Build(), "");
+  std::ofstream(records, std::ios::binary | std::ios::app) << '\0';
+  test::CommandResult search = Run({"search", "一"});
+  EXPECT_EQ(search.status, 0);
+  EXPECT_NE(search.err.find("note: "), std::string::npos) << search.err;
+  EXPECT_NE(search.err.find("Index-spans.x: made for other page files"), std::string::npos) << search.err;
+  EXPECT_EQ(std::count(search.err.begin(), search.err.end(), '\n'), 1) << search.err;
 }
 
 TEST_F(CliTest, BuildRefusalNamesThePage) {

@@ -138,9 +138,12 @@ TEST_F(CheckTest, SlackThatReadsCorrectlyIsANote) {
 TEST_F(CheckTest, OneDamagedRecordIsNamedAndEverythingElseIsChecked) {
   const std::uint32_t s = NameSize();
   Patch32("Index-fl.h", 268 + 5 * (s + 8) + s, 0xFFFFFF00);  // record 5's textEnd
+  // The readers open the data set and refuse the record where it is read.
   CIndex index;
-  EXPECT_FALSE(index.Open(f.data(), "Index", format::kWholeText)) << "the readers refuse it";
-  EXPECT_EQ(index.LastError().record(), 5);
+  ASSERT_TRUE(index.Open(f.data(), "Index", format::kWholeText)) << index.LastError().message();
+  std::string text;
+  EXPECT_FALSE(index.ReadText(5, text));
+  EXPECT_EQ(index.FileList().CheckRecord(5).record(), 5);
 
   CheckReport report = CheckDataSet(f.data());
   ASSERT_EQ(report.problems.size(), 1u) << Problems(report);
@@ -163,7 +166,7 @@ TEST_F(CheckTest, WhatIsMissingIsFoundOnce) {
     const char* name;
     const char* file;
     std::size_t keep;         // bytes kept of the file
-    bool readerOpens;         // CIndex still opens
+    bool readerOpens;         // CIndex still opens (and refuses a damaged record where it is read)
     const char* rootCause;    // in the first problem
     const char* consequence;  // in a later problem ("" none)
     std::size_t maxProblems;
@@ -177,7 +180,7 @@ TEST_F(CheckTest, WhatIsMissingIsFoundOnce) {
       {"contents cut to half, a whole category gone", "nadr.dir", 4 * 216, true,
        "the contents end at document 20: no category covers documents 20..39 of the 40", "", 1},
       {"contents cut inside a record", "nadr.dir", 3 * 216 + 100, true, "partial record", "no category covers", 3},
-      {"text file cut to half", "Index-fl.cnt", Read("Index-fl.cnt").size() / 2, false, "outside the text file",
+      {"text file cut to half", "Index-fl.cnt", Read("Index-fl.cnt").size() / 2, true, "outside the text file",
        "more records name text outside", 11},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // Data sets damaged on purpose: each is refused with a message that names
-// the file, or read without leaving the file, and `check` reports it.
+// the file (at open, or for a damaged record where the record is read), or
+// read without leaving the file, and `check` reports it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,9 +8,14 @@
 #include <functional>
 
 #include "data/checker.h"
+#include "data/concordance.h"
 #include "data/datafile.h"
 #include "data/format.h"
 #include "data/index.h"
+#include "data/search.h"
+#include "data/searchedtext.h"
+#include "query/query.h"
+#include "render/resultpage.h"
 #include "support/corpusfixture.h"
 
 namespace nadr {
@@ -66,20 +72,6 @@ TEST_F(DamageTest, RefusedAtOpenWithAMessageNamingTheFile) {
       {"record file shorter than its header", [](DamageTest& t) { t.Write("Index-fl.h", std::string(100, 'x')); },
        "268-byte header"},
       {"name size above 260", [](DamageTest& t) { t.Patch32("Index-fl.h", 4, 261); }, "name size 261"},
-      {"wild text end",
-       [](DamageTest& t) {
-         std::uint32_t s = format::LoadU32(reinterpret_cast<const unsigned char*>(t.Read("Index-fl.h").data()) + 4);
-         t.Patch32("Index-fl.h", 268 + 5 * (s + 8) + s, 0xFFFFFF00);
-       },
-       "record 5"},
-      {"text length above its end",
-       [](DamageTest& t) {
-         std::uint32_t s = format::LoadU32(reinterpret_cast<const unsigned char*>(t.Read("Index-fl.h").data()) + 4);
-         t.Patch32("Index-fl.h", 268 + s + 4, 0x7FFFFFFF);
-       },
-       "record 0"},
-      {"text file truncated", [](DamageTest& t) { t.Write("Index-fl.cnt", t.Read("Index-fl.cnt").substr(0, 1000)); },
-       "outside the text file"},
       {"swapped files",
        [](DamageTest& t) {
          std::string h = t.Read("Index-idx.h");
@@ -107,6 +99,88 @@ TEST_F(DamageTest, RefusedAtOpenWithAMessageNamingTheFile) {
     fs::rename(backup, corpus.data());
   }
   EXPECT_TRUE(CheckDataSet(corpus.data()).problems.empty());
+}
+
+// A damaged record does not stop the data set from opening: open does not
+// walk the records. The record is refused where it is read, with the
+// message that names it; every other record reads as before, and check
+// still names it.
+TEST_F(DamageTest, DamagedRecordIsRefusedWhereItIsRead) {
+  const std::uint32_t s = format::LoadU32(reinterpret_cast<const unsigned char*>(Read("Index-fl.h").data()) + 4);
+  struct Case {
+    const char* name;
+    std::function<void(DamageTest&)> damage;
+    std::uint32_t doc;    // the damaged record
+    const char* message;  // part of its message
+  };
+  const Case cases[] = {
+      {"wild text end", [s](DamageTest& t) { t.Patch32("Index-fl.h", 268 + 5 * (s + 8) + s, 0xFFFFFF00); }, 5,
+       "\"v00000\\0006.htm\" names text bytes 4294966315..4294967040 outside"},
+      {"text length above its end", [s](DamageTest& t) { t.Patch32("Index-fl.h", 268 + s + 4, 0x7FFFFFFF); }, 0,
+       "\"v00000\\0001.htm\" names text bytes -2147482922..725 outside"},
+      {"text file truncated", [](DamageTest& t) { t.Write("Index-fl.cnt", t.Read("Index-fl.cnt").substr(0, 1000)); },
+       59, "outside the text file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string backup = corpus.root() + "/backup";
+    fs::remove_all(backup);
+    fs::copy(corpus.data(), backup);
+    c.damage(*this);
+    CIndex index;
+    ASSERT_TRUE(index.Open(corpus.data(), "Index", format::kWholeText)) << index.LastError().message();
+    std::string text;
+    std::uint32_t length = 0;
+    EXPECT_FALSE(index.ReadText(c.doc, text));
+    EXPECT_FALSE(index.GetTextLength(c.doc, length));
+    const Status refusal = index.FileList().CheckRecord(c.doc);
+    EXPECT_NE(refusal.message().find(c.message), std::string::npos) << refusal.message();
+    EXPECT_NE(refusal.message().find("Index-fl.h: record " + std::to_string(c.doc) + ": "), std::string::npos)
+        << refusal.message();
+    if (c.doc != 0) {
+      EXPECT_TRUE(index.ReadText(0, text));
+      EXPECT_EQ(text.rfind("<", 0), 0u) << "the scramble is found from a sound record";
+    }
+    CheckReport report = CheckDataSet(corpus.data());
+    ASSERT_FALSE(report.problems.empty());
+    EXPECT_NE(report.problems[0].message().find(c.message), std::string::npos) << report.problems[0].message();
+    fs::remove_all(corpus.data());
+    fs::rename(backup, corpus.data());
+  }
+}
+
+// Every reader of pages that meets a damaged record leaves it out, and
+// nothing reads past the text file (the sanitizer build would stop there):
+// the search, which reads the index only; the result page; the
+// concordance and the other tools that read searched text.
+TEST_F(DamageTest, ReadersOfPagesLeaveADamagedRecordOut) {
+  const std::uint32_t s = format::LoadU32(reinterpret_cast<const unsigned char*>(Read("Index-fl.h").data()) + 4);
+  Patch32("Index-fl.h", 268 + 5 * (s + 8) + s, 0xFFFFFF00);
+  CIndex index;
+  ASSERT_TRUE(index.Open(corpus.data(), "Index", format::kWholeText)) << index.LastError().message();
+  const Query query = ParseQuery(u"一二");
+  const SearchResult found = Search(index, query, true);
+  EXPECT_EQ(found.size(), 60u) << "the index still lists the page";
+
+  std::vector<char> page;
+  EXPECT_EQ(OpenResultPage(index, query, true, Scope::kWhole, 5, page), 0);
+  EXPECT_TRUE(page.empty());
+  EXPECT_GT(OpenResultPage(index, query, true, Scope::kWhole, 6, page), 0);
+
+  const std::uint32_t docs[] = {4, 5, 6};
+  std::size_t unreadable = 0, readable = 0;
+  for (const ConcordanceLine& line : BuildConcordance(index, query, true, docs, {})) {
+    EXPECT_EQ(line.readable, line.doc != 5);
+    EXPECT_TRUE(line.readable || (line.left.empty() && line.hit.empty() && line.right.empty()));
+    ++(line.readable ? readable : unreadable);
+  }
+  EXPECT_EQ(unreadable, 100u);
+  EXPECT_EQ(readable, 200u);
+
+  SearchedTextReader reader;
+  EXPECT_FALSE(reader.Read(index, 5));
+  EXPECT_TRUE(reader.chars.empty());
+  EXPECT_TRUE(reader.Read(index, 6));
 }
 
 // Damage inside posting lists is found by the cursor's own checks: reading

@@ -116,6 +116,32 @@ TEST_F(FileListTest, ReadsOutsideTheRecordsFail) {
   EXPECT_FALSE(files.FindPage(0, 5, doc));
 }
 
+// A tool streaming through the pages lets go of the text file's pages
+// (CFileList::ReleaseTexts); what is read afterwards is the same, from a
+// range cut anywhere, down to nothing.
+TEST_F(FileListTest, ReleasedTextsReadTheSame) {
+  test::CorpusFixture big;
+  for (int p = 1; p <= 40; ++p) big.AddPage("c", "b", "v", p, std::string(3000, 'x') + "一");
+  ASSERT_EQ(big.Build(), "");
+  CFileList files;
+  ASSERT_TRUE(files.Open(big.data()));
+  std::vector<std::string> before(files.GetRecordCount());
+  for (std::uint32_t d = 0; d < files.GetRecordCount(); ++d) ASSERT_TRUE(files.ReadText(d, before[d]));
+  const std::uint64_t size = files.TextBytes().size();
+  ASSERT_GT(size, 3 * 4096u);
+  const std::pair<std::uint64_t, std::uint64_t> ranges[] = {{0, size}, {1, size - 1}, {5000, 9000},        {size, size},
+                                                            {7, 7},    {0, size + 1}, {size + 5, size + 9}};
+  for (auto [begin, end] : ranges) {
+    SCOPED_TRACE(std::to_string(begin) + ".." + std::to_string(end));
+    files.ReleaseTexts(begin, end);
+    for (std::uint32_t d = 0; d < files.GetRecordCount(); ++d) {
+      std::string text;
+      ASSERT_TRUE(files.ReadText(d, text));
+      ASSERT_EQ(text, before[d]);
+    }
+  }
+}
+
 // Another builder may lay the same data out differently: wider name fields,
 // texts in another order with bytes between them, posting blocks in another
 // order, another end-of-chain value. All of it must read the same.

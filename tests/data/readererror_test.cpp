@@ -86,10 +86,13 @@ TEST_F(ReaderErrorTest, ADataSetInMemoryReadsAsFromItsFolder) {
 
 TEST_F(ReaderErrorTest, FileListDamage) {
   const std::size_t s = nameSize;
+  // Damage that the sizes show refuses the open; a damaged record opens
+  // and is refused where it is read (`read` names it, -1 for the former).
   struct Case {
     const char* name;
     std::function<void(std::string& records, std::string& texts)> damage;
     Expected expected;
+    std::int64_t read = -1;
   };
   const Case cases[] = {
       {"record file shorter than its header",
@@ -101,11 +104,13 @@ TEST_F(ReaderErrorTest, FileListDamage) {
       {"record 3 names text past the file",
        [s](std::string& r, std::string&) { Store32(r, 268 + 3 * (s + 8) + s, 99999); },
        {ErrorKind::kCorrupt, "Index-fl.h", 3, static_cast<std::int64_t>(268 + 3 * (s + 8) + s),
-        "\"v00000\\0004.htm\" names text bytes"}},
+        "\"v00000\\0004.htm\" names text bytes"},
+       3},
       {"text file cut",
        [](std::string&, std::string& t) { t.resize(t.size() / 2); },
        {ErrorKind::kCorrupt, "Index-fl.h", 4, static_cast<std::int64_t>(268 + 4 * (s + 8) + s),
-        "outside the text file"}},
+        "outside the text file"},
+       4},
       {"record file cut short",
        [s](std::string& r, std::string&) { r.resize(r.size() - (s + 8) + 5); },
        {ErrorKind::kCorrupt, "Index-fl.h", -1, -1, "holds 7 records but its header states 8"}},
@@ -115,10 +120,20 @@ TEST_F(ReaderErrorTest, FileListDamage) {
     std::string records = files["Index-fl.h"], texts = files["Index-fl.cnt"];
     c.damage(records, texts);
     CFileList list;
-    ExpectError(list.OpenBytes(Bytes(records), Bytes(texts)), c.expected);
-    EXPECT_FALSE(list.IsOpen());
     std::string text;
-    EXPECT_FALSE(list.ReadText(0, text));
+    if (c.read < 0) {
+      ExpectError(list.OpenBytes(Bytes(records), Bytes(texts)), c.expected);
+      EXPECT_FALSE(list.IsOpen());
+      EXPECT_FALSE(list.ReadText(0, text));
+      continue;
+    }
+    ASSERT_TRUE(list.OpenBytes(Bytes(records), Bytes(texts)).ok());
+    const auto doc = static_cast<std::uint32_t>(c.read);
+    int parity = 0;
+    EXPECT_FALSE(list.ReadText(doc, text));
+    EXPECT_FALSE(list.ReadPage(doc, text, parity));
+    ExpectError(list.CheckRecord(doc), c.expected);
+    EXPECT_TRUE(list.ReadText(doc - 1, text)) << "the records before it read";
   }
 }
 

@@ -4,10 +4,15 @@
 // understood, with where.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "text/codeconverter.h"
+#include "data/checker.h"
 #include "data/contents.h"
+#include "data/datafile.h"
 #include "data/format.h"
 #include "data/index.h"
 #include "data/pagespans.h"
@@ -168,6 +173,87 @@ TEST_F(ReadingRulesTest, WithoutSpansPhrasesStopAtNotesAndPositionedPunctuation)
   }
 }
 
+// The spans file is tied to the page files by their sizes and a checksum of
+// their ends, compared at every open: a stale file is left out with the
+// reason; a change in the middle that keeps the sizes is for check to find.
+// 400 pages make a record file longer than its two 4096-byte ends.
+TEST(SpansTie, StaleFilesAreLeftOutAndCheckFindsTheRest) {
+  namespace fs = std::filesystem;
+  CorpusFixture corpus;
+  for (int p = 1; p <= 400; ++p) corpus.AddPage("c", "b", "v", p, "一，二。三");
+  ASSERT_EQ(corpus.Build(), "");
+  ASSERT_GT(fs::file_size(corpus.data() + "/Index-fl.h"), 2 * format::kSpansTieBytes);
+  auto patch = [&](const std::string& name, std::size_t offset, unsigned char value) {
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(corpus.data() + "/" + name, bytes));
+    bytes[offset] = static_cast<char>(value);
+    std::ofstream(corpus.data() + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  // Where `what` stands in the text file, in page `doc`'s text.
+  auto textAt = [&](std::uint32_t doc, const std::string& what) {
+    CFileList files;
+    EXPECT_TRUE(files.Open(corpus.data()));
+    std::string name, text;
+    std::uint32_t end = 0, length = 0;
+    EXPECT_TRUE(files.ReadRecord(doc, name, end, length));
+    EXPECT_TRUE(files.ReadText(doc, text));
+    EXPECT_NE(text.find(what), std::string::npos);
+    return std::size_t{end - length} + text.find(what);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    const char* reason;  // part of the note; empty: the file is used
+  };
+  const Case cases[] = {
+      {"the record file grew by a byte",
+       [&] { std::ofstream(corpus.data() + "/Index-fl.h", std::ios::binary | std::ios::app) << '\0'; },
+       "made for other page files"},
+      {"a byte of the record file's header block changed", [&] { patch("Index-fl.h", 100, 'x'); },
+       "made for other page files"},
+      {"the first page's title changed", [&] { patch("Index-fl.cnt", textAt(0, "<title>t") + 7, 'u' ^ 0x5A); },
+       "made for other page files"},
+      {"the last page's title changed", [&] { patch("Index-fl.cnt", textAt(399, "<title>t") + 7, 'u' ^ 0x5A); },
+       "made for other page files"},
+      {"a file of version 1", [&] { patch("Index-spans.x", 8, 1); }, "version 1, this reader knows version 2"},
+      {"a comma in the middle became a full stop",
+       [&] {
+         // "，" EF BC 8C and "。" E3 80 82: three bytes each, sizes kept.
+         const std::size_t at = textAt(200, "，");
+         const unsigned char stop[] = {0xE3, 0x80, 0x82};
+         for (std::size_t i = 0; i < 3; ++i) patch("Index-fl.cnt", at + i, stop[i] ^ 0x5A);
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string backup = corpus.root() + "/backup";
+    fs::remove_all(backup);
+    fs::copy(corpus.data(), backup);
+    c.change();
+    CIndex index;
+    ASSERT_TRUE(index.Open(corpus.data(), format::kBaseName, Scope::kWhole)) << index.LastError().message();
+    const CheckReport report = CheckDataSet(corpus.data());
+    if (*c.reason) {
+      EXPECT_FALSE(index.Spans().Has());
+      EXPECT_NE(index.SpanStatus().message().find(c.reason), std::string::npos) << index.SpanStatus().message();
+      const bool noted = std::any_of(report.notes.begin(), report.notes.end(), [&](const std::string& n) {
+        return n.find("Index-spans.x: ") == 0 && n.find(c.reason) != std::string::npos;
+      });
+      EXPECT_TRUE(noted);
+      EXPECT_TRUE(report.problems.empty()) << report.problems[0].message();
+    } else {
+      EXPECT_TRUE(index.Spans().Has()) << index.SpanStatus().message();
+      const bool found = std::any_of(report.problems.begin(), report.problems.end(), [](const Status& p) {
+        return p.file() == "Index-spans.x" && p.record() == 200 && p.what().find("spans differ") != std::string::npos;
+      });
+      EXPECT_TRUE(found);
+    }
+    fs::remove_all(corpus.data());
+    fs::rename(backup, corpus.data());
+  }
+}
+
 // The spans file holds what the pages say, in the bytes format.h gives.
 TEST(PageSpans, EncodesThePagesNotesAndPunctuation) {
   PageSpans spans;
@@ -178,11 +264,11 @@ TEST(PageSpans, EncodesThePagesNotesAndPunctuation) {
   EXPECT_EQ(entry, (std::vector<unsigned char>{0x01, 0x03, 0x03, 0x01, 0x08}));
   AppendPageSpans(PageSpans{}, entry);  // a page with neither: 00 00
 
-  const std::vector<unsigned char> records = {1, 2, 3};
+  const std::vector<unsigned char> records = {1, 2, 3}, texts(77, 'x');
   const std::uint32_t ends[] = {5, 7};
-  const std::vector<unsigned char> file = EncodeSpansFile(records, 77, ends, entry);
+  const std::vector<unsigned char> file = EncodeSpansFile(records, texts, ends, entry);
   CPageSpans reader;
-  ASSERT_TRUE(reader.OpenBytes(file, records, 77).ok());
+  ASSERT_TRUE(reader.OpenBytes(file, records, texts).ok());
   PageSpans back;
   EXPECT_TRUE(reader.ReadPage(0, back));
   EXPECT_EQ(back, spans);
@@ -192,12 +278,12 @@ TEST(PageSpans, EncodesThePagesNotesAndPunctuation) {
   EXPECT_TRUE(reader.ReadSkips(0, true, true, skips));
   EXPECT_EQ(skips, (std::vector<PositionSpan>{{3, 6}, {8, 9}}));
   EXPECT_FALSE(reader.ReadPage(2, back));
-  EXPECT_FALSE(reader.OpenBytes(file, records, 78).ok());  // another text file
+  EXPECT_FALSE(reader.OpenBytes(file, records, std::vector<unsigned char>(78, 'x')).ok());  // another text file
 
   // An entry that ends inside a number is damage, not a crash.
   std::vector<unsigned char> cut = file;
   cut[cut.size() - 3] = 0xC0;  // the last number of page 0 now runs into page 1
-  ASSERT_TRUE(reader.OpenBytes(cut, records, 77).ok());
+  ASSERT_TRUE(reader.OpenBytes(cut, records, texts).ok());
   EXPECT_FALSE(reader.ReadPage(0, back));
 }
 

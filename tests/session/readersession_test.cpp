@@ -9,11 +9,14 @@
 #include "stats/passagetext.h"
 #include "stats/passagewindow.h"
 
+#include "data/datafile.h"
+#include "data/format.h"
 #include "text/codeconverter.h"
 #include "support/corpusfixture.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include <map>
@@ -734,4 +737,48 @@ TEST(ReaderSession, TheFindAllListHoldsEveryHitOfThePageInTheOrderOfItsAnchors)
     EXPECT_EQ(s.Hits().m_nCurHit, 2);
     EXPECT_EQ(s.GoToHit(9), "");
     EXPECT_EQ(s.StepHitAcross(1).strFragment, "#0003");
+}
+
+// The session opens a data set without walking its records: a damaged
+// record comes to light where its page is read, as a page not shown with
+// the message that names the record, whether it is opened as a row or
+// browsed to; the pages around it show as before.
+TEST(ReaderSession, APageOfADamagedRecordIsNotShownAndSaysWhy)
+{
+    nadr::test::CorpusFixture corpus;
+    for (int p = 1; p <= 3; ++p)
+        corpus.AddPage("01_經部", "01_周易", "01_卷一", p, "明月");
+    ASSERT_EQ(corpus.Build(), "");
+    std::string strRecords;
+    ASSERT_TRUE(nadr::ReadWholeFile(corpus.data() + "/Index-fl.h", strRecords));
+    auto* p = reinterpret_cast<unsigned char*>(strRecords.data());
+    const std::uint32_t nNameSize = nadr::format::LoadU32(p + 4);
+    nadr::format::StoreU32(p + nadr::format::kFileListHeaderSize + (nNameSize + 8) + nNameSize, 0xFFFFFF00);
+    std::ofstream(corpus.data() + "/Index-fl.h", std::ios::binary | std::ios::trunc) << strRecords;
+
+    OpenedSession fx(corpus.data());
+    ASSERT_EQ(fx.session.Search(u"明月", 0, true, 1).check, Check::Ok);
+    const std::string strNamed = "Index-fl.h: record 1: ";
+    struct Step {
+        const char* pszName;
+        std::function<CReaderSession::PageView()> read;
+        bool bShown;
+    } steps[] = {
+        {"row 0", [&] { return fx.session.OpenRow(0); }, true},
+        {"row 1", [&] { return fx.session.OpenRow(1); }, false},
+        {"row 2", [&] { return fx.session.OpenRow(2); }, true},
+        {"volume", [&] { return fx.session.SelectVolume(3); }, true},
+        {"next page", [&] { return fx.session.StepPage(1); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.pszName);
+        const CReaderSession::PageView page = step.read();
+        EXPECT_EQ(page.bShown, step.bShown);
+        if (step.bShown) {
+            EXPECT_EQ(page.strReadError, "");
+        } else {
+            EXPECT_TRUE(page.vecBytes.empty());
+            EXPECT_NE(page.strReadError.find(strNamed), std::string::npos) << page.strReadError;
+        }
+    }
 }

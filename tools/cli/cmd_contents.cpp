@@ -45,9 +45,13 @@ int RunText(const Context& ctx, std::int64_t doc) {
     return kExitData;
   }
   std::string text;
-  if (doc < 0 || doc > 0xFFFFFFFF || !files.ReadText(static_cast<std::uint32_t>(doc), text)) {
+  if (doc < 0 || doc >= std::int64_t{files.GetRecordCount()}) {
     PrintError("document " + std::to_string(doc) + " is not a document of the data set (it holds " +
                std::to_string(files.GetRecordCount()) + ", numbered from 0)");
+    return kExitData;
+  }
+  if (!files.ReadText(static_cast<std::uint32_t>(doc), text)) {
+    PrintError(files.CheckRecord(static_cast<std::uint32_t>(doc)).message());
     return kExitData;
   }
   std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));

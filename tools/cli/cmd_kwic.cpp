@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "chunkwriter.h"
 #include "cli.h"
@@ -49,6 +50,12 @@ int RunKwic(const Context& ctx, const KwicOptions& opt) {
   const std::vector<ConcordanceLine> lines = BuildConcordance(*run.index, run.query, run.variants, docs, options);
   std::unordered_map<std::uint32_t, const ResultRowRef*> rowOf;
   for (const ResultRowRef& row : run.rows.rows) rowOf.emplace(row.doc, &row);
+  // A damaged record is named once, where its page was read; its lines
+  // stay, marked unreadable.
+  std::unordered_set<std::uint32_t> named;
+  for (const ConcordanceLine& line : lines)
+    if (!line.readable && named.insert(line.doc).second)
+      if (Status s = run.index->FileList().CheckRecord(line.doc); !s.ok()) PrintError(s.message());
 
   // In text, contexts are padded with U+3000 on the left so that the hits
   // stand in one column in a terminal that shows CJK text in cells of two.

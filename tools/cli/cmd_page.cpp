@@ -38,6 +38,11 @@ int RunPage(const Context& ctx, const PageOptions& options) {
     PrintError("--keywords \"" + options.keywords + "\" cannot be searched: " + query.message);
     return kExitUsage;
   }
+  // A damaged record is refused here, where its page is read.
+  if (Status s = index.FileList().CheckRecord(static_cast<std::uint32_t>(options.doc)); !s.ok()) {
+    PrintError(s.message());
+    return kExitData;
+  }
   std::vector<char> out;
   const int anchors =
       OpenResultPage(index, query, !options.noVariants, scope, static_cast<std::uint32_t>(options.doc), out);

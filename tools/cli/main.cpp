@@ -22,6 +22,9 @@ bool OpenIndex(const Context& ctx, int type, CIndex& index) {
   // The index opens without its variant table; say so, since a search with
   // variants then finds only the forms typed.
   if (!index.VariantStatus().ok()) PrintError("note: " + index.VariantStatus().message());
+  // A spans file that is stale or damaged is left out: phrases then stop at
+  // annotations and positioned punctuation, as in a data set without one.
+  if (!index.SpanStatus().ok()) PrintError("note: " + index.SpanStatus().message());
   return true;
 }
 

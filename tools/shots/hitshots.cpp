@@ -17,6 +17,7 @@
 #include "widgets/sortlistctrl.h"
 
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <QToolTip>
@@ -128,13 +129,26 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "hitshots: the page of 鼉 does not show it\n");
         return 1;
     }
-    QTest::mouseMove(pRender, ptChar - QPoint(30, 0));
-    QTest::qWait(200);
-    QTest::mouseMove(pRender, ptChar);
-    if (!QTest::qWaitFor([] { return QToolTip::isVisible(); }, 15000))
-        std::fprintf(stderr, "hitshots: no tooltip came\n");
+    // The time from the pointer's rest to the tip: the page waits 300 ms
+    // for the pointer to stop; the first tip also reads the database.
+    auto hoverMs = [&](QPoint pt, const QString& strCodePoint) {
+        QElapsedTimer timer;
+        QTest::mouseMove(pRender, pt);
+        timer.start();
+        if (!QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text().contains(strCodePoint); }, 15000))
+            std::fprintf(stderr, "hitshots: no tooltip came for %s\n", qPrintable(strCodePoint));
+        return timer.elapsed();
+    };
+    QTest::mouseMove(pRender, ptChar - QPoint(0, 60));
+    QTest::qWait(500);
+    const qint64 nColdMs = hoverMs(ptChar, QStringLiteral("U+9F09"));
+    const qint64 nWarmMs = hoverMs(CharOnPage(view, QStringLiteral("蛟")), QStringLiteral("U+86DF"));
+    const qint64 nAgainMs = hoverMs(ptChar, QStringLiteral("U+9F09"));
     Shot("3-char-tooltip", 800);
-    std::printf("3: tooltip: %s\n", qPrintable(QToolTip::text().left(400)));
+    std::printf("3: tooltip after %lld ms (first, the database read), %lld ms (another character), %lld ms (asked "
+                "again): %s\n",
+                static_cast<long long>(nColdMs), static_cast<long long>(nWarmMs), static_cast<long long>(nAgainMs),
+                qPrintable(QToolTip::text().left(200)));
     frame.close();
     return 0;
 }
