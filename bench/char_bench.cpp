@@ -17,6 +17,7 @@
 #include "data/format.h"
 #include "data/index.h"
 #include "text/codeconverter.h"
+#include "unihan/radicallist.h"
 #include "unihan/unihan.h"
 
 namespace {
@@ -79,15 +80,18 @@ int main(int argc, char** argv) {
     std::printf("count of %s: %llu, %.2f ms\n", utf8.c_str(), static_cast<unsigned long long>(count), ms);
   }
 
-  std::size_t members = 0;
-  std::uint64_t found = 0;
-  const double radicalMs = MedianMs(repeat, [&] {
-    const std::vector<nadr::RadicalMember> list = table.RadicalMembers(205);
-    members = list.size();
-    found = 0;
-    for (const nadr::RadicalMember& m : list) found += nadr::CountCharacter(index, m.codePoint) > 0;
-  });
-  std::printf("radical 205 listed and counted: %zu characters, %llu in the data set, %.2f ms\n", members,
-              static_cast<unsigned long long>(found), radicalMs);
+  // The finder's listing as it runs on its worker: members, counts, order.
+  for (int radical : {205, 30}) {  // 30 (口) is the longest list
+    std::size_t members = 0;
+    std::size_t found = 0;
+    const double radicalMs = MedianMs(repeat, [&] {
+      const std::vector<nadr::RadicalCharCount> rows = nadr::ListRadicalCharacters(table, radical, -1, &index);
+      members = rows.size();
+      found = static_cast<std::size_t>(std::count_if(
+          rows.begin(), rows.end(), [](const nadr::RadicalCharCount& r) { return r.count.value_or(0) > 0; }));
+    });
+    std::printf("radical %d listed and counted: %zu characters, %zu in the data set, %.2f ms\n", radical, members,
+                found, radicalMs);
+  }
   return 0;
 }
