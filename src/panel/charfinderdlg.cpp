@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -102,8 +103,17 @@ void CCharFinderDlg::CreateControls()
     m_lstChars->setColumnCount(kColumns);
     m_lstChars->setHeaderLabels(
         {QStringLiteral("字"), QStringLiteral("符号"), QStringLiteral("画数"), QStringLiteral("出現数")});
-    m_lstChars->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Fixed widths from the widest texts: sizing the columns to their
+    // contents would measure every row of a long list (radical 30 has
+    // 3701) on the window's thread.
+    QFont bigFont = charFont;
+    bigFont.setPixelSize(kCharPixels);
+    const QFontMetrics fm(m_lstChars->font());
+    m_lstChars->header()->setSectionResizeMode(QHeaderView::Interactive);
     m_lstChars->header()->setStretchLastSection(true);
+    m_lstChars->setColumnWidth(kChar, QFontMetrics(bigFont).height() + 12);
+    m_lstChars->setColumnWidth(kCodePoint, fm.horizontalAdvance(QStringLiteral("U+2A4D1")) + 16);
+    m_lstChars->setColumnWidth(kStrokes, fm.horizontalAdvance(QStringLiteral("+12（25）")) + 16);
     m_lstChars->headerItem()->setTextAlignment(kCount, Qt::AlignRight | Qt::AlignVCenter);
 
     auto* pHint = new QLabel(QStringLiteral("ダブルクリックか Enter で検索語の欄に入れます。"), this);
