@@ -200,12 +200,12 @@ TEST(SpansTie, StaleFilesAreLeftOutAndCheckFindsTheRest) {
     EXPECT_NE(text.find(what), std::string::npos);
     return std::size_t{end - length} + text.find(what);
   };
-  struct Case {
+  struct Change {
     const char* name;
     std::function<void()> change;
     const char* reason;  // part of the note; empty: the file is used
   };
-  const Case cases[] = {
+  const Change cases[] = {
       {"the record file grew by a byte",
        [&] { std::ofstream(corpus.data() + "/Index-fl.h", std::ios::binary | std::ios::app) << '\0'; },
        "made for other page files"},
@@ -225,7 +225,7 @@ TEST(SpansTie, StaleFilesAreLeftOutAndCheckFindsTheRest) {
        },
        ""},
   };
-  for (const Case& c : cases) {
+  for (const Change& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string backup = corpus.root() + "/backup";
     fs::remove_all(backup);
