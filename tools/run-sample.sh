@@ -22,6 +22,11 @@ if [ ! -f "$data/nadr.dir" ]; then
   python3 "$here/tools/make-sample-corpus.py" --size small "$sample/corpus" "$sample/variants.txt"
   "$cli" build "$sample/corpus" "$data" --variants "$sample/variants.txt"
 fi
+# A data set made by an earlier version whose spans file this one cannot use
+# is built again from its corpus, so that phrases read through notes.
+if "$cli" --data "$data" check 2>/dev/null | grep "not used; rebuild" >/dev/null && [ -d "$sample/corpus" ]; then
+  "$cli" build "$sample/corpus" "$data" --variants "$sample/variants.txt"
+fi
 "$cli" --data "$data" check -q
 "$cli" --data "$data" contents | head -n 30
 echo "..."
