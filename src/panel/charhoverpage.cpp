@@ -1,7 +1,6 @@
 #include "panel/charhoverpage.h"
 
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
+#include "panel/pagescript.h"
 
 namespace {
 
@@ -59,16 +58,7 @@ CCharHoverPage::CCharHoverPage(QObject* pParent) : QWebEnginePage(pParent) { }
 
 void CCharHoverPage::InstallHoverScript()
 {
-    QWebEngineScriptCollection& collection = scripts();
-    for (const QWebEngineScript& old : collection.find(kScriptName))
-        collection.remove(old);
-    QWebEngineScript script;
-    script.setName(kScriptName);
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(false);
-    script.setSourceCode(QString::fromUtf8(kHoverScript));
-    collection.insert(script);
+    InstallPageScript(*this, kScriptName, QString::fromUtf8(kHoverScript));
 }
 
 QString CCharHoverPage::HoverMessage(char32_t codePoint)

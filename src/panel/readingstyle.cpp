@@ -1,12 +1,12 @@
 #include "panel/readingstyle.h"
 
+#include "panel/pagescript.h"
 #include "panel/readersettings.h"
 #include "platform/platform.h"
 
 #include <QRegularExpression>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 
 #include <algorithm>
 #include <array>
@@ -150,15 +150,6 @@ void CReadingStyle::Apply(QWebEnginePage* pPage) const
 {
     if (!pPage)
         return;
-    QWebEngineScriptCollection& scripts = pPage->scripts();
-    for (const QWebEngineScript& old : scripts.find(kScriptName))
-        scripts.remove(old);
-    QWebEngineScript script;
-    script.setName(kScriptName);
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(false);
-    script.setSourceCode(Script());
-    scripts.insert(script);
+    InstallPageScript(*pPage, kScriptName, Script());
     pPage->runJavaScript(Script(), QWebEngineScript::ApplicationWorld);
 }

@@ -39,31 +39,19 @@ void Shot(const char* pszName, int nWaitMs = 2500)
 // view's coordinates; (-1, -1) when the page does not hold it.
 QPoint CharOnPage(CBookView& view, const QString& strChar)
 {
-    QPoint ptMiddle(-1, -1);
-    bool bDone = false;
-    view.page()->runJavaScript(
-        QStringLiteral("(function (t) {"
-                       "  var w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);"
-                       "  for (var n = w.nextNode(); n; n = w.nextNode()) {"
-                       "    var i = n.data.indexOf(t);"
-                       "    if (i < 0) continue;"
-                       "    var r = document.createRange();"
-                       "    r.setStart(n, i); r.setEnd(n, i + t.length);"
-                       "    var b = r.getBoundingClientRect();"
-                       "    return [b.left + b.width / 2, b.top + b.height / 2];"
-                       "  }"
-                       "  return null;"
-                       "})('%1')")
-            .arg(strChar),
-        QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
-            const QVariantList xy = result.toList();
-            if (xy.size() == 2)
-                ptMiddle = QPoint(int(xy[0].toDouble() * view.zoomFactor()), int(xy[1].toDouble() * view.zoomFactor()));
-            bDone = true;
-        });
-    if (!QTest::qWaitFor([&] { return bDone; }, 10000))
-        return QPoint(-1, -1);
-    return ptMiddle;
+    return PagePoint(view, QStringLiteral("(function (t) {"
+                                          "  var w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);"
+                                          "  for (var n = w.nextNode(); n; n = w.nextNode()) {"
+                                          "    var i = n.data.indexOf(t);"
+                                          "    if (i < 0) continue;"
+                                          "    var r = document.createRange();"
+                                          "    r.setStart(n, i); r.setEnd(n, i + t.length);"
+                                          "    var b = r.getBoundingClientRect();"
+                                          "    return [b.left + b.width / 2, b.top + b.height / 2];"
+                                          "  }"
+                                          "  return null;"
+                                          "})('%1')")
+                               .arg(strChar));
 }
 
 void Search(CLeftForm& panel, const QString& strQuery)

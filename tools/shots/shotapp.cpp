@@ -1,9 +1,13 @@
 #include "shotapp.h"
 
+#include "panel/bookview.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 
 #include <cstdio>
 #include <vector>
@@ -47,4 +51,19 @@ QString SaveScreen(const QString& strOut, const QString& strName, int nWaitMs)
     std::printf("%s\n", qPrintable(strPath));
     std::fflush(stdout);
     return strPath;
+}
+
+QPoint PagePoint(CBookView& view, const QString& strScript)
+{
+    QPoint pt(-1, -1);
+    bool bDone = false;
+    view.page()->runJavaScript(strScript, QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
+        const QVariantList xy = result.toList();
+        if (xy.size() == 2)
+            pt = QPoint(int(xy[0].toDouble() * view.zoomFactor()), int(xy[1].toDouble() * view.zoomFactor()));
+        bDone = true;
+    });
+    if (!QTest::qWaitFor([&] { return bDone; }, 10000))
+        return QPoint(-1, -1);
+    return pt;
 }

@@ -5,9 +5,12 @@
 
 #include "shell/book.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <memory>
+
+class CBookView;
 
 // Starts the reader for program `pszProgram`; null, with a line on stderr,
 // when "--out DIR" is missing or the reader cannot start. `strOut` is the
@@ -17,3 +20,8 @@ std::unique_ptr<CBookApp> StartShotApp(int argc, char* argv[], const char* pszPr
 // Waits `nWaitMs` for the window to settle, saves the screen as
 // strOut/strName.png and prints the path.
 QString SaveScreen(const QString& strOut, const QString& strName, int nWaitMs = 2500);
+
+// Runs `strScript` in the page on show; it returns [x, y] in the page's
+// coordinates, or null. The point in the view's coordinates, or (-1, -1)
+// for null or no answer within ten seconds.
+QPoint PagePoint(CBookView& view, const QString& strScript);

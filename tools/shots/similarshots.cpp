@@ -39,25 +39,13 @@ void Shot(const char* pszName, int nWaitMs = 2500)
 // coordinates; (-1, -1) when the page does not hold it.
 QPoint SelectOnPage(CBookView& view, const QString& strText)
 {
-    QPoint ptMiddle(-1, -1);
-    bool bDone = false;
-    view.page()->runJavaScript(QStringLiteral("(function (t) {"
-                                              "  window.getSelection().removeAllRanges();"
-                                              "  if (!window.find(t)) return null;" // across the marks' spans
-                                              "  var b = window.getSelection().getRangeAt(0).getBoundingClientRect();"
-                                              "  return [b.left + b.width / 2, b.top + b.height / 2];"
-                                              "})('%1')")
-                                   .arg(strText),
-                               QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
-                                   const QVariantList xy = result.toList();
-                                   if (xy.size() == 2)
-                                       ptMiddle = QPoint(int(xy[0].toDouble() * view.zoomFactor()),
-                                                         int(xy[1].toDouble() * view.zoomFactor()));
-                                   bDone = true;
-                               });
-    if (!QTest::qWaitFor([&] { return bDone; }, 10000))
-        return QPoint(-1, -1);
-    return ptMiddle;
+    return PagePoint(view, QStringLiteral("(function (t) {"
+                                          "  window.getSelection().removeAllRanges();"
+                                          "  if (!window.find(t)) return null;" // across the marks' spans
+                                          "  var b = window.getSelection().getRangeAt(0).getBoundingClientRect();"
+                                          "  return [b.left + b.width / 2, b.top + b.height / 2];"
+                                          "})('%1')")
+                               .arg(strText));
 }
 
 } // namespace
