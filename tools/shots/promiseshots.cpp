@@ -170,12 +170,18 @@ int main(int argc, char* argv[])
     Wait(500);
     Say(QStringLiteral("   ") + Summary(panel));
 
-    Say(QStringLiteral("4. vertical writing: open a result, Alt+F3 to the first hit"));
+    Say(QStringLiteral("4. vertical writing: open a result, Alt+F3 from its first hit to the row before"));
     view.SetVerticalMode(true);
     OpenRow(panel, 5);
     Shot(QStringLiteral("vertical-open-row"));
-    QTest::keyClick(&frame, Qt::Key_F3, Qt::AltModifier);
+    const QString strBefore = panel.ReadingPositionText();
+    // Keys reach the window's shortcuts only while it is the active one.
+    frame.activateWindow();
+    if (!QTest::qWaitForWindowActive(&frame, 2000))
+        Say(QStringLiteral("   the window did not become active: the keys go nowhere"));
+    QTest::keySequence(&frame, QKeySequence(Qt::ALT | Qt::Key_F3));
     Shot(QStringLiteral("vertical-alt-F3"));
+    Say(QStringLiteral("   hit and row before Alt+F3 \"%1\", after \"%2\"").arg(strBefore, panel.ReadingPositionText()));
     view.SetVerticalMode(false);
 
     Say(QStringLiteral("5. the search history: a whole-work entry run from a narrower range"));
