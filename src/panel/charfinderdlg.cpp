@@ -1,6 +1,7 @@
 #include "panel/charfinderdlg.h"
 
 #include "panel/htmlctrl.h"
+#include "unihan/codepointnotation.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -27,7 +28,7 @@ QString CharText(char32_t c)
 
 QString CodePointText(char32_t c)
 {
-    return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    return QString::fromStdString(nadr::CodePointName(c));
 }
 
 // The one code point of a text, or 0 when it holds none or more than one.

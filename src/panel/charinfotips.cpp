@@ -3,6 +3,8 @@
 #include "data/charcount.h"
 #include "data/format.h"
 #include "data/index.h"
+#include "text/groupednumber.h"
+#include "unihan/codepointnotation.h"
 #include "unihan/unihan.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -14,25 +16,11 @@ QString Escaped(const std::string& strUtf8)
     return QString::fromStdString(strUtf8).toHtmlEscaped();
 }
 
-QString CodePointName(char32_t c)
-{
-    return QStringLiteral("U+") + QString::number(quint32(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-}
-
 QString Line(const char* pszLabel, const QString& strValue)
 {
     return QStringLiteral(
                "<tr><td style='color:#666;padding-right:8px'>%1</td><td style='padding-right:8px'>%2</td></tr>")
         .arg(QString::fromUtf8(pszLabel), strValue);
-}
-
-// Thousands grouped with a space, as the status bar writes counts.
-QString Grouped(std::uint64_t n)
-{
-    QString strDigits = QString::number(n);
-    for (qsizetype i = strDigits.size() - 3; i > 0; i -= 3)
-        strDigits.insert(i, QLatin1Char(' '));
-    return strDigits;
 }
 
 } // namespace
@@ -42,7 +30,8 @@ QString CharInfoTipText(const nadr::CharTable& table, const nadr::CharInfo& info
 {
     using nadr::CharField;
     QString strTip = QStringLiteral("<p style='white-space:nowrap'><span style='font-size:32px'>%1</span>&nbsp; %2</p>")
-                         .arg(QString::fromUcs4(&info.codePoint, 1).toHtmlEscaped(), CodePointName(info.codePoint));
+                         .arg(QString::fromUcs4(&info.codePoint, 1).toHtmlEscaped(),
+                              QString::fromStdString(nadr::CodePointName(info.codePoint)));
     strTip += QStringLiteral("<table cellspacing=0>");
     if (!bKnown)
         strTip += Line("", QStringLiteral("Unihan に記載なし"));
@@ -77,7 +66,7 @@ QString CharInfoTipText(const nadr::CharTable& table, const nadr::CharInfo& info
         if (bKnown && !info.Field(f.field).empty())
             strTip += Line(f.pszLabel, Escaped(info.Field(f.field)));
     if (count)
-        strTip += Line("出現", QStringLiteral("%1 回").arg(Grouped(*count)));
+        strTip += Line("出現", QStringLiteral("%1 回").arg(QString::fromStdString(nadr::GroupedNumber(*count))));
     strTip += QStringLiteral("</table>");
     return strTip;
 }

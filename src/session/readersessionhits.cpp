@@ -4,21 +4,9 @@
 #include "session/readersession.h"
 
 #include "data/concordance.h"
+#include "text/groupednumber.h"
 
 #include <algorithm>
-
-namespace {
-
-// 5840 -> "5 840": long counts read at a glance in the status bar.
-std::string GroupedNumber(std::size_t n)
-{
-    std::string digits = std::to_string(n);
-    for (std::size_t i = digits.size(); i > 3; i -= 3)
-        digits.insert(i - 3, 1, ' ');
-    return digits;
-}
-
-} // namespace
 
 bool CReaderSession::SearchHitsShown() const
 {
@@ -85,7 +73,7 @@ std::string CReaderSession::ReadingPositionText() const
     if (!SearchHitsShown())
         return strText;
     if (const std::optional<std::size_t> nRow = RowOfDocument(m_hits.m_nShownDoc))
-        strText += " · " + GroupedNumber(*nRow + 1) + "/" + GroupedNumber(m_vecResults.size());
+        strText += " · " + nadr::GroupedNumber(*nRow + 1) + "/" + nadr::GroupedNumber(m_vecResults.size());
     return strText;
 }
 

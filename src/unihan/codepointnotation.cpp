@@ -1,6 +1,7 @@
 #include "unihan/codepointnotation.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "text/codeconverter.h"
 
@@ -53,6 +54,12 @@ std::string ExpandCodePointNotation(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string CodePointName(char32_t codePoint) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(codePoint));
+  return buf;
 }
 
 }  // namespace nadr

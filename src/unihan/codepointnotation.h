@@ -15,4 +15,8 @@ namespace nadr {
 // else, stay as typed.
 std::string ExpandCodePointNotation(std::string_view text);
 
+// How a code point is named where it is shown: "U+9F09", at least four
+// upper-case hexadecimal digits ("U+20000" beyond the basic plane).
+std::string CodePointName(char32_t codePoint);
+
 }  // namespace nadr

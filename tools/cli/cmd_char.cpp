@@ -3,7 +3,6 @@
 // nadr-cli chars --radical R [--strokes S] [--json]: the characters filed
 // under a Kangxi radical, those found in the data set first.
 
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -22,12 +21,6 @@ std::string Utf8Of(char32_t c) {
   std::string out;
   AppendUtf8(c, out);
   return out;
-}
-
-std::string CodePointName(char32_t c) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
-  return buf;
 }
 
 // The characters of the arguments, code-point notations read as characters.
