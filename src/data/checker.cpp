@@ -214,9 +214,9 @@ class PostingsCheck {
   std::size_t m_lostEntries = 0, m_lostLists = 0;
 };
 
-void CheckIndexSpans(std::span<const unsigned char> header, std::span<const unsigned char> postings, int type,
-                     const DocumentBounds& bounds, CheckReport& report) {
-  const std::string headerName = CIndex::HeaderFileName(type), postingsName = CIndex::PostingsFileName(type);
+void CheckIndexSpans(std::span<const unsigned char> header, std::span<const unsigned char> postings,
+                     const std::string& headerName, const std::string& postingsName, const DocumentBounds& bounds,
+                     CheckReport& report) {
   CIndex index;
   if (Status s = index.OpenIndexBytes(header, postings, headerName, postingsName); !s.ok())
     return report.problems.push_back(s);
@@ -241,7 +241,8 @@ void CheckIndex(const std::string& folder, int type, const DocumentBounds& bound
     return report.problems.push_back(s);
   if (Status s = postings.Open(JoinPath(folder, CIndex::PostingsFileName(type))); !s.ok())
     return report.problems.push_back(s);
-  CheckIndexSpans(header.bytes(), postings.bytes(), type, bounds, report);
+  CheckIndexSpans(header.bytes(), postings.bytes(), CIndex::HeaderFileName(type), CIndex::PostingsFileName(type),
+                  bounds, report);
 }
 
 void CheckContents(const std::string& folder, const CFileList& files, const DocumentBounds& bounds,
@@ -278,6 +279,96 @@ void CheckContents(const std::string& folder, const CFileList& files, const Docu
   }
   report.notes.push_back(std::string(format::kContentsFileName) + ": " + std::to_string(table.m_nNodeCount() - 1) +
                          " contents records");
+}
+
+// The positions of the entry a cursor stands before; false at the list's
+// end or on a damaged list (which the list's own check reports).
+bool ReadEntry(const CIndex& index, PostingCursor& c, std::vector<std::uint32_t>& positions) {
+  positions.clear();
+  if (c.failed || (c.started && CIndex::AtLastDoc(c))) return false;
+  index.ReadDocEntry(c);
+  if (c.failed) return false;
+  std::uint32_t pos = 0;
+  while (c.bytesLeft > 0) positions.push_back(pos += index.ReadPositionDelta(c));
+  return !c.failed;
+}
+
+// Compares the renumbered lists of index `type` in the spans file with
+// what the index's own lists and the pages' spans give (format.h), entry
+// by entry.
+class RenumberedListsCheck {
+ public:
+  RenumberedListsCheck(const CIndex& index, const CIndex& lists, const CPageSpans& spans, std::string name,
+                       CheckReport& report)
+      : m_index(index), m_lists(lists), m_spans(spans), m_name(std::move(name)), m_report(report) {}
+
+  void Run() {
+    for (std::uint32_t slot = 0; slot < format::kSlotCount; ++slot) {
+      const bool has = m_index.HasList(slot), renumbered = m_lists.HasList(slot);
+      if (has)
+        CompareSlot(slot, renumbered);
+      else if (renumbered)
+        Wrong(slot, 0, "a list the index does not have");
+    }
+    if (m_wrong > kNamedRecords)
+      m_report.problems.push_back(Status::Corrupt(std::to_string(m_wrong - kNamedRecords) + " more lists like these")
+                                      .InFile(m_name)
+                                      .Advise(kAdviseRebuild));
+  }
+
+ private:
+  void CompareSlot(std::uint32_t slot, bool renumbered) {
+    PostingCursor own = m_index.StartCursor(slot);
+    PostingCursor got;
+    if (renumbered) got = m_lists.StartCursor(slot);
+    bool gotMore = renumbered && ReadEntry(m_lists, got, m_got);
+    while (ReadEntry(m_index, own, m_own)) {
+      if (!m_spans.ReadSkips(own.doc, ListsLeaveOutNotes(m_index.Type()), true, m_skips)) m_skips.clear();
+      RenumberPositions(m_own, m_skips, m_want);
+      if (m_want.empty()) continue;
+      if (!gotMore || got.doc != own.doc) return Wrong(slot, own.doc, "page missing");
+      if (m_got != m_want) return Wrong(slot, own.doc, "positions differ");
+      gotMore = ReadEntry(m_lists, got, m_got);
+    }
+    if (gotMore) Wrong(slot, got.doc, "a page the index does not list");
+  }
+
+  void Wrong(std::uint32_t slot, std::uint32_t doc, const std::string& what) {
+    if (++m_wrong <= kNamedRecords)
+      m_report.problems.push_back(Status::Corrupt("renumbered list of slot " + std::to_string(slot) + ", page " +
+                                                  std::to_string(doc) + ": " + what)
+                                      .InFile(m_name)
+                                      .Advise(kAdviseRebuild));
+  }
+
+  const CIndex& m_index;
+  const CIndex& m_lists;
+  const CPageSpans& m_spans;
+  const std::string m_name;
+  CheckReport& m_report;
+  std::size_t m_wrong = 0;
+  std::vector<std::uint32_t> m_own, m_got, m_want;
+  std::vector<PositionSpan> m_skips;
+};
+
+// The renumbered lists of each index that the spans file holds: readable
+// as an index, and holding what the index's lists give.
+void CheckRenumberedLists(const std::string& folder, const CPageSpans& spans, const DocumentBounds& bounds,
+                          CheckReport& report) {
+  const std::string name(format::kSpansFileName);
+  for (int type : {format::kWholeText, format::kMainText, format::kAnnotations}) {
+    std::span<const unsigned char> header, postings;
+    if (!spans.Lists(type, header, postings)) continue;
+    const std::string what = name + " (renumbered lists of " + CIndex::HeaderFileName(type) + ")";
+    const std::size_t problems = report.problems.size();
+    CheckIndexSpans(header, postings, what, what, bounds, report);
+    if (report.problems.size() != problems) continue;
+    CIndex index, lists;
+    if (!index.OpenFolder(folder, format::kBaseName, type).ok() ||
+        !lists.OpenIndexBytes(header, postings, what, what).ok())
+      continue;  // reported with the index
+    RenumberedListsCheck(index, lists, spans, name, report).Run();
+  }
 }
 
 // The spans file, when there is one: tied to these page files, readable
@@ -334,6 +425,7 @@ void CheckSpans(const std::string& folder, const CFileList& files, const Documen
                                   .InFile(name)
                                   .Advise(kAdviseRebuild));
   report.notes.push_back(name + ": annotations and punctuation of " + std::to_string(spans.DocCount()) + " pages");
+  CheckRenumberedLists(folder, spans, bounds, report);
 }
 
 }  // namespace
@@ -342,7 +434,7 @@ CheckReport CheckIndexBytes(std::span<const unsigned char> header, std::span<con
                             std::uint32_t records, std::uint32_t documents) {
   CheckReport report;
   DocumentBounds bounds{records, documents, records != 0xFFFFFFFFu || documents != 0xFFFFFFFFu};
-  CheckIndexSpans(header, postings, type, bounds, report);
+  CheckIndexSpans(header, postings, CIndex::HeaderFileName(type), CIndex::PostingsFileName(type), bounds, report);
   return report;
 }
 

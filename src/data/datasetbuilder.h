@@ -15,6 +15,9 @@ struct BuildOptions {
   std::string outDir;
   std::string variantsFile;  // empty: an empty variant table
   int scramble = 0x5A;       // the one-byte XOR constant of the text file
+  // The spans file's renumbered lists, which only make phrases faster;
+  // without them the same queries find the same (tests compare both).
+  bool renumberedLists = true;
 };
 
 // Called now and then with the documents done and the total.

@@ -86,6 +86,28 @@
 //   items; punctuation inside annotations is listed too. Example: the page
 //   黄帝者〔徐廣曰〕少典，之子 (positions 0..10, the note 3..5, the comma at 8):
 //     01 03 03  01 08
+// Section 2, renumbered posting lists (one section per index, any of the
+// three may be absent): the index's lists again, with every position
+// counted as a phrase counts it. A phrase needs its characters to stand at
+// the distances of their places once what it reads through is left out;
+// with the positions renumbered so, a phrase is looked up as fast as one
+// that reads through nothing, without the page's spans.
+//   u32      index type (format::IndexType)
+//   u32      header size H
+//   H bytes  a header as "Index{,_content,_desc}-idx.h" describes
+//   then     the postings blocks as "Index{,_content,_desc}-idx.m"
+// Each slot's list holds the entries of the index's list for that slot,
+// with the positions a phrase reads through removed (an entry left with
+// none is removed) and every other position lowered by the number of
+// removed ones before it on its page. What a phrase reads through: the
+// punctuation with a position in the whole text and in the annotations;
+// the punctuation and the annotations in the main text. A phrase of the
+// whole text, read also with its page's annotations left out, takes the
+// annotations from section 1, renumbered the same way.
+// Section 3, pages with annotations: u32 docCount D, then ceil(D / 8)
+// bytes; bit d % 8 (least significant first) of byte d / 8 is set when
+// page d has an annotation. A phrase of the whole text reads page d's
+// spans only then.
 #pragma once
 
 #include <bit>
@@ -153,6 +175,9 @@ inline constexpr std::size_t kSpansTieBytes = 4096;  // from each end of each pa
 inline constexpr std::size_t kSpansHeaderSize = 40;
 inline constexpr std::size_t kSpansSectionEntrySize = 16;
 inline constexpr std::uint32_t kSpansSectionPages = 1;
+inline constexpr std::uint32_t kSpansSectionLists = 2;
+inline constexpr std::uint32_t kSpansSectionNoted = 3;
+inline constexpr std::size_t kSpansListsPrefixSize = 8;  // index type, header size
 
 // Index types: which of the three indexes a file name names.
 enum IndexType : int { kWholeText = 0, kAnnotations = 1, kMainText = 2 };

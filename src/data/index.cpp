@@ -34,6 +34,7 @@ Status CIndex::OpenFolder(const std::string& folder, std::string_view baseName, 
   if (Status s = m_FileList.OpenFolder(folder, baseName); !s.ok()) return Fail(std::move(s));
   m_SpanStatus = m_Spans.Open(folder, m_FileList);
   m_nType = type;
+  OpenLists();
   m_bOpened = true;
   return {};
 }
@@ -87,8 +88,20 @@ Status CIndex::OpenIndexBytes(std::span<const unsigned char> bytes, std::span<co
   return {};
 }
 
+// Renumbered lists that do not open are left out: they only make phrases
+// faster, and `check` says what is wrong with them.
+void CIndex::OpenLists() {
+  std::span<const unsigned char> header, postings;
+  if (!m_Spans.Has() || !m_Spans.Lists(m_nType, header, postings)) return;
+  auto lists = std::make_unique<CIndex>();
+  const std::string name =
+      std::string(format::kSpansFileName) + " (renumbered lists of " + HeaderFileName(m_nType) + ")";
+  if (lists->OpenIndexBytes(header, postings, name, name).ok()) m_pLists = std::move(lists);
+}
+
 void CIndex::Close() {
   m_bOpened = false;
+  m_pLists.reset();
   m_FileList.Close();
   m_Spans.Close();
   m_SpanStatus = {};

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -115,6 +116,10 @@ class CIndex {
   // or SpanStatus() says why the one it has is not used.
   const CPageSpans& Spans() const { return m_Spans; }
   const Status& SpanStatus() const { return m_SpanStatus; }
+  // The spans file's renumbered lists for this index (format.h), read as
+  // an index of their own (slot tables and cursors, no file list); null
+  // when the spans file has none or they do not open.
+  const CIndex* RenumberedLists() const { return m_pLists.get(); }
   // Which index is open (format::IndexType).
   int Type() const { return m_nType; }
 
@@ -133,6 +138,10 @@ class CIndex {
   // The first slot from `from` on with a posting list (kSlotCount: none).
   std::uint32_t NextSlotWithPostings(std::uint32_t from) const {
     return format::NextSlotWithHead(m_pHeader + format::kHeadBlockOffset, from);
+  }
+  // Whether `slot` has a list in the index bytes, open or not.
+  bool HasList(std::uint32_t slot) const {
+    return m_pHeader && slot < format::kSlotCount && HeadBlock(slot) != format::kNoBlock;
   }
   bool HasPostings(int slot) const {
     return m_bOpened && slot >= 0 && slot < static_cast<int>(format::kSlotCount) &&
@@ -222,6 +231,7 @@ class CIndex {
 
  private:
   Status Fail(Status status);
+  void OpenLists();
   const unsigned char* At(const PostingCursor& c) const {
     return m_pView + std::size_t{c.block} * format::kBlockSize + c.offset;
   }
@@ -258,6 +268,7 @@ class CIndex {
   VariantTable m_Variants;
   CPageSpans m_Spans;
   Status m_SpanStatus;
+  std::unique_ptr<CIndex> m_pLists;
   int m_nType = format::kWholeText;
   DataFile m_Header;
   const unsigned char* m_pHeader = nullptr;

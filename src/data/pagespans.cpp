@@ -121,23 +121,35 @@ std::string StaleSpansReason(std::span<const unsigned char> bytes, std::span<con
 
 std::vector<unsigned char> EncodeSpansFile(std::span<const unsigned char> records, std::span<const unsigned char> texts,
                                            std::span<const std::uint32_t> entryEnds,
-                                           std::span<const unsigned char> entries) {
-  const std::size_t sectionSize = 4 + 4 * entryEnds.size() + entries.size();
-  const std::size_t sectionAt = format::kSpansHeaderSize + format::kSpansSectionEntrySize;
-  std::vector<unsigned char> out(sectionAt + 4 + 4 * entryEnds.size());
+                                           std::span<const unsigned char> entries,
+                                           std::span<const SpansSectionSize> after) {
+  const std::size_t sections = 1 + after.size();
+  const std::size_t pagesAt = format::kSpansHeaderSize + sections * format::kSpansSectionEntrySize;
+  const std::uint64_t pagesSize = 4 + 4 * std::uint64_t{entryEnds.size()} + entries.size();
+  std::uint64_t total = pagesAt + pagesSize;
+  for (const SpansSectionSize& a : after) total += a.size;
+  if (total > 0xFFFFFFFFull) return {};
+  std::vector<unsigned char> out(pagesAt + 4 + 4 * entryEnds.size());
   unsigned char* p = out.data();
   std::copy(std::begin(format::kSpansMagic), std::end(format::kSpansMagic), p);
   format::StoreU32(p + 8, format::kSpansVersion);
-  format::StoreU32(p + 12, 1);
+  format::StoreU32(p + 12, static_cast<std::uint32_t>(sections));
   format::StoreU64(p + 16, records.size());
   format::StoreU64(p + 24, texts.size());
   format::StoreU64(p + 32, SpansTieChecksum(records, texts));
-  format::StoreU32(p + 40, format::kSpansSectionPages);
-  format::StoreU32(p + 44, 0);
-  format::StoreU32(p + 48, static_cast<std::uint32_t>(sectionAt));
-  format::StoreU32(p + 52, static_cast<std::uint32_t>(sectionSize));
-  format::StoreU32(p + sectionAt, static_cast<std::uint32_t>(entryEnds.size()));
-  for (std::size_t i = 0; i < entryEnds.size(); ++i) format::StoreU32(p + sectionAt + 4 + 4 * i, entryEnds[i]);
+  std::uint64_t at = pagesAt;
+  auto addSection = [&](std::size_t i, std::uint32_t id, std::uint64_t size) {
+    unsigned char* e = p + format::kSpansHeaderSize + i * format::kSpansSectionEntrySize;
+    format::StoreU32(e, id);
+    format::StoreU32(e + 4, 0);
+    format::StoreU32(e + 8, static_cast<std::uint32_t>(at));
+    format::StoreU32(e + 12, static_cast<std::uint32_t>(size));
+    at += size;
+  };
+  addSection(0, format::kSpansSectionPages, pagesSize);
+  for (std::size_t i = 0; i < after.size(); ++i) addSection(1 + i, after[i].id, after[i].size);
+  format::StoreU32(p + pagesAt, static_cast<std::uint32_t>(entryEnds.size()));
+  for (std::size_t i = 0; i < entryEnds.size(); ++i) format::StoreU32(p + pagesAt + 4 + 4 * i, entryEnds[i]);
   out.insert(out.end(), entries.begin(), entries.end());
   return out;
 }
@@ -171,28 +183,69 @@ Status CPageSpans::OpenBytes(std::span<const unsigned char> bytes, std::span<con
     return corrupt(std::to_string(sections) + " sections do not fit the file");
   for (std::uint64_t i = 0; i < sections; ++i) {
     const unsigned char* e = p + format::kSpansHeaderSize + i * format::kSpansSectionEntrySize;
-    if (format::LoadU32(e) != format::kSpansSectionPages) continue;
     const std::uint64_t at = format::LoadU32(e + 8), length = format::LoadU32(e + 12);
-    if (at + length > bytes.size() || length < 4)
+    if (at + length > bytes.size())
       return corrupt("section " + std::to_string(i) + " (bytes " + std::to_string(at) + ".." +
                      std::to_string(at + length) + ") lies outside the file");
-    const std::uint64_t docs = format::LoadU32(p + at);
-    if (4 + 4 * docs > length)
-      return corrupt("the page table of " + std::to_string(docs) + " pages passes its section");
-    m_nDocs = static_cast<std::uint32_t>(docs);
-    m_Ends = bytes.subspan(static_cast<std::size_t>(at + 4), static_cast<std::size_t>(4 * docs));
-    m_Entries =
-        bytes.subspan(static_cast<std::size_t>(at + 4 + 4 * docs), static_cast<std::size_t>(length - 4 - 4 * docs));
-    m_bHas = true;
-    return {};
+    const auto body = bytes.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(length));
+    if (std::string bad = ReadSection(format::LoadU32(e), body); !bad.empty())
+      return corrupt("section " + std::to_string(i) + ": " + bad);
   }
-  return corrupt("no page spans section");
+  if (!m_bHas) return corrupt("no page spans section");
+  if (!m_Noted.empty() && m_Noted.size() < (std::size_t{m_nDocs} + 7) / 8) m_Noted = {};
+  return {};
+}
+
+// Takes in one section the reader knows; what is wrong with it, or empty.
+std::string CPageSpans::ReadSection(std::uint32_t id, std::span<const unsigned char> body) {
+  if (id == format::kSpansSectionPages) {
+    if (body.size() < 4) return "the page table has no count";
+    const std::uint64_t docs = format::LoadU32(body.data());
+    if (4 + 4 * docs > body.size()) return "the page table of " + std::to_string(docs) + " pages passes its section";
+    m_nDocs = static_cast<std::uint32_t>(docs);
+    m_Ends = body.subspan(4, static_cast<std::size_t>(4 * docs));
+    m_Entries = body.subspan(static_cast<std::size_t>(4 + 4 * docs));
+    m_bHas = true;
+  } else if (id == format::kSpansSectionLists) {
+    if (body.size() < format::kSpansListsPrefixSize) return "renumbered lists without their index type";
+    const std::uint32_t type = format::LoadU32(body.data());
+    const std::uint64_t headerSize = format::LoadU32(body.data() + 4);
+    if (type > format::kMainText) return "renumbered lists of index type " + std::to_string(type);
+    if (format::kSpansListsPrefixSize + headerSize > body.size())
+      return "a header of " + std::to_string(headerSize) + " bytes passes its section";
+    m_ListHeaders[type] = body.subspan(format::kSpansListsPrefixSize, static_cast<std::size_t>(headerSize));
+    m_ListPostings[type] = body.subspan(static_cast<std::size_t>(format::kSpansListsPrefixSize + headerSize));
+  } else if (id == format::kSpansSectionNoted) {
+    if (body.size() < 4) return "the pages with annotations have no count";
+    const std::uint64_t docs = format::LoadU32(body.data());
+    if (4 + (docs + 7) / 8 > body.size()) return "the pages with annotations pass their section";
+    m_Noted = body.subspan(4, static_cast<std::size_t>((docs + 7) / 8));
+  }
+  return {};
+}
+
+bool CPageSpans::Lists(int type, std::span<const unsigned char>& header,
+                       std::span<const unsigned char>& postings) const {
+  if (!m_bHas || type < 0 || type > format::kMainText || m_ListHeaders[type].empty()) return false;
+  header = m_ListHeaders[type];
+  postings = m_ListPostings[type];
+  return true;
+}
+
+bool CPageSpans::MayHaveNotes(std::uint32_t doc) const {
+  if (m_Noted.empty() || doc >= m_nDocs) return true;
+  return (m_Noted[doc / 8] >> (doc % 8) & 1) != 0;
 }
 
 void CPageSpans::Close() {
   m_File.Close();
   m_Ends = {};
   m_Entries = {};
+  for (int t = 0; t < 3; ++t) {
+    m_ListHeaders[t] = {};
+    m_ListPostings[t] = {};
+  }
+  m_Noted = {};
   m_nDocs = 0;
   m_bHas = false;
 }
@@ -255,6 +308,41 @@ void SkipsOf(const PageSpans& page, bool notes, bool punctuation, std::vector<Po
       out.back().end = std::max(out.back().end, next.end);
     else
       out.push_back(next);
+  }
+}
+
+void RenumberPositions(std::span<const std::uint32_t> positions, std::span<const PositionSpan> skips,
+                       std::vector<std::uint32_t>& out) {
+  out.clear();
+  std::size_t s = 0;
+  std::uint32_t skipped = 0;
+  for (std::uint32_t p : positions) {
+    while (s < skips.size() && skips[s].end <= p) {
+      skipped += skips[s].end - skips[s].begin;
+      ++s;
+    }
+    if (s < skips.size() && skips[s].begin <= p) continue;
+    out.push_back(p - skipped);
+  }
+}
+
+void RenumberedNotes(const PageSpans& page, std::vector<PositionSpan>& out) {
+  out.clear();
+  const std::vector<std::uint32_t>& punctuation = page.punctuation;
+  std::size_t m = 0;
+  // Punctuation before `pos`, for ascending calls.
+  auto before = [&](std::uint32_t pos) {
+    while (m < punctuation.size() && punctuation[m] < pos) ++m;
+    return static_cast<std::uint32_t>(m);
+  };
+  for (const PositionSpan& note : page.notes) {
+    const std::uint32_t begin = note.begin - before(note.begin);
+    const std::uint32_t end = note.end - before(note.end);
+    if (end <= begin) continue;
+    if (!out.empty() && out.back().end == begin)
+      out.back().end = end;
+    else
+      out.push_back({begin, end});
   }
 }
 

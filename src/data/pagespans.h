@@ -11,6 +11,7 @@
 
 #include "data/datafile.h"
 #include "data/error.h"
+#include "data/format.h"
 #include "page/indexedtext.h"
 
 namespace nadr {
@@ -40,11 +41,36 @@ void SkipsOf(const PageSpans& page, bool notes, bool punctuation, std::vector<Po
 // Appends the entry of one page (format.h) to `entries`.
 void AppendPageSpans(const PageSpans& spans, std::vector<unsigned char>& entries);
 
-// The whole file for pages whose entries end at `entryEnds` in `entries`,
-// tied to the record file `records` and the text file `texts`.
+// Whether the renumbered lists of index `type` (format::IndexType) leave
+// out the annotations as well as the punctuation.
+inline bool ListsLeaveOutNotes(int type) { return type == format::kMainText; }
+
+// The positions of one entry (ascending) as a phrase counts them: those
+// inside `skips` left out, every other lowered by the skipped positions
+// before it. The renumbered lists hold exactly these.
+void RenumberPositions(std::span<const std::uint32_t> positions, std::span<const PositionSpan> skips,
+                       std::vector<std::uint32_t>& out);
+
+// A page's annotations in the positions of the whole text's renumbered
+// lists (its punctuation left out), ascending; annotations that were
+// nothing but punctuation are gone.
+void RenumberedNotes(const PageSpans& page, std::vector<PositionSpan>& out);
+
+// A section that the caller writes after the bytes EncodeSpansFile gives.
+struct SpansSectionSize {
+  std::uint32_t id = 0;
+  std::uint64_t size = 0;
+};
+
+// The file for pages whose entries end at `entryEnds` in `entries`, tied
+// to the record file `records` and the text file `texts`: its header, its
+// section table and the page spans, then room for the sections `after`,
+// which the caller writes in their order right after these bytes. Empty
+// when the file would pass the 4 GiB that a section offset reaches.
 std::vector<unsigned char> EncodeSpansFile(std::span<const unsigned char> records, std::span<const unsigned char> texts,
                                            std::span<const std::uint32_t> entryEnds,
-                                           std::span<const unsigned char> entries);
+                                           std::span<const unsigned char> entries,
+                                           std::span<const SpansSectionSize> after = {});
 
 // The tie checksum of a record file and a text file (format.h): it reads
 // at most 16 KiB whatever their size.
@@ -80,12 +106,22 @@ class CPageSpans {
   // (and `out` empty) as ReadPage.
   bool ReadSkips(std::uint32_t doc, bool notes, bool punctuation, std::vector<PositionSpan>& out) const;
 
+  // The renumbered lists of index `type` (format.h, section 2): the bytes
+  // of their header and of their postings; false when the file has none.
+  bool Lists(int type, std::span<const unsigned char>& header, std::span<const unsigned char>& postings) const;
+  // Whether page `doc` may have an annotation: false only when section 3
+  // says it has none.
+  bool MayHaveNotes(std::uint32_t doc) const;
+
  private:
   std::span<const unsigned char> Entry(std::uint32_t doc) const;
+  std::string ReadSection(std::uint32_t id, std::span<const unsigned char> body);
 
   DataFile m_File;
   std::span<const unsigned char> m_Ends;  // u32 per page
   std::span<const unsigned char> m_Entries;
+  std::span<const unsigned char> m_ListHeaders[3], m_ListPostings[3];
+  std::span<const unsigned char> m_Noted;  // a bit per page
   std::uint32_t m_nDocs = 0;
   bool m_bHas = false;
 };

@@ -18,9 +18,10 @@ std::uint64_t SearchResult::TotalHits() const {
   return total;
 }
 
-KeywordPattern CompileKeyword(const CIndex& index, const Keyword& keyword, bool variants) {
+KeywordPattern CompileKeyword(const CIndex& index, const Keyword& keyword, bool variants, const CIndex* lists) {
   KeywordPattern pattern;
   if (!index.IsOpen()) return pattern;
+  const CIndex& walked = lists ? *lists : index;
   std::uint32_t place = 0;
   std::uint32_t inPart = 0;
   auto closePart = [&] {
@@ -38,11 +39,11 @@ KeywordPattern CompileKeyword(const CIndex& index, const Keyword& keyword, bool 
       int slot = SlotOfCodePoint(token.codePoint);
       int variantSlot = 0;
       if (variants && index.Variants().FindVariantSlot(token.codePoint, variantSlot)) slot = variantSlot;
-      if (!index.HasPostings(slot)) return KeywordPattern{};
+      if (!index.HasPostings(slot) || !walked.HasList(static_cast<std::uint32_t>(slot))) return KeywordPattern{};
       KeywordReader reader;
       reader.slot = static_cast<std::uint32_t>(slot);
       reader.place = place++;
-      reader.cursor = index.StartCursor(reader.slot);
+      reader.cursor = walked.StartCursor(reader.slot);
       pattern.readers.push_back(reader);
       ++inPart;
     }
@@ -433,14 +434,26 @@ Transparency TransparencyOf(const CIndex& index, const Keyword& keyword, const K
   return t;
 }
 
+// The renumbered lists that count a keyword's hits without its pages'
+// spans: when the index has them and the keyword reads through what they
+// leave out (punctuation, and in the main text the annotations). Null
+// otherwise.
+const CIndex* RenumberedListsFor(const CIndex& index, const Keyword& keyword, const KeywordPattern& pattern) {
+  const Transparency t = TransparencyOf(index, keyword, pattern);
+  return t.punctuation ? index.RenumberedLists() : nullptr;
+}
+
 // Reads one keyword's hits in the documents that all its readers share,
-// with the keyword's transparency.
+// with the keyword's transparency. On renumbered lists (`renumbered`) the
+// positions already stand as the keyword counts them; only a page of the
+// whole text with annotations is read a second time, with them left out.
 class TransparentReader {
  public:
-  TransparentReader(const CIndex& index, const Keyword& keyword, KeywordPattern& pattern)
-      : m_index(index), m_p(pattern), m_t(TransparencyOf(index, keyword, pattern)) {}
+  TransparentReader(const CIndex& index, const Keyword& keyword, KeywordPattern& pattern, bool renumbered = false)
+      : m_index(index), m_p(pattern), m_t(TransparencyOf(index, keyword, pattern)), m_renumbered(renumbered) {}
 
   std::uint32_t Count(std::uint32_t doc, DocumentMatcher& matcher) {
+    if (m_renumbered) return CountRenumbered(doc, matcher);
     if (!m_t.Any()) return matcher.Count();
     ReadPage(doc);
     if (!SecondReading()) {
@@ -448,6 +461,8 @@ class TransparentReader {
       matcher.SetSkips(&m_skips);
       return matcher.Count();
     }
+    SkipsOf(m_page, false, m_t.punctuation, m_skips);
+    SkipsOf(m_page, true, m_t.punctuation, m_skipsWithNotes);
     m_both.clear();
     TwoReadings(matcher, m_both);
     return static_cast<std::uint32_t>(m_both.size() / m_p.readers.size());
@@ -462,18 +477,32 @@ class TransparentReader {
       matcher.SetSkips(&m_skips);
       return matcher.Collect(positions);
     }
+    SkipsOf(m_page, false, m_t.punctuation, m_skips);
+    SkipsOf(m_page, true, m_t.punctuation, m_skipsWithNotes);
     TwoReadings(matcher, positions);
   }
 
  private:
+  std::uint32_t CountRenumbered(std::uint32_t doc, DocumentMatcher& matcher) {
+    if (!m_t.twoReadings || !m_index.Spans().MayHaveNotes(doc)) return matcher.Count();
+    ReadPage(doc);
+    RenumberedNotes(m_page, m_skipsWithNotes);
+    if (m_skipsWithNotes.empty()) return matcher.Count();
+    m_skips.clear();
+    m_both.clear();
+    TwoReadings(matcher, m_both);
+    return static_cast<std::uint32_t>(m_both.size() / m_p.readers.size());
+  }
+
   // The page's spans, decoded once for both readings into buffers kept
   // from one document to the next; a damaged entry reads as none.
   void ReadPage(std::uint32_t doc) { m_index.Spans().ReadPage(doc, m_page); }
   bool SecondReading() const { return m_t.twoReadings && !m_page.notes.empty(); }
 
-  // The hits as written and those with the annotations left out, merged by
-  // their first character; where both readings find a hit starting there,
-  // the one as written is kept.
+  // The hits as written (reading through m_skips) and those with the
+  // annotations left out (through m_skipsWithNotes), merged by their first
+  // character; where both readings find a hit starting there, the one as
+  // written is kept.
   void TwoReadings(DocumentMatcher& matcher, std::vector<std::uint32_t>& positions) {
     const std::size_t m = m_p.readers.size();
     m_saved.clear();
@@ -482,12 +511,10 @@ class TransparentReader {
     std::vector<std::uint32_t>& withoutNotes = m_withoutNotes;
     written.clear();
     withoutNotes.clear();
-    SkipsOf(m_page, false, m_t.punctuation, m_skips);
     matcher.SetSkips(&m_skips);
     matcher.Collect(written);
     for (std::size_t j = 0; j < m; ++j) m_p.readers[j].cursor = m_saved[j];
     matcher.NextDocument();
-    SkipsOf(m_page, true, m_t.punctuation, m_skipsWithNotes);
     matcher.SetSkips(&m_skipsWithNotes);
     matcher.Collect(withoutNotes);
     std::size_t a = 0, b = 0;
@@ -509,6 +536,7 @@ class TransparentReader {
   const CIndex& m_index;
   KeywordPattern& m_p;
   const Transparency m_t;
+  const bool m_renumbered;
   PageSpans m_page;
   std::vector<PositionSpan> m_skips, m_skipsWithNotes;
   std::vector<std::uint32_t> m_written, m_withoutNotes, m_both;
@@ -601,7 +629,15 @@ std::size_t LookupKeyword(const CIndex& index, const Keyword& keyword, LookupMod
                           SearchResult& result) {
   KeywordPattern pattern = CompileKeyword(index, keyword, variants);
   SearchResult found;
+  const CIndex* lists = pattern.empty ? nullptr : RenumberedListsFor(index, keyword, pattern);
   if (pattern.empty) {
+  } else if (lists) {
+    KeywordPattern renumbered = CompileKeyword(index, keyword, variants, lists);
+    if (!renumbered.empty) {
+      TransparentReader reader(index, keyword, renumbered, true);
+      CountInEachDocument(
+          *lists, renumbered, [&reader](std::uint32_t doc, DocumentMatcher& m) { return reader.Count(doc, m); }, found);
+    }
   } else if (TransparencyOf(index, keyword, pattern).Any()) {
     TransparentReader reader(index, keyword, pattern);
     CountInEachDocument(

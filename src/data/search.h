@@ -61,8 +61,11 @@ struct KeywordPattern {
 };
 
 // With `variants`, a character of a variant group is looked up under the
-// group's slot, which holds the occurrences of every member.
-KeywordPattern CompileKeyword(const CIndex& index, const Keyword& keyword, bool variants);
+// group's slot, which holds the occurrences of every member. With `lists`
+// (the renumbered lists of `index`), the readers walk those instead of the
+// index's own.
+KeywordPattern CompileKeyword(const CIndex& index, const Keyword& keyword, bool variants,
+                              const CIndex* lists = nullptr);
 
 // Finds the documents holding `keyword` and merges them into `result` by
 // `mode`. A keyword that cannot match merges an empty list (kUnite keeps

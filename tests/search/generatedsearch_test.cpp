@@ -83,12 +83,15 @@ std::pair<std::vector<ExpectedRow>, std::uint64_t> ExpectedRows(const GeneratedC
   return {rows, total};
 }
 
-class GeneratedCorpusSearch : public ::testing::TestWithParam<unsigned> {
+// Seeds, each built with and without the renumbered lists, which must
+// change no result.
+class GeneratedCorpusSearch : public ::testing::TestWithParam<std::tuple<unsigned, bool>> {
  protected:
+  static unsigned Seed() { return std::get<0>(GetParam()); }
   void SetUp() override {
-    std::mt19937 rng(GetParam());
+    std::mt19937 rng(Seed());
     m_corpus = GenerateCorpus(m_fixture, rng);
-    ASSERT_EQ(m_fixture.Build(), "");
+    ASSERT_EQ(m_fixture.Build(0x5A, std::get<1>(GetParam())), "");
     ASSERT_TRUE(ReadContentsFile(m_fixture.data(), m_contents));
     ASSERT_EQ(static_cast<std::size_t>(m_contents.m_nNodeCount()), m_corpus.folders.size() + 1);
   }
@@ -100,13 +103,14 @@ class GeneratedCorpusSearch : public ::testing::TestWithParam<unsigned> {
 
 // Keywords of one to four parts: documents and hit counts.
 TEST_P(GeneratedCorpusSearch, LookupAgreesWithBruteForce) {
-  std::mt19937 rng(GetParam() * 7919u + 1);
+  std::mt19937 rng(Seed() * 7919u + 1);
   SearchOracle oracle(m_corpus.groups);
   std::vector<std::u16string> keywords;
   for (int i = 0; i < 140; ++i) keywords.push_back(RandomKeyword(m_corpus, rng, i % 4 == 3 ? 4 : 2));
   for (int scope = 0; scope < 3; ++scope) {
     CIndex index;
     ASSERT_TRUE(index.Open(m_fixture.data(), format::kBaseName, IndexTypeOf(scope)));
+    ASSERT_EQ(index.RenumberedLists() != nullptr, std::get<1>(GetParam()));
     for (const std::u16string& keyword : keywords) {
       for (bool variants : {false, true}) {
         SCOPED_TRACE(Describe(keyword, scope, variants));
@@ -129,7 +133,7 @@ TEST_P(GeneratedCorpusSearch, LookupAgreesWithBruteForce) {
 // "and" and "or" of two or three keywords, then the result rows of every
 // contents record as the range and of the whole work.
 TEST_P(GeneratedCorpusSearch, CombinedQueriesAndRowsAgreeWithBruteForce) {
-  std::mt19937 rng(GetParam() * 104729u + 3);
+  std::mt19937 rng(Seed() * 104729u + 3);
   SearchOracle oracle(m_corpus.groups);
   for (int scope = 0; scope < 3; ++scope) {
     CIndex index;
@@ -200,7 +204,8 @@ TEST_P(GeneratedCorpusSearch, CombinedQueriesAndRowsAgreeWithBruteForce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedCorpusSearch, ::testing::Values(1u, 2u, 3u, 4u, 5u));
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedCorpusSearch,
+                         ::testing::Combine(::testing::Values(1u, 2u, 3u, 4u, 5u), ::testing::Bool()));
 
 }  // namespace
 }  // namespace nadr::test

@@ -254,6 +254,43 @@ TEST(SpansTie, StaleFilesAreLeftOutAndCheckFindsTheRest) {
   }
 }
 
+// The renumbered lists in the spans file hold the index's lists counted as
+// a phrase counts them; check compares them entry by entry, and a data set
+// without them (or with only some) finds the same.
+TEST_F(ReadingRulesTest, CheckComparesTheRenumberedListsWithTheIndex) {
+  namespace fs = std::filesystem;
+  EXPECT_TRUE(CheckDataSet(s_fixture->data()).problems.empty());
+  CIndex index;
+  ASSERT_TRUE(index.Open(s_fixture->data(), format::kBaseName, Scope::kMain));
+  ASSERT_NE(index.RenumberedLists(), nullptr);
+
+  // Where the postings of the first renumbered lists begin in the file.
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(s_fixture->data() + "/Index-spans.x", bytes));
+  auto u32 = [&](std::size_t at) { return format::LoadU32(reinterpret_cast<const unsigned char*>(bytes.data()) + at); };
+  std::size_t postings = 0;
+  for (std::uint32_t i = 0; i < u32(12) && postings == 0; ++i) {
+    const std::size_t entry = format::kSpansHeaderSize + i * format::kSpansSectionEntrySize;
+    if (u32(entry) == format::kSpansSectionLists)
+      postings = u32(entry + 8) + format::kSpansListsPrefixSize + u32(u32(entry + 8) + 4);
+  }
+  ASSERT_GT(postings, 0u);
+
+  CorpusFixture copy;
+  fs::create_directories(copy.data());
+  for (const auto& f : fs::directory_iterator(s_fixture->data()))
+    fs::copy_file(f.path(), copy.data() + "/" + f.path().filename().string());
+  // The first list's first position delta (after a one-byte document delta
+  // and the two-byte length) moved on by one.
+  bytes[postings + 3] = static_cast<char>(bytes[postings + 3] + 1);
+  std::ofstream(copy.data() + "/Index-spans.x", std::ios::binary | std::ios::trunc) << bytes;
+  const CheckReport report = CheckDataSet(copy.data());
+  ASSERT_FALSE(report.problems.empty());
+  EXPECT_EQ(report.problems[0].file(), "Index-spans.x");
+  EXPECT_NE(report.problems[0].what().find("renumbered list of slot"), std::string::npos)
+      << report.problems[0].message();
+}
+
 // The spans file holds what the pages say, in the bytes format.h gives.
 TEST(PageSpans, EncodesThePagesNotesAndPunctuation) {
   PageSpans spans;

@@ -67,8 +67,9 @@ void CorpusFixture::AddPage(const std::string& category, const std::string& book
   AddPageFile(category, book, volume, page, MakePage(page, searched, title));
 }
 
-std::string CorpusFixture::Build(int scramble) {
+std::string CorpusFixture::Build(int scramble, bool renumberedLists) {
   BuildOptions options;
+  options.renumberedLists = renumberedLists;
   options.corpusDir = corpus();
   options.outDir = data();
   options.scramble = scramble;

@@ -31,7 +31,9 @@ class CorpusFixture {
   }
 
   // Builds into data(); returns the builder's message, empty on success.
-  std::string Build(int scramble = 0x5A);
+  // Without `renumberedLists` the spans file holds none (the search must
+  // find the same without them).
+  std::string Build(int scramble = 0x5A, bool renumberedLists = true);
 
   const std::string& root() const { return m_root; }
   std::string corpus() const { return m_root + "/corpus"; }
