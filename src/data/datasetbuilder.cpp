@@ -20,6 +20,7 @@
 #include "data/format.h"
 #include "page/indexedtext.h"
 #include "data/postingwriter.h"
+#include "data/renumberedlists.h"
 #include "data/variants.h"
 
 namespace fs = std::filesystem;
@@ -270,6 +271,8 @@ class Builder {
         if (std::find(slots.begin(), slots.end(), slot) == slots.end()) slots.push_back(slot);
       }
     if (Status s = WriteBytes(JoinPath(m_options.outDir, format::kVariantFileName), variants); !s.ok()) return s;
+    if (m_options.renumberedLists)
+      if (Status s = m_lists.Open(JoinPath(m_options.outDir, format::kSpansFileName)); !s.ok()) return s;
 
     for (int type : {format::kWholeText, format::kAnnotations, format::kMainText}) {
       std::string base =
@@ -278,11 +281,6 @@ class Builder {
                                           base + std::string(format::kPostingsSuffix));
           !s.ok())
         return s;
-      if (m_options.renumberedLists)
-        if (Status s = m_listWriters[type].Open(ListsPath(type, format::kHeaderSuffix),
-                                                ListsPath(type, format::kPostingsSuffix));
-            !s.ok())
-          return s;
     }
 
     m_recordPath = JoinPath(m_options.outDir, std::string(format::kBaseName) + std::string(format::kRecordFileSuffix));
@@ -371,8 +369,6 @@ class Builder {
     m_pageSpans = PageSpansOf(m_chars);
     AppendPageSpans(m_pageSpans, m_spanEntries);
     m_noted.push_back(!m_pageSpans.notes.empty());
-    SkipsOf(m_pageSpans, false, true, m_punctuationSkips);
-    SkipsOf(m_pageSpans, true, true, m_mainSkips);
     if (m_spanEntries.size() > 0xFFFFFFFFull) return Status::Limit(where + ": the page spans would pass 4 GiB");
     m_spanEnds.push_back(static_cast<std::uint32_t>(m_spanEntries.size()));
     m_occurrences.clear();
@@ -383,7 +379,7 @@ class Builder {
         for (std::uint32_t slot : it->second) m_occurrences.push_back({slot, ch.position, flag});
     }
     std::stable_sort(m_occurrences.begin(), m_occurrences.end(),
-                     [](const Occurrence& a, const Occurrence& b) { return a.slot < b.slot; });
+                     [](const SlotOccurrence& a, const SlotOccurrence& b) { return a.slot < b.slot; });
     for (std::size_t i = 0; i < m_occurrences.size();) {
       std::size_t j = i;
       m_whole.clear();
@@ -399,29 +395,11 @@ class Builder {
         if (Status s = m_writers[format::kMainText].AddEntry(slot, doc, m_main, where); !s.ok()) return s;
       if (!m_notes.empty())
         if (Status s = m_writers[format::kAnnotations].AddEntry(slot, doc, m_notes, where); !s.ok()) return s;
-      if (m_options.renumberedLists)
-        if (Status s = AddRenumbered(slot, doc, where); !s.ok()) return s;
       i = j;
     }
+    if (m_options.renumberedLists) m_lists.AddPage(doc, m_occurrences, std::move(m_pageSpans), where);
     if (m_progress && (m_doc % 4096 == 0 || m_doc == m_plan.documentCount)) m_progress(m_doc, m_plan.documentCount);
     return {};
-  }
-
-  // The entries of one slot in the renumbered lists (format.h).
-  Status AddRenumbered(std::uint32_t slot, std::uint32_t doc, const std::string& where) {
-    const std::pair<int, const std::vector<std::uint32_t>*> lists[] = {
-        {format::kWholeText, &m_whole}, {format::kMainText, &m_main}, {format::kAnnotations, &m_notes}};
-    for (const auto& [type, positions] : lists) {
-      RenumberPositions(*positions, ListsLeaveOutNotes(type) ? m_mainSkips : m_punctuationSkips, m_renumbered);
-      if (m_renumbered.empty()) continue;
-      if (Status s = m_listWriters[type].AddEntry(slot, doc, m_renumbered, where); !s.ok()) return s;
-    }
-    return {};
-  }
-
-  std::string ListsPath(int type, std::string_view suffix) const {
-    return JoinPath(m_options.outDir,
-                    std::string(format::kSpansFileName) + ".lists" + std::to_string(type) + std::string(suffix));
   }
 
   Status Finish() {
@@ -430,8 +408,7 @@ class Builder {
     for (PostingWriter& writer : m_writers)
       if (Status s = writer.Finish(); !s.ok()) return s;
     if (m_options.renumberedLists)
-      for (PostingWriter& writer : m_listWriters)
-        if (Status s = writer.Finish(); !s.ok()) return s;
+      if (Status s = m_lists.Finish(); !s.ok()) return s;
     if (Status s = WriteSpans(); !s.ok()) return s;
     if (m_progress) m_progress(m_doc, m_plan.documentCount);
     return {};
@@ -439,8 +416,8 @@ class Builder {
 
   // The spans file is tied to the page files by their bytes, read back once
   // they are complete. The renumbered lists, written aside as the pages
-  // came, are copied in after the page spans and removed; a file that
-  // would pass what a section offset reaches goes without them.
+  // came, follow the page spans; a file that would pass what a section
+  // offset reaches goes without them.
   Status WriteSpans() {
     DataFile records, texts;
     if (Status s = records.Open(m_recordPath); !s.ok()) return s;
@@ -450,57 +427,25 @@ class Builder {
     for (std::size_t d = 0; d < m_noted.size(); ++d)
       if (m_noted[d]) noted[4 + d / 8] |= static_cast<unsigned char>(1u << (d % 8));
     std::vector<SpansSectionSize> after = {{format::kSpansSectionNoted, noted.size()}};
-    std::vector<int> listTypes;
-    std::error_code ec;
-    for (int type : {format::kWholeText, format::kAnnotations, format::kMainText}) {
-      if (!m_options.renumberedLists) break;
-      const std::uint64_t header = fs::file_size(ListsPath(type, format::kHeaderSuffix), ec);
-      const std::uint64_t postings = ec ? 0 : fs::file_size(ListsPath(type, format::kPostingsSuffix), ec);
-      if (ec) return Status::Io(ListsPath(type, format::kHeaderSuffix) + ": " + ec.message());
-      after.push_back({format::kSpansSectionLists, format::kSpansListsPrefixSize + header + postings});
-      listTypes.push_back(type);
-    }
+    if (m_options.renumberedLists)
+      if (Status s = m_lists.Sections(after); !s.ok()) return s;
     std::vector<unsigned char> head = EncodeSpansFile(records.bytes(), texts.bytes(), m_spanEnds, m_spanEntries, after);
+    const bool withLists = !head.empty() && m_options.renumberedLists;
     if (head.empty()) {
       after.resize(1);
-      listTypes.clear();
       head = EncodeSpansFile(records.bytes(), texts.bytes(), m_spanEnds, m_spanEntries, after);
       if (head.empty()) return Status::Limit(std::string(format::kSpansFileName) + ": the page spans pass 4 GiB");
     }
+    if (m_options.renumberedLists && !withLists) m_lists.RemoveFiles();
     const std::string path = JoinPath(m_options.outDir, format::kSpansFileName);
     std::unique_ptr<std::FILE, FileCloser> out(std::fopen(path.c_str(), "wb"));
     if (!out) return WriteError(path);
     bool ok = std::fwrite(head.data(), 1, head.size(), out.get()) == head.size();
     ok = ok && std::fwrite(noted.data(), 1, noted.size(), out.get()) == noted.size();
-    for (int type : listTypes) {
-      const std::string headerPath = ListsPath(type, format::kHeaderSuffix);
-      unsigned char prefix[format::kSpansListsPrefixSize];
-      format::StoreU32(prefix, static_cast<std::uint32_t>(type));
-      format::StoreU32(prefix + 4, static_cast<std::uint32_t>(fs::file_size(headerPath, ec)));
-      ok = ok && !ec && std::fwrite(prefix, 1, sizeof prefix, out.get()) == sizeof prefix;
-      for (const std::string& part : {headerPath, ListsPath(type, format::kPostingsSuffix)}) {
-        if (!ok) break;
-        if (Status s = AppendFile(part, out.get()); !s.ok()) return s;
-      }
-    }
-    ok = std::fclose(out.release()) == 0 && ok;
     if (!ok) return WriteError(path);
-    for (int type : {format::kWholeText, format::kAnnotations, format::kMainText}) {
-      fs::remove(ListsPath(type, format::kHeaderSuffix), ec);
-      fs::remove(ListsPath(type, format::kPostingsSuffix), ec);
-    }
-    return {};
-  }
-
-  // Copies the file at `path` to the end of `out`.
-  static Status AppendFile(const std::string& path, std::FILE* out) {
-    std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
-    if (!in) return Status::Io(path + ": cannot read: " + std::strerror(errno));
-    std::vector<char> buffer(1 << 20);
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in.get()))
-      if (std::fwrite(buffer.data(), 1, n, out) != n)
-        return Status::Io("cannot write the spans file: " + std::string(std::strerror(errno)));
-    if (std::ferror(in.get())) return Status::Io(path + ": cannot read: " + std::strerror(errno));
+    if (withLists)
+      if (Status s = m_lists.AppendSections(out.get()); !s.ok()) return s;
+    if (std::fclose(out.release()) != 0) return WriteError(path);
     return {};
   }
 
@@ -516,11 +461,6 @@ class Builder {
     return ok ? Status() : WriteError(path);
   }
 
-  struct Occurrence {
-    std::uint32_t slot;
-    std::uint32_t position;
-    std::uint32_t inAnnotation;
-  };
   struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
@@ -532,7 +472,7 @@ class Builder {
   VariantTable m_variants;
   std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> m_variantSlots;
   PostingWriter m_writers[3];
-  PostingWriter m_listWriters[3];  // the renumbered lists, by index type
+  RenumberedListsWriter m_lists;
   std::string m_recordPath, m_textPath;
   std::unique_ptr<std::FILE, FileCloser> m_records, m_texts;
   std::uint64_t m_textOffset = 0;
@@ -540,10 +480,9 @@ class Builder {
   bool m_sawText = false;
   std::string m_page;
   std::vector<IndexedChar> m_chars;
-  std::vector<Occurrence> m_occurrences;
-  std::vector<std::uint32_t> m_whole, m_main, m_notes, m_renumbered;
+  std::vector<SlotOccurrence> m_occurrences;
+  std::vector<std::uint32_t> m_whole, m_main, m_notes;
   PageSpans m_pageSpans;
-  std::vector<PositionSpan> m_punctuationSkips, m_mainSkips;
   std::vector<bool> m_noted;  // per page: has an annotation
   std::vector<unsigned char> m_spanEntries;
   std::vector<std::uint32_t> m_spanEnds;

@@ -326,6 +326,15 @@ void RenumberPositions(std::span<const std::uint32_t> positions, std::span<const
   }
 }
 
+std::uint32_t PositionBeforeRenumbering(std::uint32_t renumbered, std::span<const PositionSpan> skips) {
+  std::uint32_t pos = renumbered;
+  for (const PositionSpan& s : skips) {
+    if (s.begin > pos) break;
+    pos += s.end - s.begin;
+  }
+  return pos;
+}
+
 void RenumberedNotes(const PageSpans& page, std::vector<PositionSpan>& out) {
   out.clear();
   const std::vector<std::uint32_t>& punctuation = page.punctuation;

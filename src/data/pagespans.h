@@ -51,6 +51,9 @@ inline bool ListsLeaveOutNotes(int type) { return type == format::kMainText; }
 void RenumberPositions(std::span<const std::uint32_t> positions, std::span<const PositionSpan> skips,
                        std::vector<std::uint32_t>& out);
 
+// The page position of a renumbered position: RenumberPositions undone.
+std::uint32_t PositionBeforeRenumbering(std::uint32_t renumbered, std::span<const PositionSpan> skips);
+
 // A page's annotations in the positions of the whole text's renumbered
 // lists (its punctuation left out), ascending; annotations that were
 // nothing but punctuation are gone.

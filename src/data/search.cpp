@@ -262,13 +262,7 @@ class DocumentMatcher {
 
   // The position in the document of a position counted without the skips.
   std::uint32_t Unmap(std::uint32_t logical) const {
-    if (!m_skips) return logical;
-    std::uint32_t pos = logical;
-    for (const PositionSpan& s : *m_skips) {
-      if (s.begin > pos) break;
-      pos += s.end - s.begin;
-    }
-    return pos;
+    return m_skips ? PositionBeforeRenumbering(logical, *m_skips) : logical;
   }
 
   // False when the reader has no position that is not skipped.
@@ -470,6 +464,7 @@ class TransparentReader {
 
   // Appends, hit by hit, where each reader stands (document positions).
   void Collect(std::uint32_t doc, DocumentMatcher& matcher, std::vector<std::uint32_t>& positions) {
+    if (m_renumbered) return CollectRenumbered(doc, matcher, positions);
     if (!m_t.Any()) return matcher.Collect(positions);
     ReadPage(doc);
     if (!SecondReading()) {
@@ -492,6 +487,22 @@ class TransparentReader {
     m_both.clear();
     TwoReadings(matcher, m_both);
     return static_cast<std::uint32_t>(m_both.size() / m_p.readers.size());
+  }
+
+  // The hits in renumbered positions, then taken back to the page's.
+  void CollectRenumbered(std::uint32_t doc, DocumentMatcher& matcher, std::vector<std::uint32_t>& positions) {
+    const std::size_t from = positions.size();
+    ReadPage(doc);
+    if (m_t.twoReadings) RenumberedNotes(m_page, m_skipsWithNotes);
+    if (m_t.twoReadings && !m_skipsWithNotes.empty()) {
+      m_skips.clear();
+      TwoReadings(matcher, positions);
+    } else {
+      matcher.Collect(positions);
+    }
+    SkipsOf(m_page, ListsLeaveOutNotes(m_index.Type()), true, m_skips);
+    for (std::size_t i = from; i < positions.size(); ++i)
+      positions[i] = PositionBeforeRenumbering(positions[i], m_skips);
   }
 
   // The page's spans, decoded once for both readings into buffers kept
@@ -704,9 +715,13 @@ std::vector<DocumentHits> RawHitsInDocuments(const CIndex& index, const Query& q
     KeywordPattern pattern = CompileKeyword(index, query.keywords[k], variants);
     if (pattern.empty) continue;
     const KeywordHits layout = HitsLayoutOf(pattern, k);
-    TransparentReader reader(index, query.keywords[k], pattern);
+    // On the renumbered lists where they serve the keyword.
+    const CIndex* lists = RenumberedListsFor(index, query.keywords[k], pattern);
+    if (lists) pattern = CompileKeyword(index, query.keywords[k], variants, lists);
+    if (pattern.empty) continue;
+    TransparentReader reader(index, query.keywords[k], pattern, lists != nullptr);
     std::size_t next = 0;
-    ForEachSharedDocument(index, pattern, [&](std::uint32_t doc, DocumentMatcher& matcher) {
+    ForEachSharedDocument(lists ? *lists : index, pattern, [&](std::uint32_t doc, DocumentMatcher& matcher) {
       while (next < docs.size() && docs[next] < doc) ++next;
       if (next == docs.size() || docs[next] != doc) return;
       KeywordHits hits = layout;

@@ -125,6 +125,16 @@ TEST_P(GeneratedCorpusSearch, LookupAgreesWithBruteForce) {
             want.hits.push_back(counts[d]);
           }
         EXPECT_EQ(ResultOf(r), want);
+        // Where the hits stand: many pages at once (on the renumbered
+        // lists where there are some) as page by page (on the index's).
+        const std::vector<DocumentHits> many = FindHitsInDocuments(index, query, variants, r.docs);
+        for (std::size_t i = 0; i < r.docs.size(); ++i) {
+          const DocumentHits one = FindDocumentHits(index, query, variants, r.docs[i]);
+          ASSERT_EQ(many[i].keywords.size(), 1u);
+          ASSERT_EQ(one.keywords.size(), 1u);
+          EXPECT_EQ(many[i].keywords[0].positions, one.keywords[0].positions) << "page " << r.docs[i];
+          EXPECT_EQ(many[i].keywords[0].Count(), r.hits[i]) << "page " << r.docs[i];
+        }
       }
     }
   }
