@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "data/contents.h"
 #include "data/datafile.h"
@@ -351,24 +352,23 @@ class RenumberedListsCheck {
   std::vector<PositionSpan> m_skips;
 };
 
-// The renumbered lists of each index that the spans file holds: readable
-// as an index, and holding what the index's lists give.
-void CheckRenumberedLists(const std::string& folder, const CPageSpans& spans, const DocumentBounds& bounds,
-                          CheckReport& report) {
-  const std::string name(format::kSpansFileName);
-  for (int type : {format::kWholeText, format::kMainText, format::kAnnotations}) {
-    std::span<const unsigned char> header, postings;
-    if (!spans.Lists(type, header, postings)) continue;
-    const std::string what = name + " (renumbered lists of " + CIndex::HeaderFileName(type) + ")";
-    const std::size_t problems = report.problems.size();
-    CheckIndexSpans(header, postings, what, what, bounds, report);
-    if (report.problems.size() != problems) continue;
-    CIndex index, lists;
-    if (!index.OpenFolder(folder, format::kBaseName, type).ok() ||
-        !lists.OpenIndexBytes(header, postings, what, what).ok())
-      continue;  // reported with the index
-    RenumberedListsCheck(index, lists, spans, name, report).Run();
-  }
+// The renumbered lists of index `type`: readable as an index, and holding
+// what the index's own lists give.
+void CheckListsOfIndex(const std::string& folder, const CPageSpans& spans, int type, const DocumentBounds& bounds,
+                       CheckReport& report) {
+  std::span<const unsigned char> header, postings;
+  if (!spans.Lists(type, header, postings)) return;
+  const std::string what =
+      std::string(format::kSpansFileName) + " (renumbered lists of " + CIndex::HeaderFileName(type) + ")";
+  const std::size_t problems = report.problems.size();
+  CheckIndexSpans(header, postings, what, what, bounds, report);
+  if (report.problems.size() != problems) return;
+  auto index = std::make_unique<CIndex>();
+  auto lists = std::make_unique<CIndex>();
+  if (!index->OpenFolder(folder, format::kBaseName, type).ok()) return;  // reported with the index
+  if (!lists->OpenIndexBytes(header, postings, what, what).ok()) return;
+  RenumberedListsCheck check(*index, *lists, spans, std::string(format::kSpansFileName), report);
+  check.Run();
 }
 
 // The spans file, when there is one: tied to these page files, readable
@@ -425,7 +425,8 @@ void CheckSpans(const std::string& folder, const CFileList& files, const Documen
                                   .InFile(name)
                                   .Advise(kAdviseRebuild));
   report.notes.push_back(name + ": annotations and punctuation of " + std::to_string(spans.DocCount()) + " pages");
-  CheckRenumberedLists(folder, spans, bounds, report);
+  for (int type : {format::kWholeText, format::kMainText, format::kAnnotations})
+    CheckListsOfIndex(folder, spans, type, bounds, report);
 }
 
 }  // namespace

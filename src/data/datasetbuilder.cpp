@@ -272,7 +272,7 @@ class Builder {
       }
     if (Status s = WriteBytes(JoinPath(m_options.outDir, format::kVariantFileName), variants); !s.ok()) return s;
     if (m_options.renumberedLists)
-      if (Status s = m_lists.Open(JoinPath(m_options.outDir, format::kSpansFileName)); !s.ok()) return s;
+      if (Status s = m_lists.Open(m_options.outDir); !s.ok()) return s;
 
     for (int type : {format::kWholeText, format::kAnnotations, format::kMainText}) {
       std::string base =

@@ -167,6 +167,14 @@ inline constexpr std::string_view kDataSetFiles[] = {
     "Index-fl.h",       "Index-fl.cnt",     "Index-idx.h", "Index-idx.m", "Index_content-idx.h", "Index_content-idx.m",
     "Index_desc-idx.h", "Index_desc-idx.m", "nadr.dir",    "yitizi.txt",  "Index-spans.x"};
 
+// The renumbered lists of each index type (header, postings), which the
+// builder writes aside in its staging folder and copies into the spans
+// file; a build stopped by a signal removes them with the rest.
+inline constexpr std::string_view kRenumberedListsFiles[3][2] = {
+    {"Index-spans.lists0-idx.h", "Index-spans.lists0-idx.m"},
+    {"Index-spans.lists1-idx.h", "Index-spans.lists1-idx.m"},
+    {"Index-spans.lists2-idx.h", "Index-spans.lists2-idx.m"}};
+
 // Page spans.
 inline constexpr std::string_view kSpansFileName = "Index-spans.x";
 inline constexpr char kSpansMagic[8] = {'N', 'A', 'D', 'R', 'S', 'P', 'A', 'N'};

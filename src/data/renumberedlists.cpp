@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "data/datafile.h"
 #include "data/format.h"
 
 namespace nadr {
@@ -42,16 +43,14 @@ RenumberedListsWriter::~RenumberedListsWriter() {
   }
 }
 
-std::string RenumberedListsWriter::PathOf(int type, std::string_view suffix) const {
-  return m_spansPath + ".lists" + std::to_string(type) + std::string(suffix);
+std::string RenumberedListsWriter::PathOf(int type, bool postings) const {
+  return JoinPath(m_folder, format::kRenumberedListsFiles[type][postings ? 1 : 0]);
 }
 
-Status RenumberedListsWriter::Open(const std::string& spansPath) {
-  m_spansPath = spansPath;
+Status RenumberedListsWriter::Open(const std::string& folder) {
+  m_folder = folder;
   for (int type : kTypes)
-    if (Status s = m_writers[type].Open(PathOf(type, format::kHeaderSuffix), PathOf(type, format::kPostingsSuffix));
-        !s.ok())
-      return s;
+    if (Status s = m_writers[type].Open(PathOf(type, false), PathOf(type, true)); !s.ok()) return s;
   m_thread = std::thread([this] { WriteAll(); });
   return {};
 }
@@ -128,10 +127,10 @@ Status RenumberedListsWriter::Finish() {
 Status RenumberedListsWriter::Sections(std::vector<SpansSectionSize>& out) const {
   std::error_code ec;
   for (int type : kTypes) {
-    const std::uint64_t header = std::filesystem::file_size(PathOf(type, format::kHeaderSuffix), ec);
-    if (ec) return Status::Io(PathOf(type, format::kHeaderSuffix) + ": " + ec.message());
-    const std::uint64_t postings = std::filesystem::file_size(PathOf(type, format::kPostingsSuffix), ec);
-    if (ec) return Status::Io(PathOf(type, format::kPostingsSuffix) + ": " + ec.message());
+    const std::uint64_t header = std::filesystem::file_size(PathOf(type, false), ec);
+    if (ec) return Status::Io(PathOf(type, false) + ": " + ec.message());
+    const std::uint64_t postings = std::filesystem::file_size(PathOf(type, true), ec);
+    if (ec) return Status::Io(PathOf(type, true) + ": " + ec.message());
     out.push_back({format::kSpansSectionLists, format::kSpansListsPrefixSize + header + postings});
   }
   return {};
@@ -139,7 +138,7 @@ Status RenumberedListsWriter::Sections(std::vector<SpansSectionSize>& out) const
 
 Status RenumberedListsWriter::AppendSections(std::FILE* out) const {
   for (int type : kTypes) {
-    const std::string header = PathOf(type, format::kHeaderSuffix);
+    const std::string header = PathOf(type, false);
     std::error_code ec;
     const std::uint64_t headerSize = std::filesystem::file_size(header, ec);
     if (ec) return Status::Io(header + ": " + ec.message());
@@ -149,7 +148,7 @@ Status RenumberedListsWriter::AppendSections(std::FILE* out) const {
     if (std::fwrite(prefix, 1, sizeof prefix, out) != sizeof prefix)
       return Status::Io(std::string(format::kSpansFileName) + ": cannot write: " + std::strerror(errno));
     if (Status s = AppendFile(header, out); !s.ok()) return s;
-    if (Status s = AppendFile(PathOf(type, format::kPostingsSuffix), out); !s.ok()) return s;
+    if (Status s = AppendFile(PathOf(type, true), out); !s.ok()) return s;
   }
   RemoveFiles();
   return {};
@@ -158,8 +157,8 @@ Status RenumberedListsWriter::AppendSections(std::FILE* out) const {
 void RenumberedListsWriter::RemoveFiles() const {
   std::error_code ec;
   for (int type : kTypes) {
-    std::filesystem::remove(PathOf(type, format::kHeaderSuffix), ec);
-    std::filesystem::remove(PathOf(type, format::kPostingsSuffix), ec);
+    std::filesystem::remove(PathOf(type, false), ec);
+    std::filesystem::remove(PathOf(type, true), ec);
   }
 }
 

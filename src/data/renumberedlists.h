@@ -34,8 +34,8 @@ class RenumberedListsWriter {
   RenumberedListsWriter& operator=(const RenumberedListsWriter&) = delete;
 
   // Starts writing the lists of the three indexes into files of their own
-  // in `folder`, named after `spansPath`.
-  Status Open(const std::string& spansPath);
+  // in `folder` (format::kRenumberedListsFiles).
+  Status Open(const std::string& folder);
   // Page `doc` (ascending), its occurrences ordered by slot and its spans.
   // `where` names the page in messages.
   void AddPage(std::uint32_t doc, std::vector<SlotOccurrence> occurrences, PageSpans spans, std::string where);
@@ -58,11 +58,11 @@ class RenumberedListsWriter {
   };
   static constexpr std::size_t kQueued = 64;  // pages waiting, at most
 
-  std::string PathOf(int type, std::string_view suffix) const;
+  std::string PathOf(int type, bool postings) const;
   void WriteAll();
   Status WritePage(const Page& page);
 
-  std::string m_spansPath;
+  std::string m_folder;
   PostingWriter m_writers[3];  // by index type
   std::mutex m_mutex;
   std::condition_variable m_changed;

@@ -28,8 +28,12 @@ class StagingCleanup {
     if (folder.size() + 32 >= kPathSize) return;
     std::snprintf(s_folder, kPathSize, "%s", folder.c_str());
     std::size_t i = 0;
-    for (std::string_view name : format::kDataSetFiles)
+    auto add = [&](std::string_view name) {
       std::snprintf(s_files[i++], kPathSize, "%s/%.*s", folder.c_str(), static_cast<int>(name.size()), name.data());
+    };
+    for (std::string_view name : format::kDataSetFiles) add(name);
+    for (const auto& lists : format::kRenumberedListsFiles)
+      for (std::string_view name : lists) add(name);
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
@@ -41,7 +45,7 @@ class StagingCleanup {
 
  private:
   static constexpr std::size_t kPathSize = 4096;
-  static constexpr std::size_t kFiles = std::size(format::kDataSetFiles);
+  static constexpr std::size_t kFiles = std::size(format::kDataSetFiles) + 2 * std::size(format::kRenumberedListsFiles);
   static void OnSignal(int sig) {
     // Twice: the build may create a file between the first pass and rmdir.
     for (int pass = 0; pass < 2 && s_folder[0]; ++pass) {
