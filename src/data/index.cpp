@@ -34,7 +34,6 @@ Status CIndex::OpenFolder(const std::string& folder, std::string_view baseName, 
   if (Status s = m_FileList.OpenFolder(folder, baseName); !s.ok()) return Fail(std::move(s));
   m_SpanStatus = m_Spans.Open(folder, m_FileList);
   m_nType = type;
-  OpenLists();
   m_bOpened = true;
   return {};
 }
@@ -90,18 +89,26 @@ Status CIndex::OpenIndexBytes(std::span<const unsigned char> bytes, std::span<co
 
 // Renumbered lists that do not open are left out: they only make phrases
 // faster, and `check` says what is wrong with them.
-void CIndex::OpenLists() {
+const CIndex* CIndex::RenumberedLists() const {
+  std::lock_guard lock(m_listsMutex);
+  if (m_bListsTried) return m_pLists.get();
+  m_bListsTried = true;
   std::span<const unsigned char> header, postings;
-  if (!m_Spans.Has() || !m_Spans.Lists(m_nType, header, postings)) return;
+  if (!m_bOpened || !m_Spans.Has() || !m_Spans.Lists(m_nType, header, postings)) return nullptr;
   auto lists = std::make_unique<CIndex>();
   const std::string name =
       std::string(format::kSpansFileName) + " (renumbered lists of " + HeaderFileName(m_nType) + ")";
   if (lists->OpenIndexBytes(header, postings, name, name).ok()) m_pLists = std::move(lists);
+  return m_pLists.get();
 }
 
 void CIndex::Close() {
   m_bOpened = false;
-  m_pLists.reset();
+  {
+    std::lock_guard lock(m_listsMutex);
+    m_pLists.reset();
+    m_bListsTried = false;
+  }
   m_FileList.Close();
   m_Spans.Close();
   m_SpanStatus = {};

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -118,8 +119,9 @@ class CIndex {
   const Status& SpanStatus() const { return m_SpanStatus; }
   // The spans file's renumbered lists for this index (format.h), read as
   // an index of their own (slot tables and cursors, no file list); null
-  // when the spans file has none or they do not open.
-  const CIndex* RenumberedLists() const { return m_pLists.get(); }
+  // when the spans file has none or they do not open. Opened at the first
+  // call, from any thread: a search without a phrase never pays for them.
+  const CIndex* RenumberedLists() const;
   // Which index is open (format::IndexType).
   int Type() const { return m_nType; }
 
@@ -231,7 +233,6 @@ class CIndex {
 
  private:
   Status Fail(Status status);
-  void OpenLists();
   const unsigned char* At(const PostingCursor& c) const {
     return m_pView + std::size_t{c.block} * format::kBlockSize + c.offset;
   }
@@ -268,7 +269,9 @@ class CIndex {
   VariantTable m_Variants;
   CPageSpans m_Spans;
   Status m_SpanStatus;
-  std::unique_ptr<CIndex> m_pLists;
+  mutable std::mutex m_listsMutex;
+  mutable bool m_bListsTried = false;
+  mutable std::unique_ptr<CIndex> m_pLists;
   int m_nType = format::kWholeText;
   DataFile m_Header;
   const unsigned char* m_pHeader = nullptr;
