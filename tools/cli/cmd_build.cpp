@@ -12,6 +12,7 @@
 #include "data/checker.h"
 #include "data/datasetbuilder.h"
 #include "data/format.h"
+#include "data/librarycheck.h"
 
 namespace nadr::cli {
 
@@ -83,7 +84,8 @@ Command RegisterCheck(CLI::App& app, Context& ctx) {
   auto* sub = app.add_subcommand("check", "verify the structure of the data set");
   auto* quiet = sub->add_flag("-q,--quiet")->description("print only the problems");
   return {sub, [&ctx, quiet] {
-            CheckReport report = CheckDataSet(ctx.dataDir, ctx.xorOverride);
+            CheckReport report = CLibrary::IsLibrary(ctx.dataDir) ? CheckLibrary(ctx.dataDir, ctx.xorOverride)
+                                                                  : CheckDataSet(ctx.dataDir, ctx.xorOverride);
             if (quiet->count() == 0)
               for (const std::string& n : report.notes) std::cout << "ok: " << n << '\n';
             for (const Status& p : report.problems) std::cout << "problem: " << p.message() << '\n';
