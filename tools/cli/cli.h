@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/datasetbuilder.h"
 #include "data/index.h"
 
 namespace nadr::cli {
@@ -63,6 +64,11 @@ bool RefuseLibrary(const Context& ctx);
 int SelectMember(const Context& ctx, const std::string& set, bool given, Context& member);
 // Adds --set NAME to `sub`.
 CLI::Option* AddSetOption(CLI::App* sub, std::string& set);
+
+// Builds a corpus tree as `build` does: one data set, or a library when it
+// passes the contents records one data set holds; prints what it made.
+// Returns the exit status; `library` says whether a library was built.
+int BuildCorpus(const BuildOptions& options, const std::string& corpusDir, bool* library = nullptr);
 
 // Prints "nadr-cli: message" on stderr.
 void PrintError(const std::string& message);

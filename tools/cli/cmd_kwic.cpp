@@ -122,7 +122,9 @@ int RunKwic(const Context& ctx, const KwicOptions& opt) {
 
 Command RegisterKwic(CLI::App& app, Context& ctx) {
   auto opt = std::make_shared<KwicOptions>();
-  CLI::App* sub = app.add_subcommand("kwic", "print every hit of a search in its context (a concordance)");
+  CLI::App* sub = app.add_subcommand("kwic",
+                                     "print every hit of a search in its context (a concordance); on a library every "
+                                     "member, the lines naming it (\"set\" in JSON, the last column otherwise)");
   AddQueryOptions(sub, opt->query);
   sub->add_option("--width", opt->width, "indexed characters of context on each side (1 to 100, default 10)")
       ->check(CLI::Range(1, 100));

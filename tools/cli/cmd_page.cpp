@@ -61,7 +61,9 @@ int RunPage(const Context& libraryContext, const PageOptions& options) {
 
 Command RegisterPage(CLI::App& app, Context& ctx) {
   auto options = std::make_shared<PageOptions>();
-  CLI::App* sub = app.add_subcommand("page", "the highlighted result page of a document");
+  CLI::App* sub = app.add_subcommand("page",
+                                     "the highlighted result page of a document (of a library: of member --set NAME, "
+                                     "DOC as its rows give it)");
   sub->add_option("DOC", options->doc, "document number (0-based)")->required();
   sub->add_option("--keywords", options->keywords, "keywords to highlight, separated by spaces");
   sub->add_option("--scope", options->scope, "whole text, main text or annotations")

@@ -229,7 +229,9 @@ int RunSearch(const Context& ctx, const SearchOptions& opt) {
 
 Command RegisterSearch(CLI::App& app, Context& ctx) {
   auto opt = std::make_shared<SearchOptions>();
-  CLI::App* sub = app.add_subcommand("search", "search the data set and print the result rows");
+  CLI::App* sub = app.add_subcommand("search",
+                                     "search the data set and print the result rows; on a library every member, the "
+                                     "rows naming it (\"set\" in JSON, the last column otherwise)");
   AddQueryOptions(sub, opt->query);
   auto* by = sub->add_option("--by", opt->by, "print pages and hits per category, book or volume instead of rows")
                  ->check(CLI::IsMember({"category", "book", "volume"}));

@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("nadr-cli ") + nadr::kVersion);
   ctx.dataDir = DefaultDataFolder();
   app.add_option("--data", ctx.dataDir,
-                 "data set folder (default: the executable's folder when it holds one, else "
+                 "data set folder, or a library folder of data sets (nadr-library.txt; search, kwic, contents, "
+                 "page, text and check take one) (default: the executable's folder when it holds one, else "
                  "~/.local/share/nadr/data)");
   app.add_option("--xor", ctx.xorOverride, "scramble constant (default: detected)")->check(CLI::Range(0, 255));
 
