@@ -54,10 +54,10 @@ std::string CLibrary::CheckMemberName(std::string_view name) {
 std::string CLibrary::CheckMemberFolder(std::string_view folder) {
   if (folder.empty()) return "the member has no folder";
   if (folder == "." || folder == "..") return "the folder \"" + std::string(folder) + "\" leaves the library folder";
-  if (folder.front() == '.') return "the folder \"" + std::string(folder) + "\" starts with \".\"";
   if (folder.find('/') != std::string_view::npos || folder.find('\\') != std::string_view::npos)
     return "the folder \"" + std::string(folder) + "\" holds a separator; a member folder is a plain name inside "
            "the library folder";
+  if (folder.front() == '.') return "the folder \"" + std::string(folder) + "\" starts with \".\"";
   for (unsigned char c : folder)
     if (c < 0x20 || c == 0x7F) return "the folder name holds a control character";
   if (FirstInvalidUtf8(folder) != std::string_view::npos) return "the folder name is not UTF-8";

@@ -106,10 +106,11 @@ class Planner {
         continue;
       }
       if (parents.size() + child.records > m_limit)
-        return Status::Limit(JoinPath(parents, child.name) + ": " + std::to_string(child.records) +
-                             " contents records (the text and its volumes), above the " + std::to_string(m_limit) +
-                             " that one data set holds with the " + std::to_string(parents.size()) +
-                             " folders above it");
+        return Status::Limit(JoinPath(parents, child.name) + ": the text needs " +
+                             std::to_string(parents.size() + child.records) +
+                             " contents records with its volumes and the " + std::to_string(parents.size()) +
+                             " folders above it, more than the " + std::to_string(m_limit) +
+                             " that one data set holds; a text is never cut");
       if (parents.size() + runRecords + child.records > m_limit) endRun();
       run.push_back(&child);
       runRecords += child.records;

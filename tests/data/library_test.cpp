@@ -251,7 +251,9 @@ TEST_F(LibraryTest, RebuildReplacesALibraryWholeAndAFailedOneLeavesItAsItWas) {
   fs::create_directory(f.root() + "/mine");
   std::ofstream(f.root() + "/mine/notes.txt") << "keep";
   options.outDir = f.root() + "/mine";
-  EXPECT_EQ(BuildLibrary(options, report, {}, {}, kSmallLimit).kind(), ErrorKind::kUsage);
+  s = BuildLibrary(options, report, {}, {}, 12);  // a library: 集部 now fits a member
+  EXPECT_EQ(s.kind(), ErrorKind::kUsage);
+  EXPECT_NE(s.message().find("holds \"notes.txt\""), std::string::npos) << s.message();
   EXPECT_TRUE(fs::exists(f.root() + "/mine/notes.txt"));
 }
 
@@ -269,7 +271,7 @@ TEST(LibraryPlanTest, CutsSectionsByClassAndClassesIntoRunsOfTexts) {
       {6, {{"經部 易類", 5}, {"經部 書類", 4}, {"史部 正史類 1", 6}, {"史部 正史類 2", 4}, {"子部", 3}}, ""},
       {5, {{"經部 易類", 5}, {"經部 書類", 4}, {"史部 正史類 1", 4}, {"史部 正史類 2", 4}, {"史部 正史類 3", 4},
            {"子部", 3}}, ""},
-      {4, {}, "01_經部/01_易類/01_周易: 4 contents records"},
+      {4, {}, "01_經部/01_易類/01_周易: the text needs 5 contents records with its volumes and the 2 folders"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limit);
