@@ -27,6 +27,12 @@ ResultRowRefs SearchMember(const OpenedMember& member, const Query& query, bool 
 // on equal pages: a counting pass over the page numbers, which are small.
 LibraryRowRefs MergeByPage(std::vector<ResultRowRefs>& parts, const std::vector<std::size_t>& members) {
   LibraryRowRefs merged;
+  if (parts.size() == 1) {
+    merged.total = parts[0].total;
+    merged.rows.reserve(parts[0].rows.size());
+    for (const ResultRowRef& row : parts[0].rows) merged.rows.push_back({members[0], row});
+    return merged;
+  }
   std::size_t count = 0;
   std::uint32_t maxPage = 0;
   for (const ResultRowRefs& part : parts) {

@@ -247,6 +247,15 @@ TEST_F(LibraryTest, RebuildReplacesALibraryWholeAndAFailedOneLeavesItAsItWas) {
   for (const auto& e : fs::directory_iterator(f.root()))
     EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
 
+  // And a data set gives way to a library.
+  options.outDir = f.data();
+  s = BuildLibrary(options, report, {}, {}, 12);
+  ASSERT_TRUE(s.ok()) << s.message();
+  EXPECT_EQ(report.members.size(), 4u);
+  EXPECT_TRUE(CLibrary::IsLibrary(f.data()));
+  EXPECT_FALSE(fs::exists(f.data() + "/Index-fl.h"));
+  EXPECT_TRUE(CheckLibrary(f.data()).problems.empty());
+
   // A folder holding something else is not replaced.
   fs::create_directory(f.root() + "/mine");
   std::ofstream(f.root() + "/mine/notes.txt") << "keep";

@@ -81,8 +81,8 @@ int RunKwic(const Context& ctx, const KwicOptions& opt) {
     if (opt.json) {
       text = std::string(first ? "" : ",") + (library ? "{\"set\":" + JsonString(set) + "," : std::string("{")) +
              "\"doc\":" + std::to_string(line.doc) +
-             ",\"page\":" + std::to_string(row.page) + ",\"category\":" + out.Name(row.category) +
-             ",\"book\":" + out.Name(row.book) + ",\"volume\":" + out.Name(row.volume) +
+             ",\"page\":" + std::to_string(row.page) + ",\"category\":" + out.Name(row.category, l.member) +
+             ",\"book\":" + out.Name(row.book, l.member) + ",\"volume\":" + out.Name(row.volume, l.member) +
              ",\"keyword\":" + JsonString(keyword) + ",\"position\":" + std::to_string(line.position);
       if (line.readable)
         text += ",\"left\":" + JsonString(Utf8Of(line.left)) + ",\"hit\":" + JsonString(Utf8Of(line.hit)) +
@@ -90,8 +90,8 @@ int RunKwic(const Context& ctx, const KwicOptions& opt) {
       else
         text += ",\"unreadable\":true}";
     } else {
-      const std::string place = "\t" + out.Name(row.category) + "\t" + out.Name(row.book) + "\t" +
-                                out.Name(row.volume) + "\t" + std::to_string(row.page) + "\t" +
+      const std::string place = "\t" + out.Name(row.category, l.member) + "\t" + out.Name(row.book, l.member) + "\t" +
+                                out.Name(row.volume, l.member) + "\t" + std::to_string(row.page) + "\t" +
                                 std::to_string(line.doc);
       if (!line.readable) {
         text = opt.tsv ? "\t\t\t" : std::string(kUnreadable);

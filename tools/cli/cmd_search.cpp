@@ -44,9 +44,9 @@ void PrintRows(const LibraryRun& run, Format format, ChunkWriter& out) {
   bool first = true;
   for (const LibraryRowRef& found : run.rows.rows) {
     const ResultRowRef& row = found.row;
-    const std::string& category = out.Name(row.category);
-    const std::string& book = out.Name(row.book);
-    const std::string& volume = out.Name(row.volume);
+    const std::string& category = out.Name(row.category, found.member);
+    const std::string& book = out.Name(row.book, found.member);
+    const std::string& volume = out.Name(row.volume, found.member);
     const std::string& set = setNames[found.member];
     out.Reserve(128 + category.size() + book.size() + volume.size() + set.size());
     if (format == Format::kJson) {
