@@ -1,5 +1,7 @@
 #include "data/libraryindex.h"
 
+#include "data/libraryworkers.h"
+
 namespace nadr {
 
 namespace {
@@ -38,14 +40,26 @@ Status CLibraryIndex::Open(const std::string& folder, int type, int scrambleOver
   }
   CLibrary library;
   if (Status s = library.Open(folder); !s.ok()) return s;
-  m_Members.reserve(library.Members().size());
-  for (std::size_t i = 0; i < library.Members().size(); ++i) {
+  const std::size_t count = library.Members().size();
+  m_Members.resize(count);
+  // Each member opens in constant time, but 20 contents files of 9 999
+  // records are still worth reading side by side.
+  std::vector<Status> opened(count);
+  RunOnCores(count, [&](std::size_t i) {
+    m_Members[i].name = library.Members()[i].name;
+    opened[i] = OpenMember(library.MemberPath(i), type, scrambleOverride, m_Members[i]);
+  });
+  for (std::size_t i = 0; i < count; ++i) {
     const LibraryMember& listed = library.Members()[i];
-    OpenedMember& member = m_Members.emplace_back();
-    member.name = listed.name;
+    if (!opened[i].ok()) {
+      Status s = InMember(opened[i], listed);
+      m_Members.clear();
+      m_Contents.clear();
+      m_Notes.clear();
+      return s;
+    }
     const std::string where = DescribeMember(listed);
-    if (Status s = OpenMember(library.MemberPath(i), type, scrambleOverride, member); !s.ok())
-      return InMember(s, listed);
+    const OpenedMember& member = m_Members[i];
     if (!member.index->VariantStatus().ok()) m_Notes.push_back(where + ": " + member.index->VariantStatus().message());
     if (!member.index->SpanStatus().ok()) m_Notes.push_back(where + ": " + member.index->SpanStatus().message());
     m_Contents.push_back({i, 0, 1, nullptr});

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "data/concordance.h"
@@ -49,9 +48,5 @@ struct LibraryConcordanceLine {
 std::vector<LibraryConcordanceLine> BuildLibraryConcordance(const CLibraryIndex& library, const Query& query,
                                                             bool variants, const LibraryRowRefs& rows,
                                                             const ConcordanceOptions& options);
-
-// Runs work(i) for every i below `count` on as many threads as the machine
-// has cores (at most `count`), each taking the next i when done.
-void RunOnCores(std::size_t count, const std::function<void(std::size_t)>& work);
 
 }  // namespace nadr
