@@ -1,5 +1,8 @@
 #include "data/libraryindex.h"
 
+#include <sys/stat.h>
+
+#include "data/datafile.h"
 #include "data/libraryworkers.h"
 
 namespace nadr {
@@ -16,54 +19,78 @@ void AppendRecords(std::size_t member, const ContentsTable& table, bool nested,
   }
 }
 
+// The index, and that the contents file is there to be read later: what
+// cannot be opened is refused now, naming the file, as a reader that read
+// the contents at once would refuse it.
 Status OpenMember(const std::string& folder, int type, int scrambleOverride, OpenedMember& member) {
   member.folder = folder;
   member.index->SetScrambleOverride(scrambleOverride);
   if (Status s = member.index->OpenFolder(folder, format::kBaseName, type); !s.ok()) return s;
-  return LoadContentsFile(folder, member.contents);
+  const std::string contents = JoinPath(folder, format::kContentsFileName);
+  struct stat info {};
+  if (::stat(contents.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return Status::Io("the contents file is missing").InFile(contents);
+  return {};
 }
 
 }  // namespace
 
+const ContentsTable& OpenedMember::Contents() const {
+  std::call_once(m_ContentsRead, [this] { m_ContentsStatus = LoadContentsFile(folder, m_Contents); });
+  return m_Contents;
+}
+
+const std::vector<LibraryContentsEntry>& CLibraryIndex::Contents() const {
+  std::lock_guard<std::mutex> lock(m_ContentsLock);
+  if (m_bListed) return m_Contents;
+  RunOnCores(m_Members.size(), [this](std::size_t i) { m_Members[i]->Contents(); });
+  for (std::size_t i = 0; i < m_Members.size(); ++i) {
+    if (m_bLibrary) m_Contents.push_back({i, 0, 1, nullptr});
+    AppendRecords(i, m_Members[i]->Contents(), m_bLibrary, m_Contents);
+  }
+  m_bListed = true;
+  return m_Contents;
+}
+
 Status CLibraryIndex::Open(const std::string& folder, int type, int scrambleOverride) {
   m_Members.clear();
   m_Notes.clear();
-  m_Contents.clear();
+  {
+    std::lock_guard<std::mutex> lock(m_ContentsLock);
+    m_Contents.clear();
+    m_bListed = false;
+  }
   m_bLibrary = CLibrary::IsLibrary(folder);
   if (!m_bLibrary) {
-    OpenedMember& member = m_Members.emplace_back();
+    m_Members.push_back(std::make_unique<OpenedMember>());
+    OpenedMember& member = *m_Members.back();
     if (Status s = OpenMember(folder, type, scrambleOverride, member); !s.ok()) return s;
     if (!member.index->VariantStatus().ok()) m_Notes.push_back(member.index->VariantStatus().message());
     if (!member.index->SpanStatus().ok()) m_Notes.push_back(member.index->SpanStatus().message());
-    AppendRecords(0, member.contents, false, m_Contents);
     return {};
   }
   CLibrary library;
   if (Status s = library.Open(folder); !s.ok()) return s;
   const std::size_t count = library.Members().size();
-  m_Members.resize(count);
-  // Each member opens in constant time, but 20 contents files of 9 999
-  // records are still worth reading side by side.
+  for (std::size_t i = 0; i < count; ++i) {
+    m_Members.push_back(std::make_unique<OpenedMember>());
+    m_Members.back()->name = library.Members()[i].name;
+  }
   std::vector<Status> opened(count);
   RunOnCores(count, [&](std::size_t i) {
-    m_Members[i].name = library.Members()[i].name;
-    opened[i] = OpenMember(library.MemberPath(i), type, scrambleOverride, m_Members[i]);
+    opened[i] = OpenMember(library.MemberPath(i), type, scrambleOverride, *m_Members[i]);
   });
   for (std::size_t i = 0; i < count; ++i) {
     const LibraryMember& listed = library.Members()[i];
     if (!opened[i].ok()) {
-      Status s = InMember(opened[i], listed);
       m_Members.clear();
-      m_Contents.clear();
       m_Notes.clear();
-      return s;
+      return InMember(opened[i], listed);
     }
     const std::string where = DescribeMember(listed);
-    const OpenedMember& member = m_Members[i];
-    if (!member.index->VariantStatus().ok()) m_Notes.push_back(where + ": " + member.index->VariantStatus().message());
-    if (!member.index->SpanStatus().ok()) m_Notes.push_back(where + ": " + member.index->SpanStatus().message());
-    m_Contents.push_back({i, 0, 1, nullptr});
-    AppendRecords(i, member.contents, true, m_Contents);
+    const CIndex& index = *m_Members[i]->index;
+    if (!index.VariantStatus().ok()) m_Notes.push_back(where + ": " + index.VariantStatus().message());
+    if (!index.SpanStatus().ok()) m_Notes.push_back(where + ": " + index.SpanStatus().message());
   }
   return {};
 }

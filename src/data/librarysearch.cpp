@@ -14,9 +14,11 @@ ResultRowRefs SearchMember(const OpenedMember& member, const Query& query, bool 
                            const LibraryContentsEntry* range) {
   std::vector<std::uint32_t> units;
   if (query.unit != MatchUnit::kPage)
-    units = UnitOfDocuments(*member.contents.m_pRootNode, query.unit == MatchUnit::kBook, member.index->GetDocCount());
+    units = UnitOfDocuments(*member.Contents().m_pRootNode, query.unit == MatchUnit::kBook, member.index->GetDocCount());
   const SearchResult found = Search(*member.index, query, variants, units);
-  if (!range || range->slot == 0) return BuildResultRowRefsWhole(*member.contents.m_pRootNode, found.docs, found.hits);
+  // A member without a hit needs no labels: its contents stay unread.
+  if (found.docs.empty()) return {};
+  if (!range || range->slot == 0) return BuildResultRowRefsWhole(*member.Contents().m_pRootNode, found.docs, found.hits);
   // A record the tree could not hold covers nothing.
   if (!range->node) return {};
   return BuildResultRowRefs(*range->node, found.docs, found.hits);

@@ -81,9 +81,9 @@ class LibraryTest : public ::testing::Test {
     const OpenedMember& m = single.Member(0);
     std::vector<std::uint32_t> units;
     if (q.unit != MatchUnit::kPage)
-      units = UnitOfDocuments(*m.contents.m_pRootNode, q.unit == MatchUnit::kBook, m.index->GetDocCount());
+      units = UnitOfDocuments(*m.Contents().m_pRootNode, q.unit == MatchUnit::kBook, m.index->GetDocCount());
     const SearchResult found = Search(*m.index, q, true, units);
-    const ResultRowRefs rows = BuildResultRowRefsWhole(*m.contents.m_pRootNode, found.docs, found.hits);
+    const ResultRowRefs rows = BuildResultRowRefsWhole(*m.Contents().m_pRootNode, found.docs, found.hits);
     std::vector<FlatRow> out;
     for (const ResultRowRef& row : rows.rows) out.push_back(Flat(row, 0));
     return {out, rows.total};

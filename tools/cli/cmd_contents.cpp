@@ -28,22 +28,28 @@ int RunLibraryContents(const Context& ctx, bool json) {
     PrintError(std::string(kOpenFailedMessage) + " " + s.message());
     return kExitData;
   }
-  for (std::size_t m = 0; m < library.size(); ++m)
-    for (const ContentsProblem& p : library.Member(m).contents.problems)
-      PrintError("member " + library.Member(m).name + ": " + p.text);
+  const std::vector<LibraryContentsEntry>& entries = library.Contents();
+  for (std::size_t m = 0; m < library.size(); ++m) {
+    const OpenedMember& member = library.Member(m);
+    if (!member.ContentsStatus().ok()) {
+      PrintError("member " + member.name + ": " + member.ContentsStatus().message());
+      return kExitData;
+    }
+    for (const ContentsProblem& p : member.Contents().problems) PrintError("member " + member.name + ": " + p.text);
+  }
   std::string out;
   if (json) out += "{\"records\":[";
   std::size_t slot = 0;
-  for (const LibraryContentsEntry& e : library.Contents()) {
+  for (const LibraryContentsEntry& e : entries) {
     ++slot;
     const OpenedMember& member = library.Member(e.member);
     ContentsRecord r;
     if (e.slot == 0) {
       r.name = Utf8ToUtf16(member.name);
       r.docID = 1;
-      r.docNo = static_cast<std::int32_t>(MemberDocuments(member.contents));
+      r.docNo = static_cast<std::int32_t>(MemberDocuments(member.Contents()));
     } else {
-      r = member.contents.m_NodeItem[static_cast<std::size_t>(e.slot)];
+      r = member.Contents().m_NodeItem[static_cast<std::size_t>(e.slot)];
     }
     const std::string name = e.slot == 0 ? member.name : Utf16ToUtf8(r.name);
     if (json) {
