@@ -46,6 +46,22 @@
 //   200 bytes name (UTF-16LE, NUL-terminated inside the field), i32 level,
 //   i32 docID (document number + 1), i32 docNo, u16 curFileName, 2 bytes unused.
 //
+// Library file "nadr-library.txt" (our own; a library is a folder of data
+// sets, since one data set holds at most kMaxContentsRecords records): UTF-8
+// text, lines ended by LF (a CR before it and a byte-order mark are
+// accepted), blank lines ignored. The first line is "nadr-library 1" (the
+// format's name and version); every further line names one member data set,
+// in the order the contents and the results show them:
+//   name TAB folder
+// The name is shown as the member's top node under 全書 and names it in
+// results; it holds no control character and no two members share it. The
+// folder is a sub-folder of the library folder holding a data set exactly
+// as above: one plain name, not "." or "..", not starting with ".", without
+// "/" or "\", so that no line reaches outside the library. Example:
+//   nadr-library 1
+//   經部<TAB>01
+//   史部 正史類 1<TAB>02
+//
 // Variant table "yitizi.txt": one group per line, hexadecimal code points
 //   separated by commas; group g is indexed under slot 88065 + g.
 //
@@ -152,6 +168,11 @@ inline constexpr std::size_t kContentsDocNoOffset = 208;
 inline constexpr std::size_t kContentsCurFileNameOffset = 212;
 inline constexpr int kMaxContentsRecords = 9999;  // slots 1..9999 of a 10000-slot table
 inline constexpr int kMaxContentsLevel = 19;
+
+// Library file.
+inline constexpr std::string_view kLibraryFileName = "nadr-library.txt";
+inline constexpr std::string_view kLibraryMagic = "nadr-library";
+inline constexpr int kLibraryVersion = 1;
 
 // File names inside the data folder.
 inline constexpr std::string_view kBaseName = "Index";

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +44,26 @@ void CountTree(const std::vector<ImportNode>& nodes, std::size_t level, TreeCoun
     if (node.IsVolume()) ++counts.volumes;
     CountTree(node.children, level + 1, counts);
   }
+}
+
+// The text (a node whose children are all volumes) that needs the most
+// records in a data set of its own: itself, its volumes and the
+// categories above it.
+struct TextTooLarge {
+  std::string name;
+  std::size_t records = 0;
+};
+
+TextTooLarge LargestText(const std::vector<ImportNode>& nodes, std::size_t level) {
+  TextTooLarge largest;
+  for (const ImportNode& node : nodes) {
+    if (node.IsVolume()) continue;
+    const bool text = std::all_of(node.children.begin(), node.children.end(),
+                                  [](const ImportNode& child) { return child.IsVolume(); });
+    TextTooLarge found = text ? TextTooLarge{node.name, level + node.children.size()} : LargestText(node.children, level + 1);
+    if (found.records > largest.records) largest = std::move(found);
+  }
+  return largest;
 }
 
 // A display name that a folder name and a contents record can hold:
@@ -162,11 +183,18 @@ Status CheckTreeLimits(const std::vector<ImportNode>& tree) {
   TreeCounts counts;
   CountTree(tree, 1, counts);
   const auto maxRecords = static_cast<std::size_t>(format::kMaxContentsRecords);
+  // A selection past one data set is built as a library, a text or a run
+  // of texts to a member; only a text that fills more than a member alone
+  // cannot be placed.
   if (counts.records > maxRecords)
-    return Status::Limit("the selection needs " + std::to_string(counts.records) +
-                         " contents records (categories, books and volumes), " +
-                         std::to_string(counts.records - maxRecords) + " more than the " + std::to_string(maxRecords) +
-                         " a data set holds; import fewer texts");
+    if (const TextTooLarge text = LargestText(tree, 1); text.records > maxRecords)
+      return Status::Limit("the selection needs " + std::to_string(counts.records) +
+                           " contents records (categories, books and volumes), " +
+                           std::to_string(counts.records - maxRecords) + " more than the " +
+                           std::to_string(maxRecords) + " a data set holds, and its text \"" + text.name +
+                           "\" alone needs " + std::to_string(text.records) +
+                           " with the categories above it, more than one data set of a library holds; "
+                           "import it in parts");
   const auto maxLevels = static_cast<std::size_t>(format::kMaxContentsLevel);
   if (counts.depth > maxLevels)
     return Status::Limit("the selection nests " + std::to_string(counts.depth) + " levels deep, " +

@@ -28,8 +28,10 @@ inline constexpr const char* kImportMarkerFile = ".nadr-import";
 Status WriteCorpus(const std::vector<ImportNode>& tree, const std::string& outDir, const VolumePages& pages,
                    ImportSummary& summary, const ImportProgress& progress = {});
 
-// Refuses a tree that needs more contents records or levels than a data
-// set holds, saying how far past the limit it is.
+// Refuses a tree that needs more levels than contents records hold, or
+// more records than a data set holds with a text in it that alone passes
+// that (a larger tree is built as a library of data sets), saying how far
+// past the limit it is.
 Status CheckTreeLimits(const std::vector<ImportNode>& tree);
 
 }  // namespace nadr::import

@@ -52,7 +52,9 @@ class ChunkWriter {
   }
 
   // The node's name in UTF-8 (a JSON literal in JSON mode); "" for null.
-  const std::string& Name(const ContentsNodeTag* node) {
+  // `table` tells apart the contents of the members of a library, whose
+  // nodes share slot numbers.
+  const std::string& Name(const ContentsNodeTag* node, std::size_t table = 0) {
     if (!node) return m_none;
     // Nodes read from the contents file have a slot of their own, so most
     // names sit in a table by slot (a deque: a line holds references to
@@ -64,8 +66,10 @@ class ChunkWriter {
       return it->second;
     }
     const auto slot = static_cast<std::size_t>(node->slot);
-    if (slot >= m_names.size()) m_names.resize(slot + 1);
-    Named& named = m_names[slot];
+    if (table >= m_names.size()) m_names.resize(table + 1);
+    std::deque<Named>& names = m_names[table];
+    if (slot >= names.size()) names.resize(slot + 1);
+    Named& named = names[slot];
     if (named.node != node) named = {node, Convert(*node)};
     return named.name;
   }
@@ -96,7 +100,7 @@ class ChunkWriter {
   bool m_ok = true;
   std::vector<char> m_buffer;
   std::size_t m_length = 0;
-  std::deque<Named> m_names;  // by the node's slot
+  std::deque<std::deque<Named>> m_names;  // by table, then by the node's slot
   std::unordered_map<const ContentsNodeTag*, std::string> m_unslotted;
   std::string m_none;  // the name of a missing node
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/datasetbuilder.h"
 #include "data/index.h"
 
 namespace nadr::cli {
@@ -50,6 +51,24 @@ Command RegisterPlot(CLI::App& app, Context& ctx);
 // Opens index `type` of the data set; on failure prints
 // "nadr-cli: <what>" to stderr and returns false.
 bool OpenIndex(const Context& ctx, int type, CIndex& index);
+
+// For the commands that take one data set for now: when --data names a
+// library, says so (with how to name one member) and returns true.
+bool RefuseLibrary(const Context& ctx);
+
+// For the commands that read one member of a library (page, text): the
+// context whose data folder is member `set` of the library that --data
+// names, or --data itself when it names a data set. kExitOk, or the exit
+// status after saying why: --set missing for a library, given for a data
+// set or naming no member (usage), the library file unreadable (data).
+int SelectMember(const Context& ctx, const std::string& set, bool given, Context& member);
+// Adds --set NAME to `sub`.
+CLI::Option* AddSetOption(CLI::App* sub, std::string& set);
+
+// Builds a corpus tree as `build` does: one data set, or a library when it
+// passes the contents records one data set holds; prints what it made.
+// Returns the exit status; `library` says whether a library was built.
+int BuildCorpus(const BuildOptions& options, const std::string& corpusDir, bool* library = nullptr);
 
 // Prints "nadr-cli: message" on stderr.
 void PrintError(const std::string& message);

@@ -80,16 +80,9 @@ int Finish(const Status& status, const import::ImportSummary& summary, const std
   options.outDir = build.dataDir;
   options.variantsFile = build.variantsFile;
   if (ctx.xorOverride >= 0) options.scramble = ctx.xorOverride;
-  Status s;
-  {
-    ProgressLine progress("build", "pages");
-    s = BuildDataSet(options, [&progress](std::uint32_t d, std::uint32_t t) { progress(d, t); });
-  }
-  if (!s.ok()) {
-    PrintError(s.message());
-    return s.kind() == ErrorKind::kUsage ? kExitUsage : kExitData;
-  }
-  std::cout << "built the data set in " << build.dataDir << '\n';
+  bool library = false;
+  if (int built = BuildCorpus(options, corpus, &library); built != kExitOk) return built;
+  if (!library) std::cout << "built the data set in " << build.dataDir << '\n';
   return kExitOk;
 }
 

@@ -39,41 +39,50 @@ std::string Cell(const std::u32string& text) { return text::DelimitedCell(text::
 constexpr std::string_view kUnreadable = "(the page of this line cannot be read)";
 
 int RunKwic(const Context& ctx, const KwicOptions& opt) {
-  SearchRun run;
-  if (int status = RunQuery(ctx, opt.query, run); status != kExitOk) return status;
+  LibraryRun run;
+  if (int status = RunLibraryQuery(ctx, opt.query, run); status != kExitOk) return status;
   ConcordanceOptions options;
   options.width = static_cast<std::uint32_t>(opt.width);
   options.sort = opt.sort == "left"       ? ConcordanceSort::kLeft
                  : opt.sort == "position" ? ConcordanceSort::kPosition
                                           : ConcordanceSort::kRight;
-  const std::vector<std::uint32_t> docs = SortedDocs(run.rows);
-  const std::vector<ConcordanceLine> lines = BuildConcordance(*run.index, run.query, run.variants, docs, options);
-  std::unordered_map<std::uint32_t, const ResultRowRef*> rowOf;
-  for (const ResultRowRef& row : run.rows.rows) rowOf.emplace(row.doc, &row);
+  const std::vector<LibraryConcordanceLine> lines =
+      BuildLibraryConcordance(run.library, run.query, run.variants, run.rows, options);
+  const bool library = run.library.IsLibrary();
+  // The row of a line: its member's document.
+  auto key = [](std::size_t member, std::uint32_t doc) { return std::uint64_t{member} << 32 | doc; };
+  std::unordered_map<std::uint64_t, const ResultRowRef*> rowOf;
+  for (const LibraryRowRef& found : run.rows.rows) rowOf.emplace(key(found.member, found.row.doc), &found.row);
   // A damaged record is named once, where its page was read; its lines
   // stay, marked unreadable.
-  std::unordered_set<std::uint32_t> named;
-  for (const ConcordanceLine& line : lines)
-    if (!line.readable && named.insert(line.doc).second)
-      if (Status s = run.index->FileList().CheckRecord(line.doc); !s.ok()) PrintError(s.message());
+  std::unordered_set<std::uint64_t> named;
+  for (const LibraryConcordanceLine& l : lines)
+    if (!l.line.readable && named.insert(key(l.member, l.line.doc)).second)
+      if (Status s = run.library.Member(l.member).index->FileList().CheckRecord(l.line.doc); !s.ok())
+        PrintError((library ? "member " + run.library.Member(l.member).name + ": " : std::string()) + s.message());
 
   // In text, contexts are padded with U+3000 on the left so that the hits
   // stand in one column in a terminal that shows CJK text in cells of two.
   std::size_t leftWidth = 0;
-  for (const ConcordanceLine& line : lines) leftWidth = std::max(leftWidth, line.left.size());
+  for (const LibraryConcordanceLine& l : lines) leftWidth = std::max(leftWidth, l.line.left.size());
 
   ChunkWriter out(opt.json);
   if (opt.json) out.Text("{\"lines\":[");
-  if (opt.tsv) out.Text("left\thit\tright\tcategory\tbook\tvolume\tpage\tdoc\tkeyword\n");
+  if (opt.tsv)
+    out.Text(std::string("left\thit\tright\tcategory\tbook\tvolume\tpage\tdoc\tkeyword") +
+             (library ? "\tset\n" : "\n"));
   bool first = true;
-  for (const ConcordanceLine& line : lines) {
-    const ResultRowRef& row = *rowOf.at(line.doc);
+  for (const LibraryConcordanceLine& l : lines) {
+    const ConcordanceLine& line = l.line;
+    const ResultRowRef& row = *rowOf.at(key(l.member, line.doc));
+    const std::string& set = run.library.Member(l.member).name;
     const std::string keyword = Utf16ToUtf8(run.query.keywords[line.keyword].text);
     std::string text;
     if (opt.json) {
-      text = std::string(first ? "" : ",") + "{\"doc\":" + std::to_string(line.doc) +
-             ",\"page\":" + std::to_string(row.page) + ",\"category\":" + out.Name(row.category) +
-             ",\"book\":" + out.Name(row.book) + ",\"volume\":" + out.Name(row.volume) +
+      text = std::string(first ? "" : ",") + (library ? "{\"set\":" + JsonString(set) + "," : std::string("{")) +
+             "\"doc\":" + std::to_string(line.doc) +
+             ",\"page\":" + std::to_string(row.page) + ",\"category\":" + out.Name(row.category, l.member) +
+             ",\"book\":" + out.Name(row.book, l.member) + ",\"volume\":" + out.Name(row.volume, l.member) +
              ",\"keyword\":" + JsonString(keyword) + ",\"position\":" + std::to_string(line.position);
       if (line.readable)
         text += ",\"left\":" + JsonString(Utf8Of(line.left)) + ",\"hit\":" + JsonString(Utf8Of(line.hit)) +
@@ -81,8 +90,8 @@ int RunKwic(const Context& ctx, const KwicOptions& opt) {
       else
         text += ",\"unreadable\":true}";
     } else {
-      const std::string place = "\t" + out.Name(row.category) + "\t" + out.Name(row.book) + "\t" +
-                                out.Name(row.volume) + "\t" + std::to_string(row.page) + "\t" +
+      const std::string place = "\t" + out.Name(row.category, l.member) + "\t" + out.Name(row.book, l.member) + "\t" +
+                                out.Name(row.volume, l.member) + "\t" + std::to_string(row.page) + "\t" +
                                 std::to_string(line.doc);
       if (!line.readable) {
         text = opt.tsv ? "\t\t\t" : std::string(kUnreadable);
@@ -92,7 +101,7 @@ int RunKwic(const Context& ctx, const KwicOptions& opt) {
         std::u32string padded(leftWidth - line.left.size(), U'\u3000');
         text = Cell(padded + line.left) + " 【" + Cell(line.hit) + "】 " + Cell(line.right);
       }
-      text += place + (opt.tsv ? "\t" + keyword : std::string()) + "\n";
+      text += place + (opt.tsv ? "\t" + keyword : std::string()) + (library ? "\t" + set : std::string()) + "\n";
     }
     out.Text(text);
     out.EndLine();
@@ -113,7 +122,9 @@ int RunKwic(const Context& ctx, const KwicOptions& opt) {
 
 Command RegisterKwic(CLI::App& app, Context& ctx) {
   auto opt = std::make_shared<KwicOptions>();
-  CLI::App* sub = app.add_subcommand("kwic", "print every hit of a search in its context (a concordance)");
+  CLI::App* sub = app.add_subcommand("kwic",
+                                     "print every hit of a search in its context (a concordance); on a library every "
+                                     "member, the lines naming it (\"set\" in JSON, the last column otherwise)");
   AddQueryOptions(sub, opt->query);
   sub->add_option("--width", opt->width, "indexed characters of context on each side (1 to 100, default 10)")
       ->check(CLI::Range(1, 100));

@@ -1,4 +1,4 @@
-// nadr-cli page DOC [--keywords QUERY] [--scope whole|main|notes] [--no-variants]
+// nadr-cli page DOC [--keywords QUERY] [--scope whole|main|notes] [--no-variants] [--set NAME]
 // The highlighted result page of document DOC on stdout, "anchors: N" on
 // stderr.
 #include <cstdio>
@@ -18,9 +18,14 @@ struct PageOptions {
   std::string keywords;
   std::string scope = "whole";
   bool noVariants = false;
+  std::string set;
+  CLI::Option* setOption = nullptr;
 };
 
-int RunPage(const Context& ctx, const PageOptions& options) {
+int RunPage(const Context& libraryContext, const PageOptions& options) {
+  Context ctx;
+  if (int status = SelectMember(libraryContext, options.set, options.setOption->count() > 0, ctx); status != kExitOk)
+    return status;
   const Scope scope = *ScopeFromName(options.scope);
   CIndex index;
   if (!OpenIndex(ctx, IndexTypeOf(scope), index)) return kExitData;
@@ -56,12 +61,15 @@ int RunPage(const Context& ctx, const PageOptions& options) {
 
 Command RegisterPage(CLI::App& app, Context& ctx) {
   auto options = std::make_shared<PageOptions>();
-  CLI::App* sub = app.add_subcommand("page", "the highlighted result page of a document");
+  CLI::App* sub = app.add_subcommand("page",
+                                     "the highlighted result page of a document (of a library: of member --set NAME, "
+                                     "DOC as its rows give it)");
   sub->add_option("DOC", options->doc, "document number (0-based)")->required();
   sub->add_option("--keywords", options->keywords, "keywords to highlight, separated by spaces");
   sub->add_option("--scope", options->scope, "whole text, main text or annotations")
       ->check(CLI::IsMember({"whole", "main", "notes"}));
   sub->add_flag("--no-variants", options->noVariants, "highlight only the forms typed");
+  options->setOption = AddSetOption(sub, options->set);
   return {sub, [&ctx, options] { return RunPage(ctx, *options); }};
 }
 

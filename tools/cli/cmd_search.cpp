@@ -29,18 +29,35 @@ std::string Summary(std::size_t pages, std::uint64_t hits) {
   return "全部で " + std::to_string(pages) + " 頁で、" + std::to_string(hits) + " 箇所でした。\n";
 }
 
-void PrintRows(const ResultRowRefs& rows, Format format, ChunkWriter& out) {
+// Rows of a library carry their member: "set" before "doc" in JSON, a last
+// column in text and TSV; those of a data set print as they always have.
+void PrintRows(const LibraryRun& run, Format format, ChunkWriter& out) {
+  const bool library = run.library.IsLibrary();
+  std::vector<std::string> setNames;
+  for (std::size_t m = 0; m < run.library.size(); ++m) {
+    const std::string& name = run.library.Member(m).name;
+    setNames.push_back(format == Format::kJson ? JsonString(name) : name);
+  }
   if (format == Format::kJson) out.Text("{\"rows\":[");
-  if (format == Format::kTsv) out.Text("page\thits\tcategory\tbook\tvolume\tdoc\n");
+  if (format == Format::kTsv) out.Text(library ? "page\thits\tcategory\tbook\tvolume\tdoc\tset\n"
+                                                : "page\thits\tcategory\tbook\tvolume\tdoc\n");
   bool first = true;
-  for (const ResultRowRef& row : rows.rows) {
-    const std::string& category = out.Name(row.category);
-    const std::string& book = out.Name(row.book);
-    const std::string& volume = out.Name(row.volume);
-    out.Reserve(128 + category.size() + book.size() + volume.size());
+  for (const LibraryRowRef& found : run.rows.rows) {
+    const ResultRowRef& row = found.row;
+    const std::string& category = out.Name(row.category, found.member);
+    const std::string& book = out.Name(row.book, found.member);
+    const std::string& volume = out.Name(row.volume, found.member);
+    const std::string& set = setNames[found.member];
+    out.Reserve(128 + category.size() + book.size() + volume.size() + set.size());
     if (format == Format::kJson) {
       if (!first) out.Put(",");
-      out.Put("{\"doc\":");
+      if (library) {
+        out.Put("{\"set\":");
+        out.Put(set);
+        out.Put(",\"doc\":");
+      } else {
+        out.Put("{\"doc\":");
+      }
       out.Number(row.doc);
       out.Put(",\"page\":");
       out.Number(row.page);
@@ -65,15 +82,20 @@ void PrintRows(const ResultRowRefs& rows, Format format, ChunkWriter& out) {
       out.Put(volume);
       out.Put("\t");
       out.Number(row.doc);
+      if (library) {
+        out.Put("\t");
+        out.Put(set);
+      }
       out.Put("\n");
     }
     first = false;
     out.EndLine();
   }
+  const std::size_t pages = run.rows.rows.size();
   if (format == Format::kJson) {
-    out.Text("],\"pages\":" + std::to_string(rows.rows.size()) + ",\"hits\":" + std::to_string(rows.total) + "}\n");
+    out.Text("],\"pages\":" + std::to_string(pages) + ",\"hits\":" + std::to_string(run.rows.total) + "}\n");
   } else if (format == Format::kText) {
-    out.Text(Summary(rows.rows.size(), rows.total));
+    out.Text(Summary(pages, run.rows.total));
   }
 }
 
@@ -182,15 +204,20 @@ void PrintForms(const SearchRun& run, Format format, ChunkWriter& out) {
 }
 
 int RunSearch(const Context& ctx, const SearchOptions& opt) {
-  SearchRun run;
-  if (int status = RunQuery(ctx, opt.query, run); status != kExitOk) return status;
   ChunkWriter out(opt.json);
-  if (!opt.by.empty())
-    PrintDistribution(run, opt.by, opt.format(), out);
-  else if (opt.forms)
-    PrintForms(run, opt.format(), out);
-  else
-    PrintRows(run.rows, opt.format(), out);
+  if (opt.by.empty() && !opt.forms) {
+    LibraryRun run;
+    if (int status = RunLibraryQuery(ctx, opt.query, run); status != kExitOk) return status;
+    PrintRows(run, opt.format(), out);
+  } else {
+    // --by and --forms take one data set for now (RunQuery says so).
+    SearchRun run;
+    if (int status = RunQuery(ctx, opt.query, run); status != kExitOk) return status;
+    if (!opt.by.empty())
+      PrintDistribution(run, opt.by, opt.format(), out);
+    else
+      PrintForms(run, opt.format(), out);
+  }
   if (!out.Finish()) {
     PrintError("cannot write the result");
     return kExitData;
@@ -202,7 +229,9 @@ int RunSearch(const Context& ctx, const SearchOptions& opt) {
 
 Command RegisterSearch(CLI::App& app, Context& ctx) {
   auto opt = std::make_shared<SearchOptions>();
-  CLI::App* sub = app.add_subcommand("search", "search the data set and print the result rows");
+  CLI::App* sub = app.add_subcommand("search",
+                                     "search the data set and print the result rows; on a library every member, the "
+                                     "rows naming it (\"set\" in JSON, the last column otherwise)");
   AddQueryOptions(sub, opt->query);
   auto* by = sub->add_option("--by", opt->by, "print pages and hits per category, book or volume instead of rows")
                  ->check(CLI::IsMember({"category", "book", "volume"}));

@@ -194,6 +194,7 @@ int RunSimilar(const Context& ctx, const SimilarCliOptions& opt) {
     return kExitUsage;
   }
 
+  if (RefuseLibrary(ctx)) return kExitData;
   ContentsTable contents;
   Status contentsError;
   if (!ReadContentsFile(ctx.dataDir, contents, &contentsError)) {

@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "data/allocator.h"
+#include "data/datafile.h"
+#include "data/library.h"
 #include "cli.h"
 #include "datafolder.h"
 #include "version/version.h"
@@ -13,7 +15,49 @@ namespace nadr::cli {
 
 void PrintError(const std::string& message) { std::cerr << "nadr-cli: " << message << '\n'; }
 
+bool RefuseLibrary(const Context& ctx) {
+  if (!CLibrary::IsLibrary(ctx.dataDir)) return false;
+  PrintError(ctx.dataDir + " is a library of data sets; this command takes one data set for now: give --data " +
+             JoinPath(ctx.dataDir, "FOLDER") + " with a member's folder from " +
+             JoinPath(ctx.dataDir, format::kLibraryFileName) + " (search, kwic, contents, page, text and check take the library)");
+  return true;
+}
+
+CLI::Option* AddSetOption(CLI::App* sub, std::string& set) {
+  return sub->add_option("--set", set,
+                         "with a library: the member data set, by its name in the library file (nadr-cli contents "
+                         "lists them)");
+}
+
+int SelectMember(const Context& ctx, const std::string& set, bool given, Context& member) {
+  member = ctx;
+  if (!CLibrary::IsLibrary(ctx.dataDir)) {
+    if (!given) return kExitOk;
+    PrintError("--set " + set + ": " + ctx.dataDir + " is a data set, not a library of them; leave --set out");
+    return kExitUsage;
+  }
+  CLibrary library;
+  if (Status s = library.Open(ctx.dataDir); !s.ok()) {
+    PrintError(std::string(kOpenFailedMessage) + " " + s.message());
+    return kExitData;
+  }
+  std::string names;
+  for (const LibraryMember& m : library.Members()) names += (names.empty() ? "" : ", ") + m.name;
+  if (!given) {
+    PrintError(ctx.dataDir + " is a library: name the member with --set NAME (" + names + ")");
+    return kExitUsage;
+  }
+  const int found = library.FindMember(set);
+  if (found < 0) {
+    PrintError("--set " + set + ": the library " + ctx.dataDir + " has no such member (it has " + names + ")");
+    return kExitUsage;
+  }
+  member.dataDir = library.MemberPath(static_cast<std::size_t>(found));
+  return kExitOk;
+}
+
 bool OpenIndex(const Context& ctx, int type, CIndex& index) {
+  if (RefuseLibrary(ctx)) return false;
   index.SetScrambleOverride(ctx.xorOverride);
   if (Status s = index.OpenFolder(ctx.dataDir, format::kBaseName, type); !s.ok()) {
     PrintError(std::string(kOpenFailedMessage) + " " + s.message());
@@ -71,7 +115,8 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("nadr-cli ") + nadr::kVersion);
   ctx.dataDir = DefaultDataFolder();
   app.add_option("--data", ctx.dataDir,
-                 "data set folder (default: the executable's folder when it holds one, else "
+                 "data set folder, or a library folder of data sets (nadr-library.txt; search, kwic, contents, "
+                 "page, text and check take one) (default: the executable's folder when it holds one, else "
                  "~/.local/share/nadr/data)");
   app.add_option("--xor", ctx.xorOverride, "scramble constant (default: detected)")->check(CLI::Range(0, 255));
 

@@ -21,6 +21,14 @@ class ProgressLine {
     if (m_printed && m_tty) std::fputc('\n', stderr);
   }
 
+  // Ends a line shown in place, so that a message can follow on a line of
+  // its own, and counts anew (the next piece of work).
+  void Restart() {
+    if (m_printed && m_tty) std::fputc('\n', stderr);
+    m_printed = false;
+    m_finished = false;
+  }
+
   void operator()(std::size_t done, std::size_t total) {
     const auto elapsed = std::chrono::steady_clock::now() - m_start;
     if (!m_printed && elapsed < std::chrono::seconds(1)) return;

@@ -26,19 +26,57 @@ void AddFormatOptions(CLI::App* sub, bool& json, bool& tsv) {
   sub->add_flag("--tsv", tsv, "print tab-separated columns under a header line")->excludes(jsonFlag);
 }
 
-int RunQuery(const Context& ctx, const QueryOptions& opt, SearchRun& run) {
-  run.query = ParseQuery(Utf8ToUtf16(opt.query), opt.any ? MatchMode::kAny : MatchMode::kAll,
-                         MatchUnitFromName(opt.unit).value_or(MatchUnit::kPage));
-  run.variants = !opt.noVariants;
-  if (run.query.check == QueryCheck::kEmpty) {
+namespace {
+
+// Parses and checks the query; kExitOk, or the usage status after saying why.
+int ParseQueryOptions(const QueryOptions& opt, Query& query, bool& variants) {
+  query = ParseQuery(Utf8ToUtf16(opt.query), opt.any ? MatchMode::kAny : MatchMode::kAll,
+                     MatchUnitFromName(opt.unit).value_or(MatchUnit::kPage));
+  variants = !opt.noVariants;
+  if (query.check == QueryCheck::kEmpty) {
     PrintError("何かキーワードを入力して検索をして下さい。 (the query is empty)");
     return kExitUsage;
   }
-  if (run.query.check == QueryCheck::kRefused || run.query.check == QueryCheck::kSyntax) {
-    PrintError("the query \"" + opt.query + "\" cannot be searched: " + run.query.message);
+  if (query.check == QueryCheck::kRefused || query.check == QueryCheck::kSyntax) {
+    PrintError("the query \"" + opt.query + "\" cannot be searched: " + query.message);
     return kExitUsage;
   }
+  return kExitOk;
+}
 
+}  // namespace
+
+int OpenLibrary(const Context& ctx, int type, CLibraryIndex& library) {
+  if (Status s = library.Open(ctx.dataDir, type, ctx.xorOverride); !s.ok()) {
+    PrintError(std::string(kOpenFailedMessage) + " " + s.message());
+    return kExitData;
+  }
+  for (const std::string& note : library.Notes()) PrintError("note: " + note);
+  return kExitOk;
+}
+
+int RunLibraryQuery(const Context& ctx, const QueryOptions& opt, LibraryRun& run) {
+  if (int status = ParseQueryOptions(opt, run.query, run.variants); status != kExitOk) return status;
+  if (int status = OpenLibrary(ctx, IndexTypeOf(*ScopeFromName(opt.scope)), run.library); status != kExitOk)
+    return status;
+  const LibraryContentsEntry* range = nullptr;
+  if (opt.rangeOption->count() > 0) {
+    const auto& contents = run.library.Contents();
+    if (opt.range < 1 || static_cast<std::size_t>(opt.range) > contents.size()) {
+      PrintError("--range " + std::to_string(opt.range) + ": no contents record in that slot (the slots are 1 to " +
+                 std::to_string(contents.size()) + "; see nadr-cli contents)");
+      return kExitUsage;
+    }
+    range = &contents[static_cast<std::size_t>(opt.range) - 1];
+  }
+  run.rows = SearchLibrary(run.library, run.query, run.variants, range);
+  return kExitOk;
+}
+
+int RunQuery(const Context& ctx, const QueryOptions& opt, SearchRun& run) {
+  if (int status = ParseQueryOptions(opt, run.query, run.variants); status != kExitOk) return status;
+
+  if (RefuseLibrary(ctx)) return kExitData;
   Status contentsError;
   if (!ReadContentsFile(ctx.dataDir, run.contents, &contentsError)) {
     PrintError("cannot read the contents: " +

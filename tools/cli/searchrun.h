@@ -7,6 +7,7 @@
 
 #include "cli.h"
 #include "data/contents.h"
+#include "data/librarysearch.h"
 #include "data/resultrows.h"
 #include "data/search.h"
 #include "query/query.h"
@@ -41,6 +42,22 @@ struct SearchRun {
 // after printing why not (an empty or refused query, a bad range: usage;
 // an unreadable data set: data).
 int RunQuery(const Context& ctx, const QueryOptions& options, SearchRun& run);
+
+struct LibraryRun {
+  Query query;
+  bool variants = true;
+  CLibraryIndex library;
+  LibraryRowRefs rows;  // the rows found in the range, by page, members in order
+};
+
+// Opens --data as a library or a data set (a library of one member) with
+// index `type`, printing the notes; kExitOk or kExitData after saying why.
+int OpenLibrary(const Context& ctx, int type, CLibraryIndex& library);
+
+// RunQuery over a library or a data set, every member searched; --range
+// numbers the entries of the library's contents (nadr-cli contents), which
+// for a data set are its own slots.
+int RunLibraryQuery(const Context& ctx, const QueryOptions& options, LibraryRun& run);
 
 // The documents of the rows, ascending.
 std::vector<std::uint32_t> SortedDocs(const ResultRowRefs& rows);

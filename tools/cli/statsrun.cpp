@@ -17,6 +17,7 @@ void AddRangeOptions(CLI::App* sub, RangeOptions& opt) {
 
 int OpenStatsRange(const Context& ctx, const std::string& scope, bool variants, bool given, int slot,
                    const std::string& optionName, StatsRun& run) {
+  if (RefuseLibrary(ctx)) return kExitData;
   Status contentsError;
   if (!ReadContentsFile(ctx.dataDir, run.contents, &contentsError)) {
     PrintError("cannot read the contents: " +

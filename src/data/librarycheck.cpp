@@ -1,0 +1,34 @@
+#include "data/librarycheck.h"
+
+#include <filesystem>
+
+namespace nadr {
+
+CheckReport CheckLibrary(const std::string& folder, int scrambleOverride) {
+  CheckReport report;
+  CLibrary library;
+  if (Status s = library.Open(folder); !s.ok()) {
+    report.problems.push_back(std::move(s));
+    return report;
+  }
+  report.notes.push_back(library.LibraryFileName() + ": " + std::to_string(library.Members().size()) + " members");
+  for (std::size_t i = 0; i < library.Members().size(); ++i) {
+    const LibraryMember& member = library.Members()[i];
+    const std::string path = library.MemberPath(i);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(path, ec)) {
+      report.problems.push_back(
+          InMember(Status::Io("the member's folder is missing (listed on line " + std::to_string(member.line) +
+                              " of " + library.LibraryFileName() + ")")
+                       .InFile(path),
+                   member));
+      continue;
+    }
+    CheckReport own = CheckDataSet(path, scrambleOverride);
+    for (const Status& p : own.problems) report.problems.push_back(InMember(p, member));
+    for (const std::string& n : own.notes) report.notes.push_back(DescribeMember(member) + ": " + n);
+  }
+  return report;
+}
+
+}  // namespace nadr
