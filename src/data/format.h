@@ -126,10 +126,8 @@
 // spans only then.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 namespace nadr::format {
@@ -216,12 +214,11 @@ inline constexpr std::string_view IndexSuffix(int type) {
 
 // Little-endian access to a byte array whose bounds the caller has checked.
 // Always inlined: the slot tables are scanned 100000 entries at a time.
+// The shifts compile to one load; a local copied into with memcpy would
+// not do here: inlined into a function the address sanitizer leaves out
+// (NADR_TABLE_SCAN), its scope marks stayed behind on the stack's shadow
+// and a later, deeper frame was reported as a use after scope.
 [[gnu::always_inline]] inline std::uint32_t LoadU32(const unsigned char* p) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-  }
   return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 inline std::uint16_t LoadU16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }

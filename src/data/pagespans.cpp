@@ -284,6 +284,48 @@ bool CPageSpans::ReadPage(std::uint32_t doc, PageSpans& out) const {
   return true;
 }
 
+void CPageSpans::ReadRenumberedNotes(std::uint32_t doc, std::vector<PositionSpan>& out) const {
+  out.clear();
+  EntryReader r(Entry(doc));
+  std::uint64_t end = 0;
+  for (std::uint32_t n = r.Number(); n > 0 && r.ok(); --n) {
+    const std::uint64_t begin = end + r.Number();
+    end = begin + r.Number();
+    if (end > UINT32_MAX) return out.clear();
+    out.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end)});
+  }
+  // Each boundary lowered by the punctuation before it, as RenumberedNotes
+  // does, while the punctuation is read.
+  std::size_t boundary = 0;  // 2 per note: begin, end
+  std::uint64_t at = 0, seen = 0;
+  auto lower = [&](std::uint64_t upTo) {
+    for (; boundary < 2 * out.size(); ++boundary) {
+      std::uint32_t& b = boundary % 2 ? out[boundary / 2].end : out[boundary / 2].begin;
+      if (b > upTo) break;
+      b -= static_cast<std::uint32_t>(seen);
+    }
+  };
+  for (std::uint32_t m = r.Number(); m > 0 && r.ok(); --m) {
+    at += r.Number();
+    if (at >= UINT32_MAX) return out.clear();
+    lower(at);
+    ++seen;
+    ++at;
+  }
+  lower(UINT32_MAX);
+  if (!r.ok() || !r.AtEnd()) return out.clear();
+  std::erase_if(out, [](const PositionSpan& s) { return s.end <= s.begin; });
+  // Notes that met once punctuation between them was left out.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (kept > 0 && out[kept - 1].end == out[i].begin)
+      out[kept - 1].end = out[i].end;
+    else
+      out[kept++] = out[i];
+  }
+  out.resize(kept);
+}
+
 bool CPageSpans::ReadSkips(std::uint32_t doc, bool notes, bool punctuation, std::vector<PositionSpan>& out) const {
   out.clear();
   PageSpans page;

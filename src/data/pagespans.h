@@ -109,6 +109,9 @@ class CPageSpans {
   // (and `out` empty) as ReadPage.
   bool ReadSkips(std::uint32_t doc, bool notes, bool punctuation, std::vector<PositionSpan>& out) const;
 
+  // Page `doc`'s annotations as RenumberedNotes gives them, read without
+  // keeping its punctuation; empty when the entry is damaged.
+  void ReadRenumberedNotes(std::uint32_t doc, std::vector<PositionSpan>& out) const;
   // The renumbered lists of index `type` (format.h, section 2): the bytes
   // of their header and of their postings; false when the file has none.
   bool Lists(int type, std::span<const unsigned char>& header, std::span<const unsigned char>& postings) const;

@@ -206,8 +206,10 @@ class DocumentMatcher {
   void Collect(std::vector<std::uint32_t>& positions) {
     Match();
     const std::size_t k = m_ends.size();
-    std::vector<std::uint32_t> chain(k);
-    std::vector<std::size_t> next(k, 0);
+    std::vector<std::uint32_t>& chain = m_chain;
+    std::vector<std::size_t>& next = m_next;
+    chain.assign(k, 0);
+    next.assign(k, 0);
     for (std::uint32_t first : m_alive[0]) {
       chain[0] = first;
       // The nearest live end of each later part: it lies within the gap,
@@ -358,6 +360,8 @@ class DocumentMatcher {
   std::vector<AlignedStream> m_streams;             // per reader
   std::vector<std::vector<std::uint32_t>> m_ends;   // per part
   std::vector<std::vector<std::uint32_t>> m_alive;  // per part
+  std::vector<std::uint32_t> m_chain;               // Collect's, kept
+  std::vector<std::size_t> m_next;
   const std::vector<PositionSpan>* m_skips = nullptr;
   bool m_matched = false;
 };
@@ -480,8 +484,7 @@ class TransparentReader {
  private:
   std::uint32_t CountRenumbered(std::uint32_t doc, DocumentMatcher& matcher) {
     if (!m_t.twoReadings || !m_index.Spans().MayHaveNotes(doc)) return matcher.Count();
-    ReadPage(doc);
-    RenumberedNotes(m_page, m_skipsWithNotes);
+    m_index.Spans().ReadRenumberedNotes(doc, m_skipsWithNotes);
     if (m_skipsWithNotes.empty()) return matcher.Count();
     m_skips.clear();
     m_both.clear();
@@ -634,6 +637,17 @@ void Merge(SearchResult&& found, LookupMode mode, SearchResult& result) {
   result = std::move(kept);
 }
 
+// The documents of a keyword counted on the renumbered lists `lists` of
+// `index`.
+void CountOnRenumberedLists(const CIndex& index, const CIndex& lists, const Keyword& keyword,
+                                              bool variants, SearchResult& found) {
+  KeywordPattern pattern = CompileKeyword(index, keyword, variants, &lists);
+  if (pattern.empty) return;
+  TransparentReader reader(index, keyword, pattern, true);
+  CountInEachDocument(
+      lists, pattern, [&reader](std::uint32_t doc, DocumentMatcher& m) { return reader.Count(doc, m); }, found);
+}
+
 }  // namespace
 
 std::size_t LookupKeyword(const CIndex& index, const Keyword& keyword, LookupMode mode, bool variants,
@@ -643,12 +657,7 @@ std::size_t LookupKeyword(const CIndex& index, const Keyword& keyword, LookupMod
   const CIndex* lists = pattern.empty ? nullptr : RenumberedListsFor(index, keyword, pattern);
   if (pattern.empty) {
   } else if (lists) {
-    KeywordPattern renumbered = CompileKeyword(index, keyword, variants, lists);
-    if (!renumbered.empty) {
-      TransparentReader reader(index, keyword, renumbered, true);
-      CountInEachDocument(
-          *lists, renumbered, [&reader](std::uint32_t doc, DocumentMatcher& m) { return reader.Count(doc, m); }, found);
-    }
+    CountOnRenumberedLists(index, *lists, keyword, variants, found);
   } else if (TransparencyOf(index, keyword, pattern).Any()) {
     TransparentReader reader(index, keyword, pattern);
     CountInEachDocument(

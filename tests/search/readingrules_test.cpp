@@ -291,6 +291,50 @@ TEST_F(ReadingRulesTest, CheckComparesTheRenumberedListsWithTheIndex) {
       << report.problems[0].message();
 }
 
+// Positions as the renumbered lists count them, and back; a page's notes
+// in those positions, from its spans and as read from the file.
+TEST(PageSpans, RenumbersPositionsAndNotes) {
+  const std::vector<PositionSpan> skips = {{2, 3}, {5, 8}};
+  std::vector<std::uint32_t> renumbered;
+  RenumberPositions(std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 7, 8, 9}, skips, renumbered);
+  EXPECT_EQ(renumbered, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));  // 2, 5 and 7 left out
+  for (std::uint32_t pos : {0u, 1u, 3u, 4u, 8u, 9u}) {
+    RenumberPositions(std::vector<std::uint32_t>{pos}, skips, renumbered);
+    EXPECT_EQ(PositionBeforeRenumbering(renumbered.at(0), skips), pos);
+  }
+
+  struct NotesCase {
+    const char* name;
+    PageSpans page;
+    std::vector<PositionSpan> notes;  // renumbered
+  };
+  const NotesCase cases[] = {
+      {"no punctuation", {{{3, 6}}, {}}, {{3, 6}}},
+      {"a comma before the note", {{{3, 6}}, {1}}, {{2, 5}}},
+      {"a comma inside and after", {{{3, 6}}, {4, 8}}, {{3, 5}}},
+      {"a note of punctuation only", {{{3, 4}}, {3}}, {}},
+      {"two notes that meet once a comma is left out", {{{1, 3}, {4, 6}}, {3}}, {{1, 5}}},
+  };
+  std::vector<unsigned char> entries;
+  std::vector<std::uint32_t> ends;
+  for (const NotesCase& c : cases) {
+    AppendPageSpans(c.page, entries);
+    ends.push_back(static_cast<std::uint32_t>(entries.size()));
+  }
+  const std::vector<unsigned char> records = {1, 2, 3}, texts(77, 'x');
+  const std::vector<unsigned char> file = EncodeSpansFile(records, texts, ends, entries);
+  CPageSpans reader;
+  ASSERT_TRUE(reader.OpenBytes(file, records, texts).ok());
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    std::vector<PositionSpan> notes;
+    RenumberedNotes(cases[i].page, notes);
+    EXPECT_EQ(notes, cases[i].notes);
+    reader.ReadRenumberedNotes(static_cast<std::uint32_t>(i), notes);
+    EXPECT_EQ(notes, cases[i].notes);
+  }
+}
+
 // The spans file holds what the pages say, in the bytes format.h gives.
 TEST(PageSpans, EncodesThePagesNotesAndPunctuation) {
   PageSpans spans;
