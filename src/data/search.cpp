@@ -639,8 +639,8 @@ void Merge(SearchResult&& found, LookupMode mode, SearchResult& result) {
 
 // The documents of a keyword counted on the renumbered lists `lists` of
 // `index`.
-void CountOnRenumberedLists(const CIndex& index, const CIndex& lists, const Keyword& keyword,
-                                              bool variants, SearchResult& found) {
+void CountOnRenumberedLists(const CIndex& index, const CIndex& lists, const Keyword& keyword, bool variants,
+                            SearchResult& found) {
   KeywordPattern pattern = CompileKeyword(index, keyword, variants, &lists);
   if (pattern.empty) return;
   TransparentReader reader(index, keyword, pattern, true);
