@@ -11,9 +11,7 @@ namespace nadr {
 
 namespace {
 
-std::string FirstLine() {
-  return std::string(format::kLibraryMagic) + " " + std::to_string(format::kLibraryVersion);
-}
+std::string FirstLine() { return std::string(format::kLibraryMagic) + " " + std::to_string(format::kLibraryVersion); }
 
 // The first character that is no valid UTF-8, as a byte offset; npos when
 // the text is all valid.
@@ -55,7 +53,8 @@ std::string CLibrary::CheckMemberFolder(std::string_view folder) {
   if (folder.empty()) return "the member has no folder";
   if (folder == "." || folder == "..") return "the folder \"" + std::string(folder) + "\" leaves the library folder";
   if (folder.find('/') != std::string_view::npos || folder.find('\\') != std::string_view::npos)
-    return "the folder \"" + std::string(folder) + "\" holds a separator; a member folder is a plain name inside "
+    return "the folder \"" + std::string(folder) +
+           "\" holds a separator; a member folder is a plain name inside "
            "the library folder";
   if (folder.front() == '.') return "the folder \"" + std::string(folder) + "\" starts with \".\"";
   for (unsigned char c : folder)
@@ -81,8 +80,9 @@ Status CLibrary::Parse(std::string_view text, const std::string& fileName) {
     if (row.ends_with('\r')) row.remove_suffix(1);
     if (!sawHeader) {
       if (row != FirstLine())
-        return LineError(fileName, line,
-                         "the file does not start with \"" + FirstLine() + "\" (it is not a library file of this version)");
+        return LineError(
+            fileName, line,
+            "the file does not start with \"" + FirstLine() + "\" (it is not a library file of this version)");
       sawHeader = true;
       continue;
     }
@@ -106,7 +106,8 @@ Status CLibrary::Parse(std::string_view text, const std::string& fileName) {
     }
     members.push_back({std::string(name), std::string(folder), line});
   }
-  if (!sawHeader) return Status::Corrupt("the file is empty; it should start with \"" + FirstLine() + "\"").InFile(fileName);
+  if (!sawHeader)
+    return Status::Corrupt("the file is empty; it should start with \"" + FirstLine() + "\"").InFile(fileName);
   if (members.empty()) return Status::Corrupt("the library lists no member").InFile(fileName);
   m_Members = std::move(members);
   return {};

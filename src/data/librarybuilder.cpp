@@ -174,7 +174,9 @@ Status MakeMemberCorpus(const fs::path& corpus, const PlannedMember& member, con
   if (ec) return Status::Io("cannot create: " + ec.message()).InFile(target.string());
   for (const std::string& item : member.items) {
     fs::create_directory_symlink(source / item, target / item, ec);
-    if (ec) return Status::Io("cannot link to " + (source / item).string() + ": " + ec.message()).InFile((target / item).string());
+    if (ec)
+      return Status::Io("cannot link to " + (source / item).string() + ": " + ec.message())
+          .InFile((target / item).string());
   }
   return {};
 }

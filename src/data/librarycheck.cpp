@@ -18,8 +18,8 @@ CheckReport CheckLibrary(const std::string& folder, int scrambleOverride) {
     std::error_code ec;
     if (!std::filesystem::is_directory(path, ec)) {
       report.problems.push_back(
-          InMember(Status::Io("the member's folder is missing (listed on line " + std::to_string(member.line) +
-                              " of " + library.LibraryFileName() + ")")
+          InMember(Status::Io("the member's folder is missing (listed on line " + std::to_string(member.line) + " of " +
+                              library.LibraryFileName() + ")")
                        .InFile(path),
                    member));
       continue;

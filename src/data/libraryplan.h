@@ -19,10 +19,10 @@
 namespace nadr {
 
 struct PlannedMember {
-  std::string name;                 // the shown names of the folders it covers: "史部 正史類 2"
+  std::string name;                  // the shown names of the folders it covers: "史部 正史類 2"
   std::vector<std::string> parents;  // folders above the items, from the corpus top: {"02_史部", "01_正史類"}
-  std::vector<std::string> items;   // folders inside the last parent (or top folders) it holds whole
-  std::size_t records = 0;          // contents records it will have, parents included
+  std::vector<std::string> items;    // folders inside the last parent (or top folders) it holds whole
+  std::size_t records = 0;           // contents records it will have, parents included
 };
 
 struct LibraryPlan {

@@ -14,11 +14,13 @@ ResultRowRefs SearchMember(const OpenedMember& member, const Query& query, bool 
                            const LibraryContentsEntry* range) {
   std::vector<std::uint32_t> units;
   if (query.unit != MatchUnit::kPage)
-    units = UnitOfDocuments(*member.Contents().m_pRootNode, query.unit == MatchUnit::kBook, member.index->GetDocCount());
+    units =
+        UnitOfDocuments(*member.Contents().m_pRootNode, query.unit == MatchUnit::kBook, member.index->GetDocCount());
   const SearchResult found = Search(*member.index, query, variants, units);
   // A member without a hit needs no labels: its contents stay unread.
   if (found.docs.empty()) return {};
-  if (!range || range->slot == 0) return BuildResultRowRefsWhole(*member.Contents().m_pRootNode, found.docs, found.hits);
+  if (!range || range->slot == 0)
+    return BuildResultRowRefsWhole(*member.Contents().m_pRootNode, found.docs, found.hits);
   // A record the tree could not hold covers nothing.
   if (!range->node) return {};
   return BuildResultRowRefs(*range->node, found.docs, found.hits);
@@ -56,8 +58,7 @@ LibraryRowRefs MergeByPage(std::vector<ResultRowRefs>& parts, const std::vector<
 std::u32string Key(const std::u32string& text, bool backwards) {
   std::u32string key;
   for (char32_t c : text)
-    if (SlotOfCodePoint(static_cast<std::uint32_t>(c)) >= 0 && !IsPunctuation(static_cast<std::uint32_t>(c)))
-      key += c;
+    if (SlotOfCodePoint(static_cast<std::uint32_t>(c)) >= 0 && !IsPunctuation(static_cast<std::uint32_t>(c))) key += c;
   if (backwards) std::reverse(key.begin(), key.end());
   return key;
 }
@@ -72,9 +73,8 @@ LibraryRowRefs SearchLibrary(const CLibraryIndex& library, const Query& query, b
   else
     for (std::size_t i = 0; i < library.size(); ++i) members.push_back(i);
   std::vector<ResultRowRefs> parts(members.size());
-  RunOnCores(members.size(), [&](std::size_t i) {
-    parts[i] = SearchMember(library.Member(members[i]), query, variants, range);
-  });
+  RunOnCores(members.size(),
+             [&](std::size_t i) { parts[i] = SearchMember(library.Member(members[i]), query, variants, range); });
   return MergeByPage(parts, members);
 }
 

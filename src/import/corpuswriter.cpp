@@ -60,7 +60,8 @@ TextTooLarge LargestText(const std::vector<ImportNode>& nodes, std::size_t level
     if (node.IsVolume()) continue;
     const bool text = std::all_of(node.children.begin(), node.children.end(),
                                   [](const ImportNode& child) { return child.IsVolume(); });
-    TextTooLarge found = text ? TextTooLarge{node.name, level + node.children.size()} : LargestText(node.children, level + 1);
+    TextTooLarge found =
+        text ? TextTooLarge{node.name, level + node.children.size()} : LargestText(node.children, level + 1);
     if (found.records > largest.records) largest = std::move(found);
   }
   return largest;

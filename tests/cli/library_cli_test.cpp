@@ -46,13 +46,14 @@ TEST_F(LibraryCliTest, SearchRowsNameTheirMemberBesideTheDocument) {
   test::CommandResult r = Run({"search", "天", "--json"});
   EXPECT_EQ(r.status, 0) << r.err;
   // By page: page 1 of both members, then page 2; documents are the member's.
-  EXPECT_EQ(r.out,
-            "{\"rows\":["
-            "{\"set\":\"經部\",\"doc\":0,\"page\":1,\"hits\":1,\"category\":\"經部\",\"book\":\"周易\",\"volume\":\"卷一\"},"
-            "{\"set\":\"史部\",\"doc\":0,\"page\":1,\"hits\":1,\"category\":\"史部\",\"book\":\"史記\",\"volume\":\"卷一\"},"
-            "{\"set\":\"史部\",\"doc\":1,\"page\":1,\"hits\":1,\"category\":\"史部\",\"book\":\"史記\",\"volume\":\"卷二\"},"
-            "{\"set\":\"經部\",\"doc\":1,\"page\":2,\"hits\":1,\"category\":\"經部\",\"book\":\"周易\",\"volume\":\"卷一\"}"
-            "],\"pages\":4,\"hits\":4}\n");
+  EXPECT_EQ(
+      r.out,
+      "{\"rows\":["
+      "{\"set\":\"經部\",\"doc\":0,\"page\":1,\"hits\":1,\"category\":\"經部\",\"book\":\"周易\",\"volume\":\"卷一\"},"
+      "{\"set\":\"史部\",\"doc\":0,\"page\":1,\"hits\":1,\"category\":\"史部\",\"book\":\"史記\",\"volume\":\"卷一\"},"
+      "{\"set\":\"史部\",\"doc\":1,\"page\":1,\"hits\":1,\"category\":\"史部\",\"book\":\"史記\",\"volume\":\"卷二\"},"
+      "{\"set\":\"經部\",\"doc\":1,\"page\":2,\"hits\":1,\"category\":\"經部\",\"book\":\"周易\",\"volume\":\"卷一\"}"
+      "],\"pages\":4,\"hits\":4}\n");
   test::CommandResult kwic = Run({"kwic", "天地", "--tsv"});
   EXPECT_EQ(kwic.status, 0) << kwic.err;
   EXPECT_EQ(kwic.out,
@@ -122,8 +123,9 @@ TEST(LibraryBuildCliTest, BuildWritesALibraryWhenTheTreePassesOneDataSet) {
   ASSERT_TRUE(ReadWholeFile(out + "/" + std::string(format::kLibraryFileName), text));
   EXPECT_EQ(text, "nadr-library 1\n經部\t01\n史部\t02\n");
   test::CommandResult s = RunCommand({NADR_CLI_PATH, "--data", out, "search", "天地", "--tsv"});
-  EXPECT_EQ(s.out,
-            "page\thits\tcategory\tbook\tvolume\tdoc\tset\n1\t1\t經部\t書\t卷\t4999\t經部\n1\t1\t史部\t書\t卷\t4999\t史部\n");
+  EXPECT_EQ(
+      s.out,
+      "page\thits\tcategory\tbook\tvolume\tdoc\tset\n1\t1\t經部\t書\t卷\t4999\t經部\n1\t1\t史部\t書\t卷\t4999\t史部\n");
   EXPECT_EQ(RunCommand({NADR_CLI_PATH, "--data", out, "check", "-q"}).out, "no problems found\n");
 }
 

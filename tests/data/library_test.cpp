@@ -278,8 +278,14 @@ TEST(LibraryPlanTest, CutsSectionsByClassAndClassesIntoRunsOfTexts) {
       {19, {}, ""},  // fits one data set
       {8, {{"經部", 8}, {"史部", 8}, {"子部", 3}}, ""},
       {6, {{"經部 易類", 5}, {"經部 書類", 4}, {"史部 正史類 1", 6}, {"史部 正史類 2", 4}, {"子部", 3}}, ""},
-      {5, {{"經部 易類", 5}, {"經部 書類", 4}, {"史部 正史類 1", 4}, {"史部 正史類 2", 4}, {"史部 正史類 3", 4},
-           {"子部", 3}}, ""},
+      {5,
+       {{"經部 易類", 5},
+        {"經部 書類", 4},
+        {"史部 正史類 1", 4},
+        {"史部 正史類 2", 4},
+        {"史部 正史類 3", 4},
+        {"子部", 3}},
+       ""},
       {4, {}, "01_經部/01_易類/01_周易: the text needs 5 contents records with its volumes and the 2 folders"},
   };
   for (const Case& c : cases) {
@@ -317,7 +323,8 @@ TEST(LibraryFileTest, ReadsMembersAndRefusesABadLineNamingIt) {
       {"no name", head + "\t01\n", "nadr-library.txt: line 2: the member has no name"},
       {"no folder", head + "經部\t\n", "nadr-library.txt: line 2: the member has no folder"},
       {"parent folder", head + "經部\t01\n史部\t..\n", "nadr-library.txt: line 3: the folder \"..\" leaves"},
-      {"path up and out", head + "經部\t../data\n", "nadr-library.txt: line 2: the folder \"../data\" holds a separator"},
+      {"path up and out", head + "經部\t../data\n",
+       "nadr-library.txt: line 2: the folder \"../data\" holds a separator"},
       {"absolute path", head + "經部\t/etc\n", "nadr-library.txt: line 2: the folder \"/etc\" holds a separator"},
       {"backslash", head + "經部\ta\\b\n", "nadr-library.txt: line 2: the folder \"a\\b\" holds a separator"},
       {"hidden folder", head + "經部\t.nadr-new-1\n", "nadr-library.txt: line 2: the folder \".nadr-new-1\" starts"},

@@ -72,8 +72,8 @@ int BuildCorpus(const BuildOptions& options, const std::string& corpusDir, bool*
         options, report, [&progress](std::uint32_t d, std::uint32_t t) { progress(d, t); },
         [&progress](std::size_t i, std::size_t count, const LibraryMember& member) {
           progress.Restart();
-          std::cerr << "building member " << i + 1 << "/" << count << ", " << member.name << ", into "
-                    << member.folder << '\n';
+          std::cerr << "building member " << i + 1 << "/" << count << ", " << member.name << ", into " << member.folder
+                    << '\n';
         });
   }
   if (!s.ok()) {
