@@ -55,7 +55,7 @@ bool ProcessAlive(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid),
 
 }  // namespace
 
-AtomicOutput::AtomicOutput(std::string outDir) {
+AtomicOutput::AtomicOutput(std::string outDir, Kind kind) : m_kind(kind) {
   fs::path out = Normal(outDir);
   m_out = out.string();
   m_parent = out.parent_path().string();
@@ -82,7 +82,7 @@ std::string AtomicOutput::StagingFolderFor(const std::string& outDir, long pid) 
 Status AtomicOutput::Begin() {
   std::error_code ec;
   if (m_name.empty() || m_name == "." || m_name == "..")
-    return Status::Usage("cannot build into \"" + m_out + "\": name a folder to write the data set to");
+    return Status::Usage("cannot build into \"" + m_out + "\": name a folder to write the " + What() + " to");
   fs::create_directories(m_parent, ec);
   if (ec) return Status::Io("cannot create: " + ec.message()).InFile(m_parent);
 
@@ -91,7 +91,7 @@ Status AtomicOutput::Begin() {
   if (fs::exists(m_backup, ec)) {
     if (!fs::exists(m_out, ec)) {
       if (::rename(m_backup.c_str(), m_out.c_str()) != 0)
-        return IoError("cannot put the previous data set back from " + m_backup, m_out, errno);
+        return IoError(std::string("cannot put the previous ") + What() + " back from " + m_backup, m_out, errno);
     } else {
       fs::remove_all(m_backup, ec);
     }
@@ -106,18 +106,7 @@ Status AtomicOutput::Begin() {
     if (!ProcessAlive(std::stol(pid))) fs::remove_all(e.path(), ec);
   }
 
-  if (fs::exists(m_out, ec)) {
-    if (!fs::is_directory(m_out, ec))
-      return Status::Usage("is not a folder; name a folder to write the data set to").InFile(m_out);
-    for (const fs::directory_entry& e : fs::directory_iterator(m_out, ec)) {
-      const std::string name = e.path().filename().string();
-      if (!IsDataSetFile(name))
-        return Status::Usage("holds \"" + name +
-                             "\", which is no file of a data set; the new data set replaces the whole folder, so "
-                             "build into an empty folder or a data set folder")
-            .InFile(m_out);
-    }
-  }
+  if (Status s = CheckReplaceable(); !s.ok()) return s;
   fs::remove_all(m_staging, ec);
   if (!fs::create_directory(m_staging, ec))
     return Status::Io("cannot create: " + (ec ? ec.message() : std::string("exists"))).InFile(m_staging);
@@ -125,26 +114,56 @@ Status AtomicOutput::Begin() {
   return {};
 }
 
+Status AtomicOutput::CheckReplaceable() const {
+  std::error_code ec;
+  if (!fs::exists(m_out, ec)) return {};
+  if (!fs::is_directory(m_out, ec))
+    return Status::Usage(std::string("is not a folder; name a folder to write the ") + What() + " to").InFile(m_out);
+  const bool library = m_kind == Kind::kLibrary;
+  auto refuse = [&](const std::string& name) {
+    return Status::Usage("holds \"" + name +
+                         (library ? "\", which is no file of a data set or a library; the new one replaces the whole "
+                                    "folder, so build into an empty folder, a data set folder or a library folder"
+                                  : "\", which is no file of a data set; the new data set replaces the whole folder, "
+                                    "so build into an empty folder or a data set folder"))
+        .InFile(m_out);
+  };
+  for (const fs::directory_entry& e : fs::directory_iterator(m_out, ec)) {
+    const std::string name = e.path().filename().string();
+    if (IsDataSetFile(name)) continue;
+    if (!library) return refuse(name);
+    if (name == format::kLibraryFileName) continue;
+    // A member: a folder of data-set files.
+    if (!e.is_directory(ec) || e.is_symlink(ec)) return refuse(name);
+    for (const fs::directory_entry& inner : fs::directory_iterator(e.path(), ec))
+      if (!IsDataSetFile(inner.path().filename().string()))
+        return refuse(name + "/" + inner.path().filename().string());
+  }
+  return {};
+}
+
 Status AtomicOutput::Commit() {
   std::error_code ec;
+  // A library's members were flushed by their own builds; their folders'
+  // entries are flushed here with the rest.
   for (const fs::directory_entry& e : fs::directory_iterator(m_staging, ec))
-    if (Status s = SyncPath(e.path().string(), false); !s.ok()) return s;
+    if (Status s = SyncPath(e.path().string(), e.is_directory(ec)); !s.ok()) return s;
   if (ec) return Status::Io("cannot list: " + ec.message()).InFile(m_staging);
   if (Status s = SyncPath(m_staging, true); !s.ok()) return s;
 
   if (!fs::exists(m_out, ec)) {
     if (::rename(m_staging.c_str(), m_out.c_str()) != 0)
-      return IoError("cannot put the new data set in place", m_out, errno);
+      return IoError(std::string("cannot put the new ") + What() + " in place", m_out, errno);
   } else if (::renameat2(AT_FDCWD, m_staging.c_str(), AT_FDCWD, m_out.c_str(), RENAME_EXCHANGE) == 0) {
-    // The staging folder now holds the previous set.
+    // The staging folder now holds the previous one.
     fs::remove_all(m_staging, ec);
   } else {
     if (::rename(m_out.c_str(), m_backup.c_str()) != 0)
-      return IoError("cannot move the previous data set aside", m_out, errno);
+      return IoError(std::string("cannot move the previous ") + What() + " aside", m_out, errno);
     if (::rename(m_staging.c_str(), m_out.c_str()) != 0) {
       const int err = errno;
       ::rename(m_backup.c_str(), m_out.c_str());
-      return IoError("cannot put the new data set in place", m_out, err);
+      return IoError(std::string("cannot put the new ") + What() + " in place", m_out, err);
     }
     fs::remove_all(m_backup, ec);
   }

@@ -20,17 +20,23 @@ namespace nadr {
 
 class AtomicOutput {
  public:
-  explicit AtomicOutput(std::string outDir);
+  // What OUT receives. A data set replaces only a data set; a library (a
+  // library file and folders of data-set files) replaces either.
+  enum class Kind { kDataSet, kLibrary };
+
+  explicit AtomicOutput(std::string outDir, Kind kind = Kind::kDataSet);
   ~AtomicOutput();  // discards the staging folder unless committed
   AtomicOutput(const AtomicOutput&) = delete;
   AtomicOutput& operator=(const AtomicOutput&) = delete;
 
   // Repairs what an interrupted build left, checks that OUT is absent, empty
-  // or a data set (a folder holding other files is refused, since replacing
-  // it would remove them), and makes the empty staging folder.
+  // or what the kind may replace (a folder holding other files is refused,
+  // since replacing it would remove them), and makes the empty staging
+  // folder.
   Status Begin();
   const std::string& StagingFolder() const { return m_staging; }
-  // Flushes every file of the staging folder and puts the folder in place.
+  // Flushes every file and folder of the staging folder and puts the
+  // folder in place.
   Status Commit();
   // Removes the staging folder and everything in it.
   void Discard();
@@ -40,6 +46,10 @@ class AtomicOutput {
   static std::string StagingFolderFor(const std::string& outDir, long pid);
 
  private:
+  Status CheckReplaceable() const;
+  const char* What() const { return m_kind == Kind::kLibrary ? "library" : "data set"; }
+
+  Kind m_kind;
   std::string m_out;
   std::string m_parent;
   std::string m_name;
