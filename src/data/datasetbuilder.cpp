@@ -380,6 +380,8 @@ class Builder {
     }
     std::stable_sort(m_occurrences.begin(), m_occurrences.end(),
                      [](const SlotOccurrence& a, const SlotOccurrence& b) { return a.slot < b.slot; });
+    DistinctSlots(m_occurrences, m_pageSlots);
+    for (const PostingWriter& writer : m_writers) writer.Prefetch(m_pageSlots);
     for (std::size_t i = 0; i < m_occurrences.size();) {
       std::size_t j = i;
       m_whole.clear();
@@ -481,7 +483,7 @@ class Builder {
   std::string m_page;
   std::vector<IndexedChar> m_chars;
   std::vector<SlotOccurrence> m_occurrences;
-  std::vector<std::uint32_t> m_whole, m_main, m_notes;
+  std::vector<std::uint32_t> m_whole, m_main, m_notes, m_pageSlots;
   PageSpans m_pageSpans;
   std::vector<bool> m_noted;  // per page: has an annotation
   std::vector<unsigned char> m_spanEntries;

@@ -73,6 +73,14 @@ Status PostingWriter::AddEntry(std::uint32_t slot, std::uint32_t doc, std::span<
   return Append(list, m_Entry.data(), m_Entry.size());
 }
 
+void PostingWriter::Prefetch(std::span<const std::uint32_t> slots) const {
+  for (std::uint32_t slot : slots) __builtin_prefetch(&m_Slots[slot], 1);
+  for (std::uint32_t slot : slots) {
+    const std::vector<unsigned char>& tail = m_Slots[slot].tail;
+    __builtin_prefetch(tail.data() + tail.size(), 1);
+  }
+}
+
 Status PostingWriter::Append(SlotList& list, const unsigned char* data, std::size_t size) {
   while (size > 0) {
     std::size_t room = kBlockSize - list.tail.size();

@@ -27,6 +27,10 @@ class PostingWriter {
   // with its ascending positions. `where` names the page for messages.
   Status AddEntry(std::uint32_t slot, std::uint32_t doc, std::span<const std::uint32_t> positions,
                   const std::string& where);
+  // Asks the memory for the lists of `slots` ahead of the entries a page
+  // is about to add to them: the lists are scattered over megabytes, and
+  // without this every entry waited for its list, then for its tail.
+  void Prefetch(std::span<const std::uint32_t> slots) const;
   // Flushes every tail, writes the header and closes both files.
   Status Finish();
 

@@ -32,6 +32,12 @@ Status AppendFile(const std::string& path, std::FILE* out) {
 
 }  // namespace
 
+void DistinctSlots(const std::vector<SlotOccurrence>& occurrences, std::vector<std::uint32_t>& out) {
+  out.clear();
+  for (const SlotOccurrence& o : occurrences)
+    if (out.empty() || out.back() != o.slot) out.push_back(o.slot);
+}
+
 RenumberedListsWriter::~RenumberedListsWriter() {
   if (m_thread.joinable()) {
     {
@@ -90,6 +96,8 @@ Status RenumberedListsWriter::WritePage(const Page& page) {
   SkipsOf(page.spans, false, true, m_punctuationSkips);
   SkipsOf(page.spans, true, true, m_mainSkips);
   const std::vector<SlotOccurrence>& occ = page.occurrences;
+  DistinctSlots(occ, m_slots);
+  for (const PostingWriter& writer : m_writers) writer.Prefetch(m_slots);
   for (std::size_t i = 0; i < occ.size();) {
     m_whole.clear();
     m_main.clear();

@@ -26,6 +26,9 @@ struct SlotOccurrence {
   std::uint32_t inAnnotation;  // 1 inside an annotation
 };
 
+// The slots of `occurrences` (ordered by slot), each once.
+void DistinctSlots(const std::vector<SlotOccurrence>& occurrences, std::vector<std::uint32_t>& out);
+
 class RenumberedListsWriter {
  public:
   RenumberedListsWriter() = default;
@@ -72,7 +75,7 @@ class RenumberedListsWriter {
   std::thread m_thread;
   // The worker's buffers.
   std::vector<PositionSpan> m_punctuationSkips, m_mainSkips;
-  std::vector<std::uint32_t> m_whole, m_main, m_notes, m_renumbered;
+  std::vector<std::uint32_t> m_whole, m_main, m_notes, m_renumbered, m_slots;
 };
 
 }  // namespace nadr
