@@ -66,8 +66,15 @@ class ChunkWriter {
       return it->second;
     }
     const auto slot = static_cast<std::size_t>(node->slot);
-    if (table >= m_names.size()) m_names.resize(table + 1);
-    std::deque<Named>& names = m_names[table];
+    // The last table asked for is kept at hand: every row of a data set
+    // asks for the same one (growing a deque at its end moves none of its
+    // elements, so the pointer stays good).
+    if (!m_table || table != m_tableIndex) {
+      if (table >= m_names.size()) m_names.resize(table + 1);
+      m_table = &m_names[table];
+      m_tableIndex = table;
+    }
+    std::deque<Named>& names = *m_table;
     if (slot >= names.size()) names.resize(slot + 1);
     Named& named = names[slot];
     if (named.node != node) named = {node, Convert(*node)};
@@ -101,6 +108,8 @@ class ChunkWriter {
   std::vector<char> m_buffer;
   std::size_t m_length = 0;
   std::deque<std::deque<Named>> m_names;  // by table, then by the node's slot
+  std::deque<Named>* m_table = nullptr;   // m_names[m_tableIndex]
+  std::size_t m_tableIndex = 0;
   std::unordered_map<const ContentsNodeTag*, std::string> m_unslotted;
   std::string m_none;  // the name of a missing node
 };
