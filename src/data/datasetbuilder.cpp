@@ -383,14 +383,7 @@ class Builder {
     DistinctSlots(m_occurrences, m_pageSlots);
     for (const PostingWriter& writer : m_writers) writer.Prefetch(m_pageSlots);
     for (std::size_t i = 0; i < m_occurrences.size();) {
-      std::size_t j = i;
-      m_whole.clear();
-      m_main.clear();
-      m_notes.clear();
-      for (; j < m_occurrences.size() && m_occurrences[j].slot == m_occurrences[i].slot; ++j) {
-        m_whole.push_back(m_occurrences[j].position);
-        (m_occurrences[j].inAnnotation ? m_notes : m_main).push_back(m_occurrences[j].position);
-      }
+      const std::size_t j = SplitSlot(m_occurrences, i, m_whole, m_main, m_notes);
       const std::uint32_t slot = m_occurrences[i].slot;
       if (Status s = m_writers[format::kWholeText].AddEntry(slot, doc, m_whole, where); !s.ok()) return s;
       if (!m_main.empty())

@@ -55,6 +55,33 @@ class EntryReader {
   bool m_failed = false;
 };
 
+// Lowers each boundary of `notes` (ascending) by the punctuation before it
+// and joins the notes that meet once it is left out; a note of nothing but
+// punctuation goes. `next(p)` sets p to the next punctuation position,
+// ascending, and is false after the last.
+template <class NextPunctuation>
+void RenumberNotes(std::vector<PositionSpan>& notes, NextPunctuation& next) {
+  std::uint64_t pending = 0;
+  bool more = next(pending);
+  std::uint32_t seen = 0;
+  auto before = [&](std::uint32_t pos) {
+    for (; more && pending < pos; more = next(pending)) ++seen;
+    return seen;
+  };
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    const PositionSpan note = notes[i];
+    const std::uint32_t begin = note.begin - before(note.begin);
+    const std::uint32_t end = note.end - before(note.end);
+    if (end <= begin) continue;
+    if (kept > 0 && notes[kept - 1].end == begin)
+      notes[kept - 1].end = end;
+    else
+      notes[kept++] = {begin, end};
+  }
+  notes.resize(kept);
+}
+
 }  // namespace
 
 PageSpans PageSpansOf(const std::vector<IndexedChar>& chars) {
@@ -294,36 +321,27 @@ void CPageSpans::ReadRenumberedNotes(std::uint32_t doc, std::vector<PositionSpan
     if (end > UINT32_MAX) return out.clear();
     out.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end)});
   }
-  // Each boundary lowered by the punctuation before it, as RenumberedNotes
-  // does, while the punctuation is read.
-  std::size_t boundary = 0;  // 2 per note: begin, end
-  std::uint64_t at = 0, seen = 0;
-  auto lower = [&](std::uint64_t upTo) {
-    for (; boundary < 2 * out.size(); ++boundary) {
-      std::uint32_t& b = boundary % 2 ? out[boundary / 2].end : out[boundary / 2].begin;
-      if (b > upTo) break;
-      b -= static_cast<std::uint32_t>(seen);
-    }
-  };
-  for (std::uint32_t m = r.Number(); m > 0 && r.ok(); --m) {
+  // The punctuation is read as the notes are lowered, never kept.
+  std::uint32_t left = r.Number();
+  std::uint64_t at = 0;
+  bool tooFar = false;
+  auto next = [&](std::uint64_t& p) {
+    if (tooFar || left == 0 || !r.ok()) return false;
+    --left;
     at += r.Number();
-    if (at >= UINT32_MAX) return out.clear();
-    lower(at);
-    ++seen;
-    ++at;
+    if (at >= UINT32_MAX) {
+      tooFar = true;
+      return false;
+    }
+    p = at++;
+    return true;
+  };
+  RenumberNotes(out, next);
+  // The rest of the punctuation, read to find the entry's end.
+  std::uint64_t rest = 0;
+  while (next(rest)) {
   }
-  lower(UINT32_MAX);
-  if (!r.ok() || !r.AtEnd()) return out.clear();
-  std::erase_if(out, [](const PositionSpan& s) { return s.end <= s.begin; });
-  // Notes that met once punctuation between them was left out.
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (kept > 0 && out[kept - 1].end == out[i].begin)
-      out[kept - 1].end = out[i].end;
-    else
-      out[kept++] = out[i];
-  }
-  out.resize(kept);
+  if (tooFar || !r.ok() || !r.AtEnd()) out.clear();
 }
 
 bool CPageSpans::ReadSkips(std::uint32_t doc, bool notes, bool punctuation, std::vector<PositionSpan>& out) const {
@@ -378,23 +396,14 @@ std::uint32_t PositionBeforeRenumbering(std::uint32_t renumbered, std::span<cons
 }
 
 void RenumberedNotes(const PageSpans& page, std::vector<PositionSpan>& out) {
-  out.clear();
-  const std::vector<std::uint32_t>& punctuation = page.punctuation;
+  out = page.notes;
   std::size_t m = 0;
-  // Punctuation before `pos`, for ascending calls.
-  auto before = [&](std::uint32_t pos) {
-    while (m < punctuation.size() && punctuation[m] < pos) ++m;
-    return static_cast<std::uint32_t>(m);
+  auto next = [&](std::uint64_t& p) {
+    if (m == page.punctuation.size()) return false;
+    p = page.punctuation[m++];
+    return true;
   };
-  for (const PositionSpan& note : page.notes) {
-    const std::uint32_t begin = note.begin - before(note.begin);
-    const std::uint32_t end = note.end - before(note.end);
-    if (end <= begin) continue;
-    if (!out.empty() && out.back().end == begin)
-      out.back().end = end;
-    else
-      out.push_back({begin, end});
-  }
+  RenumberNotes(out, next);
 }
 
 }  // namespace nadr

@@ -32,6 +32,20 @@ Status AppendFile(const std::string& path, std::FILE* out) {
 
 }  // namespace
 
+std::size_t SplitSlot(const std::vector<SlotOccurrence>& occurrences, std::size_t from,
+                      std::vector<std::uint32_t>& whole, std::vector<std::uint32_t>& main,
+                      std::vector<std::uint32_t>& notes) {
+  whole.clear();
+  main.clear();
+  notes.clear();
+  std::size_t i = from;
+  for (; i < occurrences.size() && occurrences[i].slot == occurrences[from].slot; ++i) {
+    whole.push_back(occurrences[i].position);
+    (occurrences[i].inAnnotation ? notes : main).push_back(occurrences[i].position);
+  }
+  return i;
+}
+
 void DistinctSlots(const std::vector<SlotOccurrence>& occurrences, std::vector<std::uint32_t>& out) {
   out.clear();
   for (const SlotOccurrence& o : occurrences)
@@ -99,14 +113,7 @@ Status RenumberedListsWriter::WritePage(const Page& page) {
   DistinctSlots(occ, m_slots);
   for (const PostingWriter& writer : m_writers) writer.Prefetch(m_slots);
   for (std::size_t i = 0; i < occ.size();) {
-    m_whole.clear();
-    m_main.clear();
-    m_notes.clear();
-    std::size_t j = i;
-    for (; j < occ.size() && occ[j].slot == occ[i].slot; ++j) {
-      m_whole.push_back(occ[j].position);
-      (occ[j].inAnnotation ? m_notes : m_main).push_back(occ[j].position);
-    }
+    const std::size_t j = SplitSlot(occ, i, m_whole, m_main, m_notes);
     const std::pair<int, const std::vector<std::uint32_t>*> lists[] = {
         {format::kWholeText, &m_whole}, {format::kMainText, &m_main}, {format::kAnnotations, &m_notes}};
     for (const auto& [type, positions] : lists) {

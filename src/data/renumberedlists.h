@@ -26,6 +26,12 @@ struct SlotOccurrence {
   std::uint32_t inAnnotation;  // 1 inside an annotation
 };
 
+// The positions of the slot that starts at `from` in `occurrences` (ordered
+// by slot): all of them, those of the main text and those of the
+// annotations. Returns where the next slot starts.
+std::size_t SplitSlot(const std::vector<SlotOccurrence>& occurrences, std::size_t from,
+                      std::vector<std::uint32_t>& whole, std::vector<std::uint32_t>& main,
+                      std::vector<std::uint32_t>& notes);
 // The slots of `occurrences` (ordered by slot), each once.
 void DistinctSlots(const std::vector<SlotOccurrence>& occurrences, std::vector<std::uint32_t>& out);
 
