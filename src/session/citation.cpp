@@ -104,6 +104,11 @@ int PathDepthNamed(const std::vector<std::u16string>& path, const std::u16string
                 break;
             strKey = Key(path[path.size() - 1 - nDepth]) + strKey;
         }
+        // The form with the category: the top record, then book and volume,
+        // with what lies between them left out (a catalog's class, or a
+        // library member's own section).
+        if (path.size() >= 3 && Key(path.front()) + Key(path[path.size() - 2]) + strVolume == strTyped)
+            return static_cast<int>(path.size());
     }
     return 0;
 }

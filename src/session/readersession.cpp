@@ -18,16 +18,14 @@ CReaderSession::CReaderSession()
 
 CReaderSession::~CReaderSession()
 {
-    m_Index.Close();
+    m_Data.Close();
 }
 
 bool CReaderSession::Open(const std::string& strFolder, int nScope)
 {
     m_strDataFolder = strFolder;
     m_nScope = nScope;
-    m_Index.Close();
-    m_skips.Clear();
-    return m_Index.Open(m_strDataFolder, "Index", nadr::IndexTypeOf(static_cast<nadr::Scope>(nScope)));
+    return m_Data.Open(m_strDataFolder, nadr::IndexTypeOf(static_cast<nadr::Scope>(nScope)));
 }
 
 bool CReaderSession::ChangeScope(int nScope)
@@ -38,7 +36,7 @@ bool CReaderSession::ChangeScope(int nScope)
 bool CReaderSession::ReadContents(nadr::Status* pError)
 {
     nadr::ContentsTable table;
-    if (!nadr::ReadContentsFile(m_strDataFolder, table, pError)) {
+    if (!m_Data.ReadContents(m_strDataFolder, table, pError)) {
         // Without contents there is no tree to choose a range from.
         m_nRangeItem = 0;
         return false;
@@ -66,9 +64,9 @@ CReaderSession::SearchRun CReaderSession::RunSearch(std::u16string_view typed, i
     std::vector<std::uint32_t> unitOfDoc;
     if (unit != nadr::MatchUnit::kPage && m_Contents.m_pRootNode)
         unitOfDoc =
-            nadr::UnitOfDocuments(*m_Contents.m_pRootNode, unit == nadr::MatchUnit::kBook, m_Index.GetDocCount());
-    nadr::SearchResult found = nadr::Search(m_Index, run.query, bVariants, unitOfDoc);
-    run.rows = CSearchQuery::Rows(m_Contents, nRangeItem, found);
+            nadr::UnitOfDocuments(*m_Contents.m_pRootNode, unit == nadr::MatchUnit::kBook, m_Data.GetDocCount());
+    nadr::SearchResult found = m_Data.Search(run.query, bVariants, unitOfDoc);
+    run.rows = m_Data.Rows(m_Contents, nRangeItem, found);
     m_arrDocs = std::move(found.docs);
     m_arrHits = std::move(found.hits);
     return run;
@@ -77,8 +75,8 @@ CReaderSession::SearchRun CReaderSession::RunSearch(std::u16string_view typed, i
 CReaderSession::RowPage CReaderSession::BuildRowPage(std::uint32_t nDoc, std::vector<nadr::HitAnchor>* pAnchors) const
 {
     RowPage page;
-    page.nAnchors = nadr::OpenResultPage(m_Index, m_query, m_bVariants, static_cast<nadr::Scope>(m_nScope), nDoc,
-                                         page.vecBytes, &m_skips, pAnchors, &m_excludedForms);
+    page.nAnchors = m_Data.OpenResultPage(m_query, m_bVariants, static_cast<nadr::Scope>(m_nScope), nDoc, page.vecBytes,
+                                          true, pAnchors, &m_excludedForms);
     page.bShown = !page.vecBytes.empty();
     page.bMarked = page.bShown;
     page.nDoc = nDoc;
@@ -90,7 +88,7 @@ void CReaderSession::NoteUnreadable(PageView& page, std::uint32_t nDoc) const
 {
     if (page.bShown)
         return;
-    if (nadr::Status s = m_Index.FileList().CheckRecord(nDoc); !s.ok())
+    if (nadr::Status s = m_Data.CheckRecord(nDoc); !s.ok())
         page.strReadError = s.message();
 }
 
@@ -99,7 +97,7 @@ CReaderSession::PageView CReaderSession::BuildSimilarPage(std::uint32_t nDoc) co
     PageView page;
     if (!m_similarPlace || nDoc < m_similarPlace->doc || nDoc > m_similarPlace->endDoc)
         return page;
-    page.nAnchors = std::max(0, nadr::OpenSimilarPage(m_Index, *m_similarPlace, nDoc, page.vecBytes));
+    page.nAnchors = std::max(0, m_Data.OpenSimilarPage(*m_similarPlace, nDoc, page.vecBytes));
     page.bShown = !page.vecBytes.empty();
     // A marked page: it goes to a result file and its anchor is shown.
     page.bMarked = page.bShown;
@@ -280,7 +278,8 @@ bool CReaderSession::QueryHasVariants() const
     for (const nadr::Keyword& keyword : m_query.keywords)
         for (const nadr::QueryToken& token : keyword.tokens) {
             int nSlot = 0;
-            if (token.kind == nadr::QueryToken::kChar && m_Index.Variants().FindVariantSlot(token.codePoint, nSlot))
+            if (token.kind == nadr::QueryToken::kChar &&
+                m_Data.Index().Variants().FindVariantSlot(token.codePoint, nSlot))
                 return true;
         }
     return false;
@@ -293,7 +292,9 @@ CWrittenFormsJob CReaderSession::MakeWrittenFormsJob() const
     // A character outside every variant group is found only as itself (no
     // two characters share a slot), so such a query has one form per
     // keyword: 不 would have its 164 644 pages read for nothing.
-    if (!m_bVariants || m_found.docs.empty() || !QueryHasVariants())
+    // The forms are counted over one data set's index; a library's
+    // documents lie in several, and the forms box stays hidden for it.
+    if (!m_bVariants || m_found.docs.empty() || m_Data.IsLibrary() || !QueryHasVariants())
         return job;
     CarryLastSearch(job);
     job.vecDocs = m_found.docs;
@@ -380,7 +381,7 @@ CReaderSession::PageView CReaderSession::PageRead(int nSlot, int nPage)
         return page;
     const nadr::ContentsRecord& r = m_Contents.m_NodeItem[static_cast<std::size_t>(nSlot)];
     std::int64_t nDoc = -1;
-    if (!m_Index.FindPage(std::int64_t{r.docID} - 1, nPage, nDoc) || nDoc < 0)
+    if (!m_Data.FindPage(std::int64_t{r.docID} - 1, nPage, nDoc) || nDoc < 0)
         return page;
     LeaveResultPage();
     m_browse.m_nCurItem = nSlot;
@@ -391,7 +392,7 @@ CReaderSession::PageView CReaderSession::PageRead(int nSlot, int nPage)
         page = BuildRowPage(static_cast<std::uint32_t>(nDoc));
     if (!page.bShown) {
         std::string strText;
-        if (m_Index.ReadText(static_cast<std::uint32_t>(nDoc), strText)) {
+        if (m_Data.ReadText(static_cast<std::uint32_t>(nDoc), strText)) {
             page.vecBytes.assign(strText.begin(), strText.end());
             page.bShown = true;
             page.nDoc = nDoc;
@@ -452,8 +453,8 @@ CReaderSession::PageView CReaderSession::ShowHistoryEntry(const std::optional<CN
     PageView page;
     const nadr::Query query =
         nadr::ParseQuery(entry->strQuery, entry->nMatchMode == 0 ? nadr::MatchMode::kAll : nadr::MatchMode::kAny);
-    page.nAnchors = nadr::OpenResultPage(m_Index, query, entry->bVariants, static_cast<nadr::Scope>(m_nScope),
-                                         entry->nDoc, page.vecBytes, nullptr);
+    page.nAnchors = m_Data.OpenResultPage(query, entry->bVariants, static_cast<nadr::Scope>(m_nScope), entry->nDoc,
+                                          page.vecBytes, false);
     page.bShown = page.bMarked = !page.vecBytes.empty();
     NoteUnreadable(page, entry->nDoc);
     m_hits.m_nHitCount = page.nAnchors;
@@ -495,7 +496,7 @@ CReaderSession::PageView CReaderSession::GoToPath(const std::vector<std::u16stri
 std::uint64_t CReaderSession::ListKeptRows(int nSlot, nadr::SearchResult& kept)
 {
     kept = m_formFilter.Apply(m_found, m_excludedForms);
-    nadr::ResultRowSet rows = CSearchQuery::Rows(m_Contents, nSlot, kept);
+    nadr::ResultRowSet rows = m_Data.Rows(m_Contents, nSlot, kept);
     // The rows keep the order the reader chose.
     if (m_order.m_nColumn >= 0)
         CResultOrder::Sort(rows.rows, m_order.m_nColumn, m_order.m_bDescending);
@@ -552,10 +553,10 @@ std::optional<std::string> CReaderSession::DocumentPage(int nSlot, int nUseFirst
     if (nUseFirstPage == 1)
         nPage = r.curFileName;
     std::int64_t nDoc = -1;
-    if (!m_Index.FindPage(std::int64_t{r.docID} - 1, nPage, nDoc) || nDoc < 0)
+    if (!m_Data.FindPage(std::int64_t{r.docID} - 1, nPage, nDoc) || nDoc < 0)
         return std::nullopt;
     std::string strText;
-    if (!m_Index.ReadText(static_cast<std::uint32_t>(nDoc), strText))
+    if (!m_Data.ReadText(static_cast<std::uint32_t>(nDoc), strText))
         return std::nullopt;
     return strText;
 }

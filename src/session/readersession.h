@@ -25,6 +25,7 @@
 #include "session/citation.h"
 #include "session/hitstate.h"
 #include "session/navhistory.h"
+#include "session/readerdata.h"
 #include "session/resultorder.h"
 #include "session/resultpager.h"
 #include "session/searchhistory.h"
@@ -112,7 +113,7 @@ public:
     // otherwise a message naming the contents file and what is left out.
     std::string UncoveredContentsMessage() const
     {
-        return m_Index.IsOpen() ? nadr::ContentsCoverageMessage(m_Contents, m_Index.GetDocCount()) : std::string();
+        return m_Data.IsOpen() ? nadr::ContentsCoverageMessage(m_Contents, m_Data.GetDocCount()) : std::string();
     }
     std::span<const nadr::ContentsRecord> Records() const { return m_Contents.m_NodeItem; }
 
@@ -228,7 +229,7 @@ public:
     // The slider's range for the volume in nSlot; nothing outside the table.
     std::optional<CBrowseState::SliderRange> SliderRange(int nSlot) const;
     // "%d/%d": the document count and the page browsed.
-    std::string PageCounterText() const { return m_browse.PageCounterText(m_Index.GetDocCount()); }
+    std::string PageCounterText() const { return m_browse.PageCounterText(m_Data.GetDocCount()); }
 
     // Back and forward through the pages shown. A result entry comes back
     // marked with its own query (in the current scope); a browsed one with
@@ -342,7 +343,16 @@ public:
     const CResultOrder& Order() const { return m_order; }
     const CHitState& Hits() const { return m_hits; }
     const CBrowseState& Browse() const { return m_browse; }
-    const nadr::CIndex& Index() const { return m_Index; }
+    // The index of the data set (of a library, its first member's: the
+    // variant table and the open state are what is asked of it).
+    const nadr::CIndex& Index() const { return m_Data.Index(); }
+    // What is read: the data set or the library, with the library's
+    // members and document numbers.
+    const CReaderData& Data() const { return m_Data; }
+    bool IsLibrary() const { return m_Data.IsLibrary(); }
+    // Why Open failed: the index's error, or the member of a library that
+    // did not open, named.
+    const nadr::Status& OpenError() const { return m_Data.LastError(); }
     const nadr::ContentsTable& Contents() const { return m_Contents; }
 
     // "<" (nDelta -1) and ">" (+1) under the result list: true when the
@@ -352,7 +362,7 @@ public:
     CResultPager::CommitResult CommitListPage(std::u16string_view typed) { return m_pager.Commit(typed); }
     // The reader leaves the data set: the index files are let go (the
     // rows, the contents and the page read stay until the session ends).
-    void CloseIndex() { m_Index.Close(); }
+    void CloseIndex() { m_Data.Close(); }
 
 private:
     // The last search: its query as typed (U+3000 made U+0020), its mode
@@ -376,7 +386,7 @@ private:
     CHitState m_hits;
     CBrowseState m_browse;
     CNavHistory m_history;
-    nadr::CIndex m_Index;
+    CReaderData m_Data;
     nadr::ContentsTable m_Contents;
 
     struct SearchRun {
@@ -447,7 +457,4 @@ private:
     nadr::FormSet m_excludedForms;
     // The similar place opened last, until the search's marks come back.
     std::optional<nadr::SimilarPassage> m_similarPlace;
-    // Where the result pages enter the posting lists; they belong to the
-    // open index.
-    mutable nadr::PostingSkips m_skips;
 };

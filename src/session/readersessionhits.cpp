@@ -91,8 +91,13 @@ std::vector<CReaderSession::PageHit> CReaderSession::HitsOfPageShown(std::uint32
     options.width = nWidth;
     options.sort = nadr::ConcordanceSort::kPosition;
     options.excluded = m_excludedForms;
-    const std::uint32_t docs[] = {nDoc};
-    std::vector<nadr::ConcordanceLine> lines = nadr::BuildConcordance(m_Index, m_query, m_bVariants, docs, options);
+    // Positions are the member's, as the anchors' are.
+    const std::optional<CReaderData::Place> place = m_Data.PlaceOf(nDoc);
+    if (!place)
+        return hits;
+    const std::uint32_t docs[] = {place->nDoc};
+    std::vector<nadr::ConcordanceLine> lines =
+        nadr::BuildConcordance(m_Data.IndexOf(place->nMember), m_query, m_bVariants, docs, options);
     for (const nadr::HitAnchor& anchor : vecAnchors) {
         const auto line = std::find_if(lines.begin(), lines.end(), [&](const nadr::ConcordanceLine& l) {
             return l.keyword == anchor.keyword && l.position == anchor.position;
