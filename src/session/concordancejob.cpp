@@ -1,9 +1,12 @@
 #include "session/concordancejob.h"
 
 #include "data/index.h"
+#include "data/librarysearch.h"
+#include "session/readerdata.h"
 #include "session/searchquery.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 CConcordanceJob::Result CConcordanceJob::Run() const
@@ -11,16 +14,18 @@ CConcordanceJob::Result CConcordanceJob::Run() const
     Result result;
     if (vecDocs.empty() || query.keywords.empty())
         return result;
-    nadr::CIndex index;
-    result.status = OpenIndex(index);
-    if (!result.status.ok())
+    CReaderData data;
+    if (!data.Open(strDataFolder, nadr::IndexTypeOf(static_cast<nadr::Scope>(nScope)))) {
+        result.status = data.LastError();
         return result;
+    }
     nadr::ContentsTable contents;
-    if (!nadr::ReadContentsFile(strDataFolder, contents, &result.status))
+    if (!data.ReadContents(strDataFolder, contents, &result.status))
         return result;
     const std::vector<nadr::SearchNodeTag> vecRows =
-        nRangeItem == 0 ? nadr::BuildResultRowsWhole(*contents.m_pRootNode, vecDocs, vecHits).rows
-                        : CSearchQuery::Rows(contents, nRangeItem, nadr::SearchResult{vecDocs, vecHits}).rows;
+        data.Rows(contents, nRangeItem == 0 ? CSearchQuery::kWholeWork : nRangeItem,
+                  nadr::SearchResult{vecDocs, vecHits})
+            .rows;
     std::vector<std::uint32_t> vecRangeDocs;
     vecRangeDocs.reserve(vecRows.size());
     std::unordered_map<std::uint32_t, std::size_t> mapRowOfDoc;
@@ -31,8 +36,25 @@ CConcordanceJob::Result CConcordanceJob::Run() const
     std::sort(vecRangeDocs.begin(), vecRangeDocs.end());
     vecRangeDocs.erase(std::unique(vecRangeDocs.begin(), vecRangeDocs.end()), vecRangeDocs.end());
 
-    std::vector<nadr::ConcordanceLine> vecLines =
-        nadr::BuildConcordance(index, query, bVariants, vecRangeDocs, options);
+    std::vector<nadr::ConcordanceLine> vecLines;
+    if (!data.IsLibrary()) {
+        vecLines = nadr::BuildConcordance(data.Index(), query, bVariants, vecRangeDocs, options);
+    } else {
+        // Each member's lines from its own index, sorted together; their
+        // documents are then numbered on through the library as the rows'.
+        nadr::LibraryRowRefs refs;
+        for (std::uint32_t nDoc : vecRangeDocs)
+            if (const std::optional<CReaderData::Place> place = data.PlaceOf(nDoc)) {
+                nadr::ResultRowRef row;
+                row.doc = place->nDoc;
+                refs.rows.push_back({place->nMember, row});
+            }
+        for (nadr::LibraryConcordanceLine& line :
+             nadr::BuildLibraryConcordance(data.Library(), query, bVariants, refs, options)) {
+            line.line.doc += data.Offset(line.member);
+            vecLines.push_back(std::move(line.line));
+        }
+    }
     result.rows.reserve(vecLines.size());
     for (nadr::ConcordanceLine& line : vecLines) {
         ConcordanceRow row;

@@ -199,6 +199,49 @@ TEST_F(LibrarySession, AMemberOrARecordInsideItIsARange)
     EXPECT_EQ(RowsOf(lib), RowsOf(single));
 }
 
+TEST_F(LibrarySession, ConcordanceLinesEqualOneDataSetAndOpenTheirHits)
+{
+    using Line = std::tuple<std::uint32_t, std::uint32_t, std::size_t, std::u32string, std::u32string, std::u32string,
+                            std::u16string, std::u16string, std::uint32_t>;
+    auto lines = [](const CReaderSession& s, nadr::ConcordanceSort sort) {
+        nadr::ConcordanceOptions options;
+        options.sort = sort;
+        options.width = 4;
+        const CConcordanceJob::Result result = s.MakeConcordanceJob(options).Run();
+        EXPECT_TRUE(result.status.ok()) << result.status.message();
+        std::vector<Line> out;
+        for (const ConcordanceRow& row : result.rows) {
+            std::u16string category = row.category;
+            if (s.IsLibrary())
+                category.erase(0, category.find(u'／') + 1);
+            out.emplace_back(row.line.doc, row.line.position, row.line.keyword, row.line.left, row.line.hit,
+                             row.line.right, category, row.bookName, row.page);
+        }
+        return out;
+    };
+    for (const char16_t* pszQuery : {u"天", u"天 地"}) {
+        ASSERT_EQ(single.Search(pszQuery, 0, true, CSearchQuery::kWholeWork).check, Check::Ok);
+        ASSERT_EQ(lib.Search(pszQuery, 0, true, CSearchQuery::kWholeWork).check, Check::Ok);
+        for (nadr::ConcordanceSort sort :
+             {nadr::ConcordanceSort::kPosition, nadr::ConcordanceSort::kLeft, nadr::ConcordanceSort::kRight}) {
+            const std::vector<Line> one = lines(single, sort);
+            EXPECT_GT(one.size(), 10u);
+            EXPECT_EQ(lines(lib, sort), one);
+        }
+    }
+    // In a range inside a member, and a line opens its hit's page.
+    const int nRange = SlotOf(lib, {u"史部 正史類 1", u"史部", u"正史類", u"史記"});
+    ASSERT_TRUE(lib.ChooseRange(nRange).bRowsChanged);
+    ASSERT_EQ(single.Search(u"天 地", 0, true, SlotOf(single, {u"史部", u"正史類", u"史記"})).check, Check::Ok);
+    const std::vector<Line> inRange = lines(lib, nadr::ConcordanceSort::kPosition);
+    ASSERT_EQ(inRange, lines(single, nadr::ConcordanceSort::kPosition));
+    const Line& last = inRange.back();
+    const CReaderSession::RowPage page = lib.OpenRowAtHit(std::get<0>(last), std::get<2>(last), std::get<1>(last));
+    EXPECT_TRUE(page.bShown);
+    EXPECT_EQ(page.nHitAnchor, single.OpenRowAtHit(std::get<0>(last), std::get<2>(last), std::get<1>(last)).nHitAnchor);
+    EXPECT_GT(page.nHitAnchor, 0);
+}
+
 TEST_F(LibrarySession, HitStepsRunAcrossMembersAsAcrossOneDataSet)
 {
     using Kind = CReaderSession::HitStep::Kind;
