@@ -124,8 +124,13 @@ QWidget* CLeftForm::MessageParent()
 
 void CLeftForm::ReportIndexFailure()
 {
-    NADR_TRACE("index: %s", m_session.Index().LastError().message().c_str());
-    AppMessageBox(MessageParent(), FromUtf8(nadr::kOpenFailedMessage));
+    NADR_TRACE("index: %s", m_session.OpenError().message().c_str());
+    // A library names the member that did not open: the reader can check
+    // or rebuild that one.
+    QString strMessage = FromUtf8(nadr::kOpenFailedMessage);
+    if (m_session.IsLibrary() && !m_session.OpenError().ok())
+        strMessage += QStringLiteral("\n") + FromUtf8(m_session.OpenError().message());
+    AppMessageBox(MessageParent(), strMessage);
 }
 
 void CLeftForm::CreateControls()
@@ -487,7 +492,10 @@ void CLeftForm::ReadContents()
     if (!m_session.ReadContents(&error)) {
         NADR_TRACE("nadr.dir: %s", error.message().c_str());
         m_vecTreeItems.assign(1, nullptr);
-        AppMessageBox(MessageParent(), QStringLiteral("you delete data file!"));
+        QString strMessage = QStringLiteral("you delete data file!");
+        if (m_session.IsLibrary())
+            strMessage += QStringLiteral("\n") + FromUtf8(error.message());
+        AppMessageBox(MessageParent(), strMessage);
         return;
     }
     const nadr::ContentsTable& contents = m_session.Contents();
@@ -861,7 +869,8 @@ void CLeftForm::CreateSearchTools()
                 OpenConcordanceLine(nDoc, std::size_t(nKeyword), nPosition);
             });
     auto* pStats = new CStatsTab(m_session);
-    m_wndTab->setTabToolTip(m_wndTab->addTab(pStats, QStringLiteral("統計")), QStringLiteral("統計"));
+    const int nStatsTab = m_wndTab->addTab(pStats, QStringLiteral("統計"));
+    m_wndTab->setTabToolTip(nStatsTab, QStringLiteral("統計"));
     connect(pStats, &CStatsTab::hitActivated, this,
             [this](std::uint32_t nDoc, quint64 nKeyword, std::uint32_t nPosition) {
                 OpenConcordanceLine(nDoc, std::size_t(nKeyword), nPosition);
@@ -876,7 +885,14 @@ void CLeftForm::CreateSearchTools()
         job.nRangeItem = m_session.Range();
         return job;
     });
-    m_wndTab->addTab(m_pSimilar, QStringLiteral("類似"));
+    const int nSimilarTab = m_wndTab->addTab(m_pSimilar, QStringLiteral("類似"));
+    // The statistics and similar passages read one data set's index; over
+    // a library their tabs stay shut and say why.
+    if (m_session.IsLibrary())
+        for (int nTab : {nStatsTab, nSimilarTab}) {
+            m_wndTab->setTabEnabled(nTab, false);
+            m_wndTab->setTabToolTip(nTab, FromUtf8(kOneDataSetMessage));
+        }
     connect(m_pSimilar, &CSimilarTab::placeActivated, this,
             [this](const SimilarRow& row) { OpenSimilarPlace(row.passage); });
 
@@ -966,6 +982,10 @@ void CLeftForm::OpenConcordanceLine(std::uint32_t nDoc, std::size_t nKeyword, st
 
 void CLeftForm::SearchSimilar(const QString& strPassage)
 {
+    if (m_session.IsLibrary()) {
+        AppMessageBox(MessageParent(), FromUtf8(kOneDataSetMessage));
+        return;
+    }
     m_wndTab->setCurrentWidget(m_pSimilar);
     m_pSimilar->SearchPassage(strPassage);
 }

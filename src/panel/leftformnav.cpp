@@ -19,8 +19,12 @@ bool CLeftForm::ApplyPage(const CReaderSession::PageView& page)
         // usual message, as for a data set that cannot be opened.
         if (!page.strReadError.empty()) {
             NADR_TRACE("page: %s", page.strReadError.c_str());
-            AppMessageBox(MessageParent(), QString::fromUtf8(nadr::kOpenFailedMessage.data(),
-                                                             qsizetype(nadr::kOpenFailedMessage.size())));
+            QString strMessage =
+                QString::fromUtf8(nadr::kOpenFailedMessage.data(), qsizetype(nadr::kOpenFailedMessage.size()));
+            // In a library the record is named with its member.
+            if (m_session.IsLibrary())
+                strMessage += QStringLiteral("\n") + QString::fromStdString(page.strReadError);
+            AppMessageBox(MessageParent(), strMessage);
         }
         return false;
     }

@@ -1,9 +1,11 @@
 #include "shell/datafolder.h"
 
 #include "data/format.h"
+#include "data/library.h"
 #include "platform/platform.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -12,7 +14,9 @@ bool IsDataSetFolder(const QString& strFolder)
     const QString strRecordFile =
         QString::fromLatin1(nadr::format::kBaseName.data(), qsizetype(nadr::format::kBaseName.size())) +
         QString::fromLatin1(nadr::format::kRecordFileSuffix.data(), qsizetype(nadr::format::kRecordFileSuffix.size()));
-    return !strFolder.isEmpty() && QFileInfo(QDir(strFolder), strRecordFile).isFile();
+    // A library opens as a data set does.
+    return !strFolder.isEmpty() && (QFileInfo(QDir(strFolder), strRecordFile).isFile() ||
+                                    nadr::CLibrary::IsLibrary(QFile::encodeName(strFolder).toStdString()));
 }
 
 QString UserDataFolder()

@@ -8,7 +8,8 @@
 
 #include <QString>
 
-// True when strFolder holds a data set (its record file).
+// True when strFolder holds a data set (its record file) or a library of
+// data sets (its library file).
 bool IsDataSetFolder(const QString& strFolder);
 
 // The user's data folder: "nadr/data" under the desktop's data location
