@@ -144,6 +144,16 @@ bool CReaderData::ReadContents(const std::string& strFolder, nadr::ContentsTable
         const nadr::ContentsTable& contents = member.Contents();
         for (std::size_t s = 1; s < contents.m_NodeItem.size(); ++s) {
             nadr::ContentsRecord r = contents.m_NodeItem[s];
+            // Slots are mapped to members by counting their records (Rows):
+            // a record that cannot stand one level deeper would shift them.
+            if (r.level >= nadr::format::kMaxContentsLevel) {
+                if (pError)
+                    *pError = nadr::InMember(nadr::Status::Limit("contents record " + std::to_string(s) + " at level " +
+                                                                 std::to_string(r.level) +
+                                                                 " cannot stand one level below its member"),
+                                             Listed(member));
+                return false;
+            }
             r.level += 1;
             r.docID += static_cast<std::int32_t>(m_vecOffsets[m]);
             strBytes += nadr::EncodeContentsRecord(r);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -339,6 +340,25 @@ TEST_F(LibrarySession, AMissingOrDamagedMemberIsRefusedByName)
     nadr::Status error;
     EXPECT_FALSE(s.ReadContents(&error));
     EXPECT_TRUE(error.message().starts_with("member 史部 正史類 2 (folder 04): ")) << error.message();
+
+    // A member whose records go down to the deepest level cannot be shown
+    // one level below its own node: refused, not shown with records lost.
+    fs::copy(shelf.library() + "/05/nadr.dir", shelf.library() + "/04/nadr.dir");
+    std::string strDeep;
+    for (int nLevel = 1; nLevel <= 19; ++nLevel) {
+        nadr::ContentsRecord r;
+        r.name = u"層";
+        r.level = nLevel;
+        r.docID = 1;
+        r.docNo = 2;
+        r.curFileName = 1;
+        strDeep += nadr::EncodeContentsRecord(r);
+    }
+    std::ofstream(shelf.library() + "/05/nadr.dir", std::ios::binary) << strDeep;
+    ASSERT_TRUE(s.Open(shelf.library())) << s.OpenError().message();
+    EXPECT_FALSE(s.ReadContents(&error));
+    EXPECT_TRUE(error.message().starts_with("member 子部 (folder 05): contents record 19 at level 19"))
+        << error.message();
 }
 
 } // namespace
