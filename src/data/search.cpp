@@ -492,21 +492,22 @@ class TransparentReader {
     m_index.Spans().ReadRenumberedNotes(doc, m_skipsWithNotes);
     if (m_skipsWithNotes.empty()) return matcher.Count();
     m_skips.clear();
-    if (m_p.segEnd.size() == 1) {
-      // A hit with the annotations left out that no annotation interrupts
-      // is also a hit as written, at the same place: unless one is
-      // interrupted, the count as written is the answer, and it is counted
-      // at full speed instead of collected and merged.
-      SaveCursors();
-      const std::uint32_t written = matcher.Count();
-      if (!MayBeInterrupted(m_saved[0], m_skipsWithNotes)) return written;
-      RestoreCursors(matcher);
-      matcher.SetSkips(&m_skipsWithNotes);
-      m_withoutNotes.clear();
-      matcher.Collect(m_withoutNotes);
-      if (!AnyInterrupted(m_withoutNotes)) return written;
-      RestoreCursors(matcher);
-    }
+    // A hit with the annotations left out that no annotation interrupts is
+    // also a hit as written, at the same place (for a keyword with gaps,
+    // its nearest ends span no annotation, so none of its line-ups does and
+    // its gaps are the same as written). Unless one is interrupted, the
+    // count as written is the answer, counted at full speed instead of
+    // collected and merged. A one-part keyword is first asked whether its
+    // first character stands where such a hit could begin.
+    SaveCursors();
+    const std::uint32_t written = matcher.Count();
+    if (m_p.segEnd.size() == 1 && !MayBeInterrupted(m_saved[0], m_skipsWithNotes)) return written;
+    RestoreCursors(matcher);
+    matcher.SetSkips(&m_skipsWithNotes);
+    m_withoutNotes.clear();
+    matcher.Collect(m_withoutNotes);
+    if (!AnyInterrupted(m_withoutNotes, m_skipsWithNotes)) return written;
+    RestoreCursors(matcher);
     m_both.clear();
     TwoReadings(matcher, m_both);
     return static_cast<std::uint32_t>(m_both.size() / m_p.readers.size());
@@ -532,14 +533,16 @@ class TransparentReader {
     }
   }
 
-  // Whether some hit of a one-part keyword (readers' positions, hit by
-  // hit) has its readers further apart than their places: an annotation
-  // stands between them.
-  bool AnyInterrupted(const std::vector<std::uint32_t>& positions) const {
+  // Whether an annotation of `notes` (ascending) stands inside some hit
+  // of `positions` (the readers' positions, hit by hit, hits ascending by
+  // their first).
+  bool AnyInterrupted(const std::vector<std::uint32_t>& positions, const std::vector<PositionSpan>& notes) const {
     const std::size_t m = m_p.readers.size();
-    for (std::size_t h = 0; h + m <= positions.size(); h += m)
-      for (std::size_t j = 1; j < m; ++j)
-        if (positions[h + j] - positions[h] != m_p.readers[j].place - m_p.readers[0].place) return true;
+    std::size_t n = 0;
+    for (std::size_t h = 0; h + m <= positions.size(); h += m) {
+      while (n < notes.size() && notes[n].begin <= positions[h]) ++n;
+      if (n < notes.size() && notes[n].begin < positions[h + m - 1]) return true;
+    }
     return false;
   }
 
