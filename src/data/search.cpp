@@ -581,19 +581,31 @@ class TransparentReader {
   // The hits as written (reading through m_skips) and those with the
   // annotations left out (through m_skipsWithNotes), merged by their first
   // character; where both readings find a hit starting there, the one as
-  // written is kept.
+  // written is kept. A hit with the annotations left out that none
+  // interrupts is one as written (CountRenumbered says why), so the second
+  // reading is merged only when one is interrupted.
   void TwoReadings(DocumentMatcher& matcher, std::vector<std::uint32_t>& positions) {
-    const std::size_t m = m_p.readers.size();
     SaveCursors();
-    std::vector<std::uint32_t>& written = m_written;
-    std::vector<std::uint32_t>& withoutNotes = m_withoutNotes;
-    written.clear();
-    withoutNotes.clear();
+    m_written.clear();
     matcher.SetSkips(&m_skips);
-    matcher.Collect(written);
+    matcher.Collect(m_written);
+    // Where the annotations stand in the positions the readers read.
+    const std::vector<PositionSpan>& notes = m_renumbered ? m_skipsWithNotes : m_page.notes;
+    if (m_renumbered && m_p.segEnd.size() == 1 && !MayBeInterrupted(m_saved[0], notes)) {
+      positions.insert(positions.end(), m_written.begin(), m_written.end());
+      return;
+    }
     RestoreCursors(matcher);
     matcher.SetSkips(&m_skipsWithNotes);
-    matcher.Collect(withoutNotes);
+    m_withoutNotes.clear();
+    matcher.Collect(m_withoutNotes);
+    if (!AnyInterrupted(m_withoutNotes, notes)) {
+      positions.insert(positions.end(), m_written.begin(), m_written.end());
+      return;
+    }
+    const std::vector<std::uint32_t>& written = m_written;
+    const std::vector<std::uint32_t>& withoutNotes = m_withoutNotes;
+    const std::size_t m = m_p.readers.size();
     std::size_t a = 0, b = 0;
     while (a < written.size() || b < withoutNotes.size()) {
       const bool takeA = b >= withoutNotes.size() || (a < written.size() && written[a] <= withoutNotes[b]);
