@@ -402,6 +402,7 @@ void CheckSpans(const std::string& folder, const CFileList& files, const Documen
   std::vector<FilterItem> runs;
   std::vector<IndexedChar> chars;
   PageSpans stored;
+  std::vector<PositionSpan> expectedNotes, storedNotes;
   const std::uint32_t pages = std::min(spans.DocCount(), files.GetRecordCount());
   for (std::uint32_t doc = 0; doc < pages; ++doc) {
     int parity = 0;
@@ -412,13 +413,19 @@ void CheckSpans(const std::string& folder, const CFileList& files, const Documen
     SplitSearchedSection(page, parity, sections, runs);
     ExtractIndexedRuns(runs, chars);
     const bool readable = spans.ReadPage(doc, stored);
-    if (readable && stored == PageSpansOf(chars)) continue;
+    const char* problem = !readable                         ? "the entry runs past its end or is damaged"
+                          : !(stored == PageSpansOf(chars)) ? "the spans differ from what the page's text gives"
+                                                            : nullptr;
+    if (!problem) {
+      // The renumbered annotations (section 4) are read where the file has
+      // them; they must be what the page's spans give.
+      RenumberedNotes(stored, expectedNotes);
+      spans.ReadRenumberedNotes(doc, storedNotes);
+      if (storedNotes == expectedNotes) continue;
+      problem = "the renumbered annotations differ from what the page's spans give";
+    }
     if (++wrong <= kNamedRecords)
-      report.problems.push_back(Status::Corrupt(readable ? "the spans differ from what the page's text gives"
-                                                         : "the entry runs past its end or is damaged")
-                                    .InFile(name)
-                                    .AtRecord(doc)
-                                    .Advise(kAdviseRebuild));
+      report.problems.push_back(Status::Corrupt(problem).InFile(name).AtRecord(doc).Advise(kAdviseRebuild));
   }
   if (wrong > kNamedRecords)
     report.problems.push_back(Status::Corrupt(std::to_string(wrong - kNamedRecords) + " more pages like these")

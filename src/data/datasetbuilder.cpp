@@ -371,6 +371,10 @@ class Builder {
     m_noted.push_back(!m_pageSpans.notes.empty());
     if (m_spanEntries.size() > 0xFFFFFFFFull) return Status::Limit(where + ": the page spans would pass 4 GiB");
     m_spanEnds.push_back(static_cast<std::uint32_t>(m_spanEntries.size()));
+    AppendRenumberedNotes(m_pageSpans, m_renumberedScratch, m_renumberedEntries);
+    if (m_renumberedEntries.size() > 0xFFFFFFFFull)
+      return Status::Limit(where + ": the renumbered annotations would pass 4 GiB");
+    m_renumberedEnds.push_back(static_cast<std::uint32_t>(m_renumberedEntries.size()));
     m_occurrences.clear();
     for (const IndexedChar& ch : m_chars) {
       const std::uint32_t flag = ch.inAnnotation ? 1 : 0;
@@ -421,13 +425,15 @@ class Builder {
     format::StoreU32(noted.data(), static_cast<std::uint32_t>(m_noted.size()));
     for (std::size_t d = 0; d < m_noted.size(); ++d)
       if (m_noted[d]) noted[4 + d / 8] |= static_cast<unsigned char>(1u << (d % 8));
-    std::vector<SpansSectionSize> after = {{format::kSpansSectionNoted, noted.size()}};
+    const std::vector<unsigned char> renumbered = EncodeRenumberedNotesSection(m_renumberedEnds, m_renumberedEntries);
+    std::vector<SpansSectionSize> after = {{format::kSpansSectionNoted, noted.size()},
+                                           {format::kSpansSectionRenumberedNotes, renumbered.size()}};
     if (m_options.renumberedLists)
       if (Status s = m_lists.Sections(after); !s.ok()) return s;
     std::vector<unsigned char> head = EncodeSpansFile(records.bytes(), texts.bytes(), m_spanEnds, m_spanEntries, after);
     const bool withLists = !head.empty() && m_options.renumberedLists;
     if (head.empty()) {
-      after.resize(1);
+      after.resize(2);
       head = EncodeSpansFile(records.bytes(), texts.bytes(), m_spanEnds, m_spanEntries, after);
       if (head.empty()) return Status::Limit(std::string(format::kSpansFileName) + ": the page spans pass 4 GiB");
     }
@@ -437,6 +443,7 @@ class Builder {
     if (!out) return WriteError(path);
     bool ok = std::fwrite(head.data(), 1, head.size(), out.get()) == head.size();
     ok = ok && std::fwrite(noted.data(), 1, noted.size(), out.get()) == noted.size();
+    ok = ok && std::fwrite(renumbered.data(), 1, renumbered.size(), out.get()) == renumbered.size();
     if (!ok) return WriteError(path);
     if (withLists)
       if (Status s = m_lists.AppendSections(out.get()); !s.ok()) return s;
@@ -481,6 +488,9 @@ class Builder {
   std::vector<bool> m_noted;  // per page: has an annotation
   std::vector<unsigned char> m_spanEntries;
   std::vector<std::uint32_t> m_spanEnds;
+  std::vector<unsigned char> m_renumberedEntries;  // section 4
+  std::vector<std::uint32_t> m_renumberedEnds;
+  std::vector<PositionSpan> m_renumberedScratch;
 };
 
 }  // namespace

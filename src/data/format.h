@@ -124,6 +124,14 @@
 // bytes; bit d % 8 (least significant first) of byte d / 8 is set when
 // page d has an annotation. A phrase of the whole text reads page d's
 // spans only then.
+// Section 4, the annotations of the whole text renumbered: u32 docCount D
+// (section 1's), u32 entryEnd[D], then per page its annotations in the
+// positions of the whole text's renumbered lists (section 1's, lowered by
+// the punctuation before them, those of nothing but punctuation gone, and
+// those that then meet joined): number n, then n as (start - end of the
+// previous one, length). A phrase of the whole text reads its second
+// reading's annotations here instead of renumbering them from section 1
+// page by page; without it, it does that.
 #pragma once
 
 #include <cstddef>
@@ -204,6 +212,7 @@ inline constexpr std::size_t kSpansSectionEntrySize = 16;
 inline constexpr std::uint32_t kSpansSectionPages = 1;
 inline constexpr std::uint32_t kSpansSectionLists = 2;
 inline constexpr std::uint32_t kSpansSectionNoted = 3;
+inline constexpr std::uint32_t kSpansSectionRenumberedNotes = 4;
 inline constexpr std::size_t kSpansListsPrefixSize = 8;  // index type, header size
 
 // Index types: which of the three indexes a file name names.

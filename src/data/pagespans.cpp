@@ -55,6 +55,31 @@ class EntryReader {
   bool m_failed = false;
 };
 
+// A list of annotations as an entry holds it: their count, then each as
+// (start - end of the previous one, length).
+void AppendNotes(const std::vector<PositionSpan>& notes, std::vector<unsigned char>& out) {
+  AppendNumber(static_cast<std::uint32_t>(notes.size()), out);
+  std::uint32_t end = 0;
+  for (const PositionSpan& s : notes) {
+    AppendNumber(s.begin - end, out);
+    AppendNumber(s.end - s.begin, out);
+    end = s.end;
+  }
+}
+
+// Reads what AppendNotes wrote into `out`; false when it runs past the
+// entry or past the positions a page has.
+bool ReadNotes(EntryReader& r, std::vector<PositionSpan>& out) {
+  std::uint64_t end = 0;
+  for (std::uint32_t n = r.Number(); n > 0 && r.ok(); --n) {
+    const std::uint64_t begin = end + r.Number();
+    end = begin + r.Number();
+    if (end > UINT32_MAX) return false;
+    out.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end)});
+  }
+  return r.ok();
+}
+
 // Lowers each boundary of `notes` (ascending) by the punctuation before it
 // and joins the notes that meet once it is left out; a note of nothing but
 // punctuation goes. `next(p)` sets p to the next punctuation position,
@@ -101,15 +126,9 @@ PageSpans PageSpansOf(const std::vector<IndexedChar>& chars) {
 }
 
 void AppendPageSpans(const PageSpans& spans, std::vector<unsigned char>& entries) {
-  AppendNumber(static_cast<std::uint32_t>(spans.notes.size()), entries);
-  std::uint32_t end = 0;
-  for (const PositionSpan& s : spans.notes) {
-    AppendNumber(s.begin - end, entries);
-    AppendNumber(s.end - s.begin, entries);
-    end = s.end;
-  }
+  AppendNotes(spans.notes, entries);
   AppendNumber(static_cast<std::uint32_t>(spans.punctuation.size()), entries);
-  end = 0;
+  std::uint32_t end = 0;
   for (std::uint32_t p : spans.punctuation) {
     AppendNumber(p - end, entries);
     end = p + 1;
@@ -219,6 +238,9 @@ Status CPageSpans::OpenBytes(std::span<const unsigned char> bytes, std::span<con
       return corrupt("section " + std::to_string(i) + ": " + bad);
   }
   if (!m_bHas) return corrupt("no page spans section");
+  if (!m_RenumberedEnds.empty() && m_nRenumberedDocs != m_nDocs)
+    return corrupt("renumbered annotations of " + std::to_string(m_nRenumberedDocs) + " pages, spans of " +
+                   std::to_string(m_nDocs));
   if (!m_Noted.empty() && m_Noted.size() < (std::size_t{m_nDocs} + 7) / 8) m_Noted = {};
   return {};
 }
@@ -242,6 +264,14 @@ std::string CPageSpans::ReadSection(std::uint32_t id, std::span<const unsigned c
       return "a header of " + std::to_string(headerSize) + " bytes passes its section";
     m_ListHeaders[type] = body.subspan(format::kSpansListsPrefixSize, static_cast<std::size_t>(headerSize));
     m_ListPostings[type] = body.subspan(static_cast<std::size_t>(format::kSpansListsPrefixSize + headerSize));
+  } else if (id == format::kSpansSectionRenumberedNotes) {
+    if (body.size() < 4) return "the renumbered annotations have no count";
+    const std::uint64_t docs = format::LoadU32(body.data());
+    if (4 + 4 * docs > body.size())
+      return "the renumbered annotations of " + std::to_string(docs) + " pages pass their section";
+    m_nRenumberedDocs = static_cast<std::uint32_t>(docs);
+    m_RenumberedEnds = body.subspan(4, static_cast<std::size_t>(4 * docs));
+    m_RenumberedEntries = body.subspan(static_cast<std::size_t>(4 + 4 * docs));
   } else if (id == format::kSpansSectionNoted) {
     if (body.size() < 4) return "the pages with annotations have no count";
     const std::uint64_t docs = format::LoadU32(body.data());
@@ -273,30 +303,36 @@ void CPageSpans::Close() {
     m_ListPostings[t] = {};
   }
   m_Noted = {};
+  m_RenumberedEnds = {};
+  m_RenumberedEntries = {};
+  m_nRenumberedDocs = 0;
   m_nDocs = 0;
   m_bHas = false;
 }
 
 std::span<const unsigned char> CPageSpans::Entry(std::uint32_t doc) const {
-  if (!m_bHas || doc >= m_nDocs) return {};
-  const std::uint32_t begin = doc == 0 ? 0 : format::LoadU32(m_Ends.data() + 4 * std::size_t{doc - 1});
-  const std::uint32_t end = format::LoadU32(m_Ends.data() + 4 * std::size_t{doc});
-  if (begin > end || end > m_Entries.size()) return {};
-  return m_Entries.subspan(begin, end - begin);
+  if (!m_bHas) return {};
+  return EntryOf(m_Ends, m_Entries, doc);
+}
+
+std::span<const unsigned char> CPageSpans::EntryOf(std::span<const unsigned char> ends,
+                                                   std::span<const unsigned char> entries, std::uint32_t doc) const {
+  if (doc >= m_nDocs) return {};
+  const std::uint32_t begin = doc == 0 ? 0 : format::LoadU32(ends.data() + 4 * std::size_t{doc - 1});
+  const std::uint32_t end = format::LoadU32(ends.data() + 4 * std::size_t{doc});
+  if (begin > end || end > entries.size()) return {};
+  return entries.subspan(begin, end - begin);
 }
 
 bool CPageSpans::ReadPage(std::uint32_t doc, PageSpans& out) const {
   out.notes.clear();
   out.punctuation.clear();
   EntryReader r(Entry(doc));
-  std::uint64_t end = 0;
-  for (std::uint32_t n = r.Number(); n > 0 && r.ok(); --n) {
-    const std::uint64_t begin = end + r.Number();
-    end = begin + r.Number();
-    if (end > UINT32_MAX) return false;
-    out.notes.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end)});
+  if (!ReadNotes(r, out.notes)) {
+    out.notes.clear();
+    return false;
   }
-  end = 0;
+  std::uint64_t end = 0;
   for (std::uint32_t m = r.Number(); m > 0 && r.ok(); --m) {
     const std::uint64_t at = end + r.Number();
     if (at >= UINT32_MAX) return false;
@@ -313,14 +349,13 @@ bool CPageSpans::ReadPage(std::uint32_t doc, PageSpans& out) const {
 
 void CPageSpans::ReadRenumberedNotes(std::uint32_t doc, std::vector<PositionSpan>& out) const {
   out.clear();
-  EntryReader r(Entry(doc));
-  std::uint64_t end = 0;
-  for (std::uint32_t n = r.Number(); n > 0 && r.ok(); --n) {
-    const std::uint64_t begin = end + r.Number();
-    end = begin + r.Number();
-    if (end > UINT32_MAX) return out.clear();
-    out.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end)});
+  if (!m_RenumberedEnds.empty()) {
+    EntryReader r(EntryOf(m_RenumberedEnds, m_RenumberedEntries, doc));
+    if (!ReadNotes(r, out) || !r.AtEnd()) out.clear();
+    return;
   }
+  EntryReader r(Entry(doc));
+  if (!ReadNotes(r, out)) return out.clear();
   // The punctuation is read as the notes are lowered, never kept.
   std::uint32_t left = r.Number();
   std::uint64_t at = 0;
@@ -393,6 +428,21 @@ std::uint32_t PositionBeforeRenumbering(std::uint32_t renumbered, std::span<cons
     pos += s.end - s.begin;
   }
   return pos;
+}
+
+void AppendRenumberedNotes(const PageSpans& page, std::vector<PositionSpan>& scratch,
+                           std::vector<unsigned char>& entries) {
+  RenumberedNotes(page, scratch);
+  AppendNotes(scratch, entries);
+}
+
+std::vector<unsigned char> EncodeRenumberedNotesSection(std::span<const std::uint32_t> entryEnds,
+                                                        std::span<const unsigned char> entries) {
+  std::vector<unsigned char> out(4 + 4 * entryEnds.size());
+  format::StoreU32(out.data(), static_cast<std::uint32_t>(entryEnds.size()));
+  for (std::size_t i = 0; i < entryEnds.size(); ++i) format::StoreU32(out.data() + 4 + 4 * i, entryEnds[i]);
+  out.insert(out.end(), entries.begin(), entries.end());
+  return out;
 }
 
 void RenumberedNotes(const PageSpans& page, std::vector<PositionSpan>& out) {

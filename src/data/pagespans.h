@@ -59,6 +59,14 @@ std::uint32_t PositionBeforeRenumbering(std::uint32_t renumbered, std::span<cons
 // nothing but punctuation are gone.
 void RenumberedNotes(const PageSpans& page, std::vector<PositionSpan>& out);
 
+// Appends page `page`'s entry of the renumbered annotations (format.h,
+// section 4): RenumberedNotes of it (`scratch` is a buffer for them).
+void AppendRenumberedNotes(const PageSpans& page, std::vector<PositionSpan>& scratch,
+                           std::vector<unsigned char>& entries);
+// Section 4 for pages whose entries end at `entryEnds` in `entries`.
+std::vector<unsigned char> EncodeRenumberedNotesSection(std::span<const std::uint32_t> entryEnds,
+                                                        std::span<const unsigned char> entries);
+
 // A section that the caller writes after the bytes EncodeSpansFile gives.
 struct SpansSectionSize {
   std::uint32_t id = 0;
@@ -109,8 +117,9 @@ class CPageSpans {
   // (and `out` empty) as ReadPage.
   bool ReadSkips(std::uint32_t doc, bool notes, bool punctuation, std::vector<PositionSpan>& out) const;
 
-  // Page `doc`'s annotations as RenumberedNotes gives them, read without
-  // keeping its punctuation; empty when the entry is damaged.
+  // Page `doc`'s annotations as RenumberedNotes gives them: from section 4
+  // when the file has it, else from the page's entry without keeping its
+  // punctuation; empty when the entry is damaged.
   void ReadRenumberedNotes(std::uint32_t doc, std::vector<PositionSpan>& out) const;
   // The renumbered lists of index `type` (format.h, section 2): the bytes
   // of their header and of their postings; false when the file has none.
@@ -121,13 +130,18 @@ class CPageSpans {
 
  private:
   std::span<const unsigned char> Entry(std::uint32_t doc) const;
+  // Page `doc`'s entry in a section of u32 entry ends and entries.
+  std::span<const unsigned char> EntryOf(std::span<const unsigned char> ends, std::span<const unsigned char> entries,
+                                         std::uint32_t doc) const;
   std::string ReadSection(std::uint32_t id, std::span<const unsigned char> body);
 
   DataFile m_File;
   std::span<const unsigned char> m_Ends;  // u32 per page
   std::span<const unsigned char> m_Entries;
   std::span<const unsigned char> m_ListHeaders[3], m_ListPostings[3];
-  std::span<const unsigned char> m_Noted;  // a bit per page
+  std::span<const unsigned char> m_Noted;                                // a bit per page
+  std::span<const unsigned char> m_RenumberedEnds, m_RenumberedEntries;  // section 4, when there
+  std::uint32_t m_nRenumberedDocs = 0;
   std::uint32_t m_nDocs = 0;
   bool m_bHas = false;
 };

@@ -447,8 +447,13 @@ const CIndex* RenumberedListsFor(const CIndex& index, const Keyword& keyword, co
 // whole text with annotations is read a second time, with them left out.
 class TransparentReader {
  public:
-  TransparentReader(const CIndex& index, const Keyword& keyword, KeywordPattern& pattern, bool renumbered = false)
-      : m_index(index), m_p(pattern), m_t(TransparencyOf(index, keyword, pattern)), m_renumbered(renumbered) {}
+  // `lists`: the renumbered lists the pattern's cursors read, if they do.
+  TransparentReader(const CIndex& index, const Keyword& keyword, KeywordPattern& pattern, const CIndex* lists = nullptr)
+      : m_index(index),
+        m_lists(lists),
+        m_p(pattern),
+        m_t(TransparencyOf(index, keyword, pattern)),
+        m_renumbered(lists != nullptr) {}
 
   std::uint32_t Count(std::uint32_t doc, DocumentMatcher& matcher) {
     if (m_renumbered) return CountRenumbered(doc, matcher);
@@ -487,9 +492,69 @@ class TransparentReader {
     m_index.Spans().ReadRenumberedNotes(doc, m_skipsWithNotes);
     if (m_skipsWithNotes.empty()) return matcher.Count();
     m_skips.clear();
+    // A hit with the annotations left out that no annotation interrupts is
+    // also a hit as written, at the same place (for a keyword with gaps,
+    // its nearest ends span no annotation, so none of its line-ups does and
+    // its gaps are the same as written). Unless one is interrupted, the
+    // count as written is the answer, counted at full speed instead of
+    // collected and merged. A one-part keyword is first asked whether its
+    // first character stands where such a hit could begin.
+    SaveCursors();
+    const std::uint32_t written = matcher.Count();
+    if (m_p.segEnd.size() == 1 && !MayBeInterrupted(m_saved[0], m_skipsWithNotes)) return written;
+    RestoreCursors(matcher);
+    matcher.SetSkips(&m_skipsWithNotes);
+    m_withoutNotes.clear();
+    matcher.Collect(m_withoutNotes);
+    if (!AnyInterrupted(m_withoutNotes, m_skipsWithNotes)) return written;
+    RestoreCursors(matcher);
     m_both.clear();
     TwoReadings(matcher, m_both);
     return static_cast<std::uint32_t>(m_both.size() / m_p.readers.size());
+  }
+
+  // Whether the first reader of a one-part keyword stands close enough
+  // before some annotation for a hit to begin there that the annotation
+  // interrupts: at most as many positions before it as the readers span.
+  // Reads the reader's positions in the document from a copy of its cursor
+  // at the entry's start; `notes` ascend.
+  bool MayBeInterrupted(PostingCursor cursor, const std::vector<PositionSpan>& notes) const {
+    const std::uint32_t reach = m_p.readers.back().place - m_p.readers[0].place;
+    std::size_t n = 0;
+    std::uint32_t pos = m_lists->ReadPositionDelta(cursor);
+    for (;;) {
+      while (n < notes.size() && notes[n].begin <= pos) ++n;
+      if (n == notes.size()) return false;
+      if (notes[n].begin - pos <= reach) return true;
+      if (cursor.bytesLeft == 0) return false;
+      const std::uint32_t before = pos;
+      pos += m_lists->ReadPositionDelta(cursor);
+      if (pos <= before) return true;  // damaged: let the full reading judge
+    }
+  }
+
+  // Whether an annotation of `notes` (ascending) stands inside some hit
+  // of `positions` (the readers' positions, hit by hit, hits ascending by
+  // their first).
+  bool AnyInterrupted(const std::vector<std::uint32_t>& positions, const std::vector<PositionSpan>& notes) const {
+    const std::size_t m = m_p.readers.size();
+    std::size_t n = 0;
+    for (std::size_t h = 0; h + m <= positions.size(); h += m) {
+      while (n < notes.size() && notes[n].begin <= positions[h]) ++n;
+      if (n < notes.size() && notes[n].begin < positions[h + m - 1]) return true;
+    }
+    return false;
+  }
+
+  // The readers' cursors at the start of the document, so that it can be
+  // read again another way.
+  void SaveCursors() {
+    m_saved.clear();
+    for (const KeywordReader& r : m_p.readers) m_saved.push_back(r.cursor);
+  }
+  void RestoreCursors(DocumentMatcher& matcher) {
+    for (std::size_t j = 0; j < m_p.readers.size(); ++j) m_p.readers[j].cursor = m_saved[j];
+    matcher.NextDocument();
   }
 
   // The hits in renumbered positions, then taken back to the page's.
@@ -516,21 +581,31 @@ class TransparentReader {
   // The hits as written (reading through m_skips) and those with the
   // annotations left out (through m_skipsWithNotes), merged by their first
   // character; where both readings find a hit starting there, the one as
-  // written is kept.
+  // written is kept. A hit with the annotations left out that none
+  // interrupts is one as written (CountRenumbered says why), so the second
+  // reading is merged only when one is interrupted.
   void TwoReadings(DocumentMatcher& matcher, std::vector<std::uint32_t>& positions) {
-    const std::size_t m = m_p.readers.size();
-    m_saved.clear();
-    for (const KeywordReader& r : m_p.readers) m_saved.push_back(r.cursor);
-    std::vector<std::uint32_t>& written = m_written;
-    std::vector<std::uint32_t>& withoutNotes = m_withoutNotes;
-    written.clear();
-    withoutNotes.clear();
+    SaveCursors();
+    m_written.clear();
     matcher.SetSkips(&m_skips);
-    matcher.Collect(written);
-    for (std::size_t j = 0; j < m; ++j) m_p.readers[j].cursor = m_saved[j];
-    matcher.NextDocument();
+    matcher.Collect(m_written);
+    // Where the annotations stand in the positions the readers read.
+    const std::vector<PositionSpan>& notes = m_renumbered ? m_skipsWithNotes : m_page.notes;
+    if (m_renumbered && m_p.segEnd.size() == 1 && !MayBeInterrupted(m_saved[0], notes)) {
+      positions.insert(positions.end(), m_written.begin(), m_written.end());
+      return;
+    }
+    RestoreCursors(matcher);
     matcher.SetSkips(&m_skipsWithNotes);
-    matcher.Collect(withoutNotes);
+    m_withoutNotes.clear();
+    matcher.Collect(m_withoutNotes);
+    if (!AnyInterrupted(m_withoutNotes, notes)) {
+      positions.insert(positions.end(), m_written.begin(), m_written.end());
+      return;
+    }
+    const std::vector<std::uint32_t>& written = m_written;
+    const std::vector<std::uint32_t>& withoutNotes = m_withoutNotes;
+    const std::size_t m = m_p.readers.size();
     std::size_t a = 0, b = 0;
     while (a < written.size() || b < withoutNotes.size()) {
       const bool takeA = b >= withoutNotes.size() || (a < written.size() && written[a] <= withoutNotes[b]);
@@ -548,6 +623,7 @@ class TransparentReader {
   }
 
   const CIndex& m_index;
+  const CIndex* m_lists;
   KeywordPattern& m_p;
   const Transparency m_t;
   const bool m_renumbered;
@@ -643,7 +719,7 @@ void CountOnRenumberedLists(const CIndex& index, const CIndex& lists, const Keyw
                             SearchResult& found) {
   KeywordPattern pattern = CompileKeyword(index, keyword, variants, &lists);
   if (pattern.empty) return;
-  TransparentReader reader(index, keyword, pattern, true);
+  TransparentReader reader(index, keyword, pattern, &lists);
   CountInEachDocument(
       lists, pattern, [&reader](std::uint32_t doc, DocumentMatcher& m) { return reader.Count(doc, m); }, found);
 }
@@ -728,7 +804,7 @@ std::vector<DocumentHits> RawHitsInDocuments(const CIndex& index, const Query& q
     const CIndex* lists = RenumberedListsFor(index, query.keywords[k], pattern);
     if (lists) pattern = CompileKeyword(index, query.keywords[k], variants, lists);
     if (pattern.empty) continue;
-    TransparentReader reader(index, query.keywords[k], pattern, lists != nullptr);
+    TransparentReader reader(index, query.keywords[k], pattern, lists);
     std::size_t next = 0;
     ForEachSharedDocument(lists ? *lists : index, pattern, [&](std::uint32_t doc, DocumentMatcher& matcher) {
       while (next < docs.size() && docs[next] < doc) ++next;

@@ -291,6 +291,39 @@ TEST_F(ReadingRulesTest, CheckComparesTheRenumberedListsWithTheIndex) {
       << report.problems[0].message();
 }
 
+// The spans file holds each page's annotations renumbered for the whole
+// text's second reading; check compares them with what the page's spans
+// give.
+TEST_F(ReadingRulesTest, CheckComparesTheRenumberedAnnotations) {
+  namespace fs = std::filesystem;
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(s_fixture->data() + "/Index-spans.x", bytes));
+  auto u32 = [&](std::size_t at) { return format::LoadU32(reinterpret_cast<const unsigned char*>(bytes.data()) + at); };
+  // The first page with an annotation, in section 4.
+  std::size_t firstNote = 0;
+  for (std::uint32_t i = 0; i < u32(12); ++i) {
+    const std::size_t entry = format::kSpansHeaderSize + i * format::kSpansSectionEntrySize;
+    if (u32(entry) != format::kSpansSectionRenumberedNotes) continue;
+    const std::size_t at = u32(entry + 8), pages = u32(at);
+    const std::size_t entries = at + 4 + 4 * pages;
+    for (std::size_t d = 0, begin = 0; d < pages && firstNote == 0; begin = u32(at + 4 + 4 * d), ++d)
+      if (bytes[entries + begin] != 0) firstNote = entries + begin;
+  }
+  ASSERT_GT(firstNote, 0u);
+
+  CorpusFixture copy;
+  fs::create_directories(copy.data());
+  for (const auto& f : fs::directory_iterator(s_fixture->data()))
+    fs::copy_file(f.path(), copy.data() + "/" + f.path().filename().string());
+  bytes[firstNote + 1] = static_cast<char>(bytes[firstNote + 1] + 1);  // its first annotation starts one later
+  std::ofstream(copy.data() + "/Index-spans.x", std::ios::binary | std::ios::trunc) << bytes;
+  const CheckReport report = CheckDataSet(copy.data());
+  ASSERT_FALSE(report.problems.empty());
+  EXPECT_EQ(report.problems[0].file(), "Index-spans.x");
+  EXPECT_NE(report.problems[0].what().find("renumbered annotations differ"), std::string::npos)
+      << report.problems[0].message();
+}
+
 // Positions as the renumbered lists count them, and back; a page's notes
 // in those positions, from its spans and as read from the file.
 TEST(PageSpans, RenumbersPositionsAndNotes) {
@@ -315,24 +348,42 @@ TEST(PageSpans, RenumbersPositionsAndNotes) {
       {"a note of punctuation only", {{{3, 4}}, {3}}, {}},
       {"two notes that meet once a comma is left out", {{{1, 3}, {4, 6}}, {3}}, {{1, 5}}},
   };
-  std::vector<unsigned char> entries;
-  std::vector<std::uint32_t> ends;
+  std::vector<unsigned char> entries, renumberedEntries;
+  std::vector<std::uint32_t> ends, renumberedEnds;
+  std::vector<PositionSpan> scratch;
   for (const NotesCase& c : cases) {
     AppendPageSpans(c.page, entries);
     ends.push_back(static_cast<std::uint32_t>(entries.size()));
+    AppendRenumberedNotes(c.page, scratch, renumberedEntries);
+    renumberedEnds.push_back(static_cast<std::uint32_t>(renumberedEntries.size()));
   }
+  // Read from the page's entry, and from the section that holds them
+  // renumbered already.
   const std::vector<unsigned char> records = {1, 2, 3}, texts(77, 'x');
-  const std::vector<unsigned char> file = EncodeSpansFile(records, texts, ends, entries);
-  CPageSpans reader;
-  ASSERT_TRUE(reader.OpenBytes(file, records, texts).ok());
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    SCOPED_TRACE(cases[i].name);
-    std::vector<PositionSpan> notes;
-    RenumberedNotes(cases[i].page, notes);
-    EXPECT_EQ(notes, cases[i].notes);
-    reader.ReadRenumberedNotes(static_cast<std::uint32_t>(i), notes);
-    EXPECT_EQ(notes, cases[i].notes);
+  const std::vector<unsigned char> section = EncodeRenumberedNotesSection(renumberedEnds, renumberedEntries);
+  const SpansSectionSize after[] = {{format::kSpansSectionRenumberedNotes, section.size()}};
+  std::vector<unsigned char> withSection = EncodeSpansFile(records, texts, ends, entries, after);
+  withSection.insert(withSection.end(), section.begin(), section.end());
+  for (const std::vector<unsigned char>& file : {EncodeSpansFile(records, texts, ends, entries), withSection}) {
+    CPageSpans reader;
+    ASSERT_TRUE(reader.OpenBytes(file, records, texts).ok());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      SCOPED_TRACE(cases[i].name);
+      std::vector<PositionSpan> notes;
+      RenumberedNotes(cases[i].page, notes);
+      EXPECT_EQ(notes, cases[i].notes);
+      reader.ReadRenumberedNotes(static_cast<std::uint32_t>(i), notes);
+      EXPECT_EQ(notes, cases[i].notes);
+    }
   }
+  // A section for another number of pages is damage.
+  const std::vector<unsigned char> shortSection = EncodeRenumberedNotesSection(
+      std::span(renumberedEnds).first(2), std::span(renumberedEntries).first(renumberedEnds[1]));
+  const SpansSectionSize shortAfter[] = {{format::kSpansSectionRenumberedNotes, shortSection.size()}};
+  std::vector<unsigned char> mismatched = EncodeSpansFile(records, texts, ends, entries, shortAfter);
+  mismatched.insert(mismatched.end(), shortSection.begin(), shortSection.end());
+  CPageSpans reader;
+  EXPECT_FALSE(reader.OpenBytes(mismatched, records, texts).ok());
 }
 
 // The spans file holds what the pages say, in the bytes format.h gives.

@@ -66,15 +66,9 @@ class ChunkWriter {
       return it->second;
     }
     const auto slot = static_cast<std::size_t>(node->slot);
-    // The last table asked for is kept at hand: every row of a data set
-    // asks for the same one (growing a deque at its end moves none of its
-    // elements, so the pointer stays good).
-    if (!m_table || table != m_tableIndex) {
-      if (table >= m_names.size()) m_names.resize(table + 1);
-      m_table = &m_names[table];
-      m_tableIndex = table;
-    }
-    std::deque<Named>& names = *m_table;
+    // A data set's rows all ask for table 0, kept apart so that its names
+    // cost one look-up as they did before libraries.
+    std::deque<Named>& names = table == 0 ? m_first : Table(table);
     if (slot >= names.size()) names.resize(slot + 1);
     Named& named = names[slot];
     if (named.node != node) named = {node, Convert(*node)};
@@ -102,14 +96,21 @@ class ChunkWriter {
     const ContentsNodeTag* node = nullptr;
     std::string name;
   };
+  // The names of member `table` (from 1) of a library.
+  std::deque<Named>& Table(std::size_t table) {
+    if (table > m_others.size()) m_others.resize(table);
+    return m_others[table - 1];
+  }
 
   bool m_json;
   bool m_ok = true;
   std::vector<char> m_buffer;
   std::size_t m_length = 0;
-  std::deque<std::deque<Named>> m_names;  // by table, then by the node's slot
-  std::deque<Named>* m_table = nullptr;   // m_names[m_tableIndex]
-  std::size_t m_tableIndex = 0;
+  // By the node's slot: growing a deque at its end moves none of its
+  // elements, so a line may hold references to three names while a table
+  // grows.
+  std::deque<Named> m_first;               // table 0
+  std::deque<std::deque<Named>> m_others;  // tables 1, 2, ...
   std::unordered_map<const ContentsNodeTag*, std::string> m_unslotted;
   std::string m_none;  // the name of a missing node
 };

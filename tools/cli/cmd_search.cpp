@@ -7,6 +7,7 @@
 #include "chunkwriter.h"
 #include "cli.h"
 #include "data/hitdistribution.h"
+#include "data/library.h"
 #include "data/writtenforms.h"
 #include "searchrun.h"
 
@@ -29,25 +30,43 @@ std::string Summary(std::size_t pages, std::uint64_t hits) {
   return "全部で " + std::to_string(pages) + " 頁で、" + std::to_string(hits) + " 箇所でした。\n";
 }
 
-// Rows of a library carry their member: "set" before "doc" in JSON, a last
-// column in text and TSV; those of a data set print as they always have.
-void PrintRows(const LibraryRun& run, Format format, ChunkWriter& out) {
-  const bool library = run.library.IsLibrary();
-  std::vector<std::string> setNames;
-  for (std::size_t m = 0; m < run.library.size(); ++m) {
-    const std::string& name = run.library.Member(m).name;
-    setNames.push_back(format == Format::kJson ? JsonString(name) : name);
+// A row as printed, and the member it names: a data set's rows go
+// straight from its search, a library's carry their member.
+const ResultRowRef& RowOf(const ResultRowRef& row) { return row; }
+const ResultRowRef& RowOf(const LibraryRowRef& found) { return found.row; }
+std::size_t MemberOf(const ResultRowRef&) { return 0; }
+std::size_t MemberOf(const LibraryRowRef& found) { return found.member; }
+
+// The members' names as printed; none for a data set.
+std::vector<std::string> SetNames(const CLibraryIndex& library, Format format) {
+  std::vector<std::string> names;
+  if (!library.IsLibrary()) return names;
+  for (std::size_t m = 0; m < library.size(); ++m) {
+    const std::string& name = library.Member(m).name;
+    names.push_back(format == Format::kJson ? JsonString(name) : name);
   }
+  return names;
+}
+
+// Rows of a library carry their member (`setNames` not empty): "set"
+// before "doc" in JSON, a last column in text and TSV; those of a data set
+// print as they always have.
+template <class Row>
+void PrintRows(const std::vector<Row>& rows, std::uint64_t total, const std::vector<std::string>& setNames,
+               Format format, ChunkWriter& out) {
+  const bool library = !setNames.empty();
+  static const std::string kNoSet;
   if (format == Format::kJson) out.Text("{\"rows\":[");
-  if (format == Format::kTsv) out.Text(library ? "page\thits\tcategory\tbook\tvolume\tdoc\tset\n"
-                                                : "page\thits\tcategory\tbook\tvolume\tdoc\n");
+  if (format == Format::kTsv)
+    out.Text(library ? "page\thits\tcategory\tbook\tvolume\tdoc\tset\n" : "page\thits\tcategory\tbook\tvolume\tdoc\n");
   bool first = true;
-  for (const LibraryRowRef& found : run.rows.rows) {
-    const ResultRowRef& row = found.row;
-    const std::string& category = out.Name(row.category, found.member);
-    const std::string& book = out.Name(row.book, found.member);
-    const std::string& volume = out.Name(row.volume, found.member);
-    const std::string& set = setNames[found.member];
+  for (const Row& found : rows) {
+    const ResultRowRef& row = RowOf(found);
+    const std::size_t member = MemberOf(found);
+    const std::string& category = out.Name(row.category, member);
+    const std::string& book = out.Name(row.book, member);
+    const std::string& volume = out.Name(row.volume, member);
+    const std::string& set = library ? setNames[member] : kNoSet;
     out.Reserve(128 + category.size() + book.size() + volume.size() + set.size());
     if (format == Format::kJson) {
       if (!first) out.Put(",");
@@ -91,11 +110,10 @@ void PrintRows(const LibraryRun& run, Format format, ChunkWriter& out) {
     first = false;
     out.EndLine();
   }
-  const std::size_t pages = run.rows.rows.size();
   if (format == Format::kJson) {
-    out.Text("],\"pages\":" + std::to_string(pages) + ",\"hits\":" + std::to_string(run.rows.total) + "}\n");
+    out.Text("],\"pages\":" + std::to_string(rows.size()) + ",\"hits\":" + std::to_string(total) + "}\n");
   } else if (format == Format::kText) {
-    out.Text(Summary(pages, run.rows.total));
+    out.Text(Summary(rows.size(), total));
   }
 }
 
@@ -205,15 +223,19 @@ void PrintForms(const SearchRun& run, Format format, ChunkWriter& out) {
 
 int RunSearch(const Context& ctx, const SearchOptions& opt) {
   ChunkWriter out(opt.json);
-  if (opt.by.empty() && !opt.forms) {
+  const bool rows = opt.by.empty() && !opt.forms;
+  if (rows && CLibrary::IsLibrary(ctx.dataDir)) {
     LibraryRun run;
     if (int status = RunLibraryQuery(ctx, opt.query, run); status != kExitOk) return status;
-    PrintRows(run, opt.format(), out);
+    PrintRows(run.rows.rows, run.rows.total, SetNames(run.library, opt.format()), opt.format(), out);
   } else {
-    // --by and --forms take one data set for now (RunQuery says so).
+    // A data set is searched as one, without a library's merge. --by and
+    // --forms take one data set for now (RunQuery says so of a library).
     SearchRun run;
     if (int status = RunQuery(ctx, opt.query, run); status != kExitOk) return status;
-    if (!opt.by.empty())
+    if (rows)
+      PrintRows(run.rows.rows, run.rows.total, {}, opt.format(), out);
+    else if (!opt.by.empty())
       PrintDistribution(run, opt.by, opt.format(), out);
     else
       PrintForms(run, opt.format(), out);

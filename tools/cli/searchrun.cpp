@@ -77,6 +77,9 @@ int RunQuery(const Context& ctx, const QueryOptions& opt, SearchRun& run) {
   if (int status = ParseQueryOptions(opt, run.query, run.variants); status != kExitOk) return status;
 
   if (RefuseLibrary(ctx)) return kExitData;
+  // The index first: a folder that holds no data set is named by the
+  // message that says it cannot be opened.
+  if (!OpenIndex(ctx, IndexTypeOf(*ScopeFromName(opt.scope)), *run.index)) return kExitData;
   Status contentsError;
   if (!ReadContentsFile(ctx.dataDir, run.contents, &contentsError)) {
     PrintError("cannot read the contents: " +
@@ -94,7 +97,6 @@ int RunQuery(const Context& ctx, const QueryOptions& opt, SearchRun& run) {
     rangeNode = FindNode(run.contents.m_pRootNode.get(), run.contents.m_NodeItem[static_cast<std::size_t>(opt.range)]);
   }
 
-  if (!OpenIndex(ctx, IndexTypeOf(*ScopeFromName(opt.scope)), *run.index)) return kExitData;
   std::vector<std::uint32_t> units;
   if (run.query.unit != MatchUnit::kPage)
     units = UnitOfDocuments(*run.contents.m_pRootNode, run.query.unit == MatchUnit::kBook, run.index->GetDocCount());
