@@ -889,9 +889,9 @@ void CLeftForm::CreateSearchTools()
     // The statistics and similar passages read one data set's index; over
     // a library their tabs stay shut and say why.
     if (m_session.IsLibrary())
-        for (int nTab : {nStatsTab, nSimilarTab}) {
-            m_wndTab->setTabEnabled(nTab, false);
-            m_wndTab->setTabToolTip(nTab, FromUtf8(kOneDataSetMessage));
+        for (int nShut : {nStatsTab, nSimilarTab}) {
+            m_wndTab->setTabEnabled(nShut, false);
+            m_wndTab->setTabToolTip(nShut, FromUtf8(kOneDataSetMessage));
         }
     connect(m_pSimilar, &CSimilarTab::placeActivated, this,
             [this](const SimilarRow& row) { OpenSimilarPlace(row.passage); });
