@@ -584,7 +584,9 @@ class TransparentReader {
   // written is kept. A hit with the annotations left out that none
   // interrupts is one as written (CountRenumbered says why), so the second
   // reading is merged only when one is interrupted.
-  void TwoReadings(DocumentMatcher& matcher, std::vector<std::uint32_t>& positions) {
+  // Out of line: the flattened count loop keeps its registers for the
+  // common pages.
+  [[gnu::noinline]] void TwoReadings(DocumentMatcher& matcher, std::vector<std::uint32_t>& positions) {
     SaveCursors();
     m_written.clear();
     matcher.SetSkips(&m_skips);
