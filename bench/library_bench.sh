@@ -4,20 +4,21 @@
 # (`contents`), and whole-process searches of a rare character, a common
 # one and a four-character phrase, each beside ripgrep over the same juan
 # files (the best of three runs each).
-#   bench/library_bench.sh BUILD_DIR [N]     N texts (default 4000)
-# A text has 15 juan of 5 pages of ten lines of 20 characters; the texts go
+#   bench/library_bench.sh BUILD_DIR [N [P]]  N texts (default 4000), P pages a juan (default 5)
+# A text has 15 juan of P pages of ten lines of 20 characters; the texts go
 # round the six sections KR1..KR6, so that the default shelf passes one
 # data set in every section and each is cut into runs of texts.
 set -euo pipefail
 build=$1
 n=${2:-4000}
+pages_per_juan=${3:-5}
 cli=$build/tools/nadr-cli
 work=$(mktemp -d /tmp/nadr-library-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$n" "$work/src" <<'PY'
+python3 - "$n" "$work/src" "$pages_per_juan" <<'PY'
 import os, random, sys
-n, out = int(sys.argv[1]), sys.argv[2]
+n, out, pages = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])
 rng = random.Random(17)
 chars = [chr(c) for c in range(0x4E00, 0x4E00 + 3000)] + ["之"] * 60
 for t in range(n):
@@ -25,7 +26,7 @@ for t in range(n):
     os.makedirs(f"{out}/{tid}", exist_ok=True)
     for j in range(1, 16):
         lines = [f"#+TITLE: 書{t}", f"#+PROPERTY: ID {tid}", f"#+PROPERTY: JUAN 卷{j}"]
-        for p in range(5):
+        for p in range(pages):
             lines.append(f"<pb:{tid}_WYG_{j:03d}-{p // 2 + 1}{'ab'[p % 2]}>¶")
             for l in range(10):
                 s = "".join(rng.choice(chars) for _ in range(20))
@@ -55,6 +56,7 @@ members=$(($(wc -l < "$work/lib/nadr-library.txt") - 1))
 pages=$(sed -n 's/.* \([0-9]*\) pages, .*/\1/p' "$work/out" | head -1)
 echo "shelf: $n texts, $pages pages; import and build into a library of $members data sets: ${iw} s, $((ik / 1024)) MiB"
 echo "cores: $(nproc)"
+echo "disk: library $(du -sm "$work/lib" | cut -f1) MiB, juan files $(du -sm "$work/src" | cut -f1) MiB"
 
 best "$cli" --data "$work/lib" contents
 echo "open (nadr-cli contents, whole process): ${wall} s, ${peak} MiB"
