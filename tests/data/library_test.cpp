@@ -19,33 +19,13 @@
 #include "data/librarysearch.h"
 #include "data/search.h"
 #include "support/corpusfixture.h"
+#include "support/libraryshelf.h"
 #include "text/codeconverter.h"
 
 namespace nadr {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Three sections of 8, 8 and 3 contents records. With at most 6 records a
-// member, 經部 is cut by class, 史部's one class into runs of texts (two
-// texts, then one) and 子部 (a book straight under its section) stays whole:
-// five members. Page numbers repeat across members, so that merging by page
-// interleaves them; 天 and 地 stand in every member.
-void AddShelf(test::CorpusFixture& f) {
-  f.AddPage("01_經部", "01_易類/01_周易", "01_卷一", 1, "天地玄黃，宇宙洪荒");
-  f.AddPage("01_經部", "01_易類/01_周易", "01_卷一", 2, "天行健君子以自強不息");
-  f.AddPage("01_經部", "01_易類/01_周易", "02_卷二", 1, "地勢坤君子以厚德載物");
-  f.AddPage("01_經部", "02_書類/01_尚書", "01_卷一", 1, "曰若稽古帝堯天地");
-  f.AddPage("01_經部", "02_書類/01_尚書", "01_卷一", 2, "天人之際");
-  f.AddPage("02_史部", "01_正史類/01_史記", "01_卷一", 1, "究天人之際通古今之變");
-  f.AddPage("02_史部", "01_正史類/01_史記", "01_卷一", 2, "天地之間");
-  f.AddPage("02_史部", "01_正史類/01_史記", "01_卷一", 3, "地天之間天");
-  f.AddPage("02_史部", "01_正史類/02_漢書", "01_卷一", 1, "天人相與之際");
-  f.AddPage("02_史部", "01_正史類/03_後漢書", "01_卷一", 1, "天地人");
-  f.AddPage("02_史部", "01_正史類/03_後漢書", "01_卷一", 2, "人地天");
-  f.AddPage("03_子部", "01_論語", "01_卷一", 1, "天何言哉四時行焉");
-  f.AddPage("03_子部", "01_論語", "01_卷一", 2, "獲罪於天無所禱也地");
-}
 
 constexpr std::size_t kSmallLimit = 6;
 
@@ -61,7 +41,7 @@ FlatRow Flat(const ResultRowRef& row, std::uint32_t offset) {
 class LibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AddShelf(f);
+    test::AddLibraryShelf(f);
     ASSERT_EQ(f.Build(), "");
     BuildOptions options;
     options.corpusDir = f.corpus();
@@ -268,7 +248,7 @@ TEST_F(LibraryTest, RebuildReplacesALibraryWholeAndAFailedOneLeavesItAsItWas) {
 
 TEST(LibraryPlanTest, CutsSectionsByClassAndClassesIntoRunsOfTexts) {
   test::CorpusFixture f;
-  AddShelf(f);
+  test::AddLibraryShelf(f);
   struct Case {
     std::size_t limit;
     std::vector<std::pair<std::string, std::size_t>> members;  // name, records
