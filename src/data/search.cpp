@@ -501,16 +501,28 @@ class TransparentReader {
     // first character stands where such a hit could begin.
     SaveCursors();
     const std::uint32_t written = matcher.Count();
-    if (m_p.segEnd.size() == 1 && !MayBeInterrupted(m_saved[0], m_skipsWithNotes)) return written;
+    if (!SecondReadingAddsHits(matcher)) return written;
+    RestoreCursors(matcher);
+    m_written.clear();
+    matcher.Collect(m_written);
+    m_both.clear();
+    MergeReadings(m_both);
+    return static_cast<std::uint32_t>(m_both.size() / m_p.readers.size());
+  }
+
+  // With the document read as written and the cursors saved at its start:
+  // whether a hit with the annotations left out is interrupted by one and
+  // so may be no hit as written. Collects that reading into m_withoutNotes
+  // where it has to be read.
+  bool SecondReadingAddsHits(DocumentMatcher& matcher) {
+    // Where the annotations stand in the positions the readers read.
+    const std::vector<PositionSpan>& notes = m_renumbered ? m_skipsWithNotes : m_page.notes;
+    if (m_renumbered && m_p.segEnd.size() == 1 && !MayBeInterrupted(m_saved[0], notes)) return false;
     RestoreCursors(matcher);
     matcher.SetSkips(&m_skipsWithNotes);
     m_withoutNotes.clear();
     matcher.Collect(m_withoutNotes);
-    if (!AnyInterrupted(m_withoutNotes, m_skipsWithNotes)) return written;
-    RestoreCursors(matcher);
-    m_both.clear();
-    TwoReadings(matcher, m_both);
-    return static_cast<std::uint32_t>(m_both.size() / m_p.readers.size());
+    return AnyInterrupted(m_withoutNotes, notes);
   }
 
   // Whether the first reader of a one-part keyword stands close enough
@@ -591,20 +603,15 @@ class TransparentReader {
     m_written.clear();
     matcher.SetSkips(&m_skips);
     matcher.Collect(m_written);
-    // Where the annotations stand in the positions the readers read.
-    const std::vector<PositionSpan>& notes = m_renumbered ? m_skipsWithNotes : m_page.notes;
-    if (m_renumbered && m_p.segEnd.size() == 1 && !MayBeInterrupted(m_saved[0], notes)) {
+    if (SecondReadingAddsHits(matcher))
+      MergeReadings(positions);
+    else
       positions.insert(positions.end(), m_written.begin(), m_written.end());
-      return;
-    }
-    RestoreCursors(matcher);
-    matcher.SetSkips(&m_skipsWithNotes);
-    m_withoutNotes.clear();
-    matcher.Collect(m_withoutNotes);
-    if (!AnyInterrupted(m_withoutNotes, notes)) {
-      positions.insert(positions.end(), m_written.begin(), m_written.end());
-      return;
-    }
+  }
+
+  // Appends m_written and m_withoutNotes merged by their first character,
+  // the one as written kept where both start at one place.
+  void MergeReadings(std::vector<std::uint32_t>& positions) const {
     const std::vector<std::uint32_t>& written = m_written;
     const std::vector<std::uint32_t>& withoutNotes = m_withoutNotes;
     const std::size_t m = m_p.readers.size();

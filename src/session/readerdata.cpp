@@ -194,22 +194,16 @@ nadr::ResultRowSet CReaderData::Rows(const nadr::ContentsTable& contents, int nR
     if (nRangeItem != CSearchQuery::kWholeWork && (nRangeItem <= 0 || nRangeItem >= contents.m_nNodeCount()))
         return {};
     // The range in its member: the member's own line (slot 0 there: the
-    // whole member) or one of its records.
+    // whole member) or one of its records. The library lists them in the
+    // order of the table, slot 1 first.
     std::size_t nRangeMember = 0;
     int nMemberSlot = -1;
     if (nRangeItem != CSearchQuery::kWholeWork) {
-        int nFirst = 1;
-        for (std::size_t m = 0; m < m_pLibrary->size(); ++m) {
-            const int nCount = m_pLibrary->Member(m).Contents().m_nNodeCount();
-            if (nRangeItem < nFirst + nCount) {
-                nRangeMember = m;
-                nMemberSlot = nRangeItem - nFirst;
-                break;
-            }
-            nFirst += nCount;
-        }
-        if (nMemberSlot < 0)
+        const std::vector<nadr::LibraryContentsEntry>& entries = m_pLibrary->Contents();
+        if (static_cast<std::size_t>(nRangeItem) > entries.size())
             return {};
+        nRangeMember = entries[static_cast<std::size_t>(nRangeItem) - 1].member;
+        nMemberSlot = entries[static_cast<std::size_t>(nRangeItem) - 1].slot;
     }
     nadr::ResultRowSet rows;
     std::size_t nFound = 0;
