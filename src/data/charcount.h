@@ -5,11 +5,12 @@
 
 #include <cstdint>
 
-#include "data/index.h"
+#include "data/indexset.h"
 
 namespace nadr {
 
-// 0 for a character without a slot (it is never indexed).
-std::uint64_t CountCharacter(const CIndex& index, char32_t codePoint);
+// 0 for a character without a slot (it is never indexed). A library's
+// members add up.
+std::uint64_t CountCharacter(const IndexSet& indexes, char32_t codePoint);
 
 }  // namespace nadr

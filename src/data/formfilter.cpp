@@ -118,6 +118,39 @@ FormFilter FormFilter::Count(const CIndex& index, const Query& query, bool varia
   return table;
 }
 
+FormFilter FormFilter::Count(const IndexSet& indexes, const Query& query, bool variants,
+                             std::span<const std::uint32_t> docs) {
+  if (indexes.Members().size() == 1) return Count(indexes.First(), query, variants, docs);
+  FormFilter table = Count(indexes.First(), query, variants, {});
+  std::vector<std::uint32_t> local;
+  for (std::size_t i = 0; i < docs.size();) {
+    const std::size_t m = indexes.MemberOf(docs[i]);
+    const IndexSet::Member& member = indexes.Members()[m];
+    const std::uint32_t end = member.offset + indexes.DocCount(m);
+    local.clear();
+    for (; i < docs.size() && docs[i] < end; ++i) local.push_back(docs[i] - member.offset);
+    table.Append(Count(*member.index, query, variants, local), member.offset);
+  }
+  return table;
+}
+
+void FormFilter::Append(const FormFilter& later, std::uint32_t offset) {
+  std::map<FormKey, std::uint32_t> ids;
+  for (std::uint32_t id = 0; id < m_forms.size(); ++id) ids.emplace(m_forms[id], id);
+  std::vector<std::uint32_t> common(later.m_forms.size());
+  for (std::size_t id = 0; id < later.m_forms.size(); ++id) {
+    auto [it, added] = ids.try_emplace(later.m_forms[id], static_cast<std::uint32_t>(m_forms.size()));
+    if (added) m_forms.push_back(later.m_forms[id]);
+    common[id] = it->second;
+  }
+  if (m_first.empty()) m_first.push_back(0);
+  for (std::size_t i = 0; i < later.m_docs.size(); ++i) {
+    m_docs.push_back(later.m_docs[i] + offset);
+    for (const Entry& e : later.EntriesAt(i)) m_entries.push_back({common[e.form], e.hits});
+    m_first.push_back(m_entries.size());
+  }
+}
+
 std::vector<FormTally> FormFilter::Forms(std::span<const std::uint32_t> docs) const {
   struct Tally {
     std::uint64_t hits = 0;

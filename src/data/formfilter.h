@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/index.h"
+#include "data/indexset.h"
 #include "data/search.h"
 #include "data/writtenforms.h"
 #include "page/indexedtext.h"
@@ -51,6 +52,10 @@ class FormFilter {
   // Reads the pages of `docs` (ascending, the documents of a search with
   // `query`) on two threads.
   static FormFilter Count(const CIndex& index, const Query& query, bool variants, std::span<const std::uint32_t> docs);
+  // The same over a library's members (`docs` numbered in the set), each
+  // member's pages read from its own index.
+  static FormFilter Count(const IndexSet& indexes, const Query& query, bool variants,
+                          std::span<const std::uint32_t> docs);
 
   bool empty() const { return m_docs.empty(); }
   // The forms found in `docs` (any order; documents the table does not
@@ -70,6 +75,8 @@ class FormFilter {
   std::span<const Entry> EntriesAt(std::size_t i) const {
     return std::span<const Entry>(m_entries).subspan(m_first[i], m_first[i + 1] - m_first[i]);
   }
+  // Adds the table of later documents, numbered from `offset`, after this.
+  void Append(const FormFilter& later, std::uint32_t offset);
 
   MatchMode m_mode = MatchMode::kAll;
   std::vector<std::u16string> m_typed;  // keyword texts, by place in the query

@@ -40,6 +40,11 @@ const ContentsTable& OpenedMember::Contents() const {
   return m_Contents;
 }
 
+LibraryMember OpenedMember::Listed() const {
+  const std::size_t slash = folder.find_last_of('/');
+  return {name, slash == std::string::npos ? folder : folder.substr(slash + 1)};
+}
+
 const std::vector<LibraryContentsEntry>& CLibraryIndex::Contents() const {
   std::lock_guard<std::mutex> lock(m_ContentsLock);
   if (m_bListed) return m_Contents;

@@ -32,6 +32,8 @@ class OpenedMember {
     Contents();
     return m_ContentsStatus;
   }
+  // The member as the library file lists it, for messages that name it.
+  LibraryMember Listed() const;
 
  private:
   mutable std::once_flag m_ContentsRead;

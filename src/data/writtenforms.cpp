@@ -4,9 +4,9 @@
 
 namespace nadr {
 
-std::vector<FormTally> CountWrittenForms(const CIndex& index, const Query& query, bool variants,
+std::vector<FormTally> CountWrittenForms(const IndexSet& indexes, const Query& query, bool variants,
                                          std::span<const std::uint32_t> docs) {
-  return FormFilter::Count(index, query, variants, docs).Forms(docs);
+  return FormFilter::Count(indexes, query, variants, docs).Forms(docs);
 }
 
 }  // namespace nadr

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/index.h"
+#include "data/indexset.h"
 #include "query/query.h"
 
 namespace nadr {
@@ -24,7 +24,7 @@ struct FormTally {
 // The forms of the hits of `query` in `docs` (ascending), by keyword in
 // query order, then by hits (most first), then by form. Hits whose page
 // cannot be read are counted under the typed form.
-std::vector<FormTally> CountWrittenForms(const CIndex& index, const Query& query, bool variants,
+std::vector<FormTally> CountWrittenForms(const IndexSet& indexes, const Query& query, bool variants,
                                          std::span<const std::uint32_t> docs);
 
 }  // namespace nadr

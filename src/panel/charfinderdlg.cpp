@@ -41,7 +41,7 @@ char32_t SingleCodePoint(const QString& strText)
 } // namespace
 
 CCharFinderDlg::CCharFinderDlg(const QString& strDataFolder, QWidget* pParent)
-    : QDialog(pParent), m_strDataFolder(strDataFolder), m_pIndex(std::make_shared<nadr::CIndex>())
+    : QDialog(pParent), m_strDataFolder(strDataFolder), m_pData(std::make_shared<CReaderData>())
 {
     setObjectName(QStringLiteral("CharFinder"));
     setWindowTitle(QStringLiteral("部首から字を探す"));
@@ -199,7 +199,7 @@ void CCharFinderDlg::StartListing()
     job.nScope = 0;
     job.nRadical = m_cmbRadical->currentIndex() + 1;
     job.nStrokes = m_spnStrokes->value();
-    job.pIndex = m_pIndex;
+    job.pData = m_pData;
     m_pCancel = std::make_shared<std::atomic<bool>>(false);
     m_watcher.setFuture(
         QtConcurrent::run([job = std::move(job), pCancel = m_pCancel] { return job.Run(pCancel.get()); }));

@@ -79,7 +79,7 @@ private:
     void OnRowActivated(QTreeWidgetItem* pItem);
 
     QString m_strDataFolder;
-    std::shared_ptr<nadr::CIndex> m_pIndex;
+    std::shared_ptr<CReaderData> m_pData;
     QFutureWatcher<CCharFinderJob::Result> m_watcher;
     std::shared_ptr<std::atomic<bool>> m_pCancel;
     bool m_bListAgain = false;

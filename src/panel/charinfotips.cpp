@@ -72,7 +72,7 @@ QString CharInfoTipText(const nadr::CharTable& table, const nadr::CharInfo& info
 }
 
 CCharInfoTips::CCharInfoTips(const QString& strDataFolder, QObject* pParent)
-    : QObject(pParent), m_strDataFolder(strDataFolder.toStdString()), m_pIndex(std::make_shared<nadr::CIndex>())
+    : QObject(pParent), m_strDataFolder(strDataFolder.toStdString()), m_pData(std::make_shared<CReaderData>())
 {
     connect(&m_watcher, &QFutureWatcher<Answer>::finished, this, &CCharInfoTips::OnAnswered);
 }
@@ -101,16 +101,16 @@ void CCharInfoTips::Ask(char32_t codePoint)
 void CCharInfoTips::Start(char32_t codePoint)
 {
     m_waiting = 0;
-    m_watcher.setFuture(QtConcurrent::run([pIndex = m_pIndex, strFolder = m_strDataFolder, codePoint] {
+    m_watcher.setFuture(QtConcurrent::run([pData = m_pData, strFolder = m_strDataFolder, codePoint] {
         const nadr::CharTable& table = nadr::SharedCharTable();
         nadr::CharInfo info;
         const bool bKnown = table.Find(codePoint, info);
         info.codePoint = codePoint;
-        if (!pIndex->IsOpen())
-            pIndex->OpenFolder(strFolder, nadr::format::kBaseName, nadr::format::kWholeText);
+        if (!pData->IsOpen())
+            pData->Open(strFolder, nadr::format::kWholeText);
         std::optional<std::uint64_t> count;
-        if (pIndex->IsOpen())
-            count = nadr::CountCharacter(*pIndex, codePoint);
+        if (pData->IsOpen())
+            count = nadr::CountCharacter(pData->Indexes(), codePoint);
         return Answer{codePoint, CharInfoTipText(table, info, bKnown, count)};
     }));
 }

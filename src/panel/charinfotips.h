@@ -6,6 +6,7 @@
 // thread, one question at a time; answers are kept, so a character asked
 // again is answered at once.
 
+#include "session/readerdata.h"
 #include "unihan/chartable.h"
 
 #include <QFutureWatcher>
@@ -55,7 +56,7 @@ private:
 
     std::string m_strDataFolder;
     // Opened by the worker on its first question; used only by it.
-    std::shared_ptr<nadr::CIndex> m_pIndex;
+    std::shared_ptr<CReaderData> m_pData;
     QFutureWatcher<Answer> m_watcher;
     char32_t m_waiting = 0;
     std::unordered_map<char32_t, QString> m_cache;

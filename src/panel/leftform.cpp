@@ -885,14 +885,7 @@ void CLeftForm::CreateSearchTools()
         job.nRangeItem = m_session.Range();
         return job;
     });
-    const int nSimilarTab = m_wndTab->addTab(m_pSimilar, QStringLiteral("類似"));
-    // The statistics and similar passages read one data set's index; over
-    // a library their tabs stay shut and say why.
-    if (m_session.IsLibrary())
-        for (int nShut : {nStatsTab, nSimilarTab}) {
-            m_wndTab->setTabEnabled(nShut, false);
-            m_wndTab->setTabToolTip(nShut, FromUtf8(kOneDataSetMessage));
-        }
+    m_wndTab->addTab(m_pSimilar, QStringLiteral("類似"));
     connect(m_pSimilar, &CSimilarTab::placeActivated, this,
             [this](const SimilarRow& row) { OpenSimilarPlace(row.passage); });
 
@@ -982,10 +975,6 @@ void CLeftForm::OpenConcordanceLine(std::uint32_t nDoc, std::size_t nKeyword, st
 
 void CLeftForm::SearchSimilar(const QString& strPassage)
 {
-    if (m_session.IsLibrary()) {
-        AppMessageBox(MessageParent(), FromUtf8(kOneDataSetMessage));
-        return;
-    }
     m_wndTab->setCurrentWidget(m_pSimilar);
     m_pSimilar->SearchPassage(strPassage);
 }

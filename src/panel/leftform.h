@@ -210,9 +210,6 @@ public:
     // The name of the whole work as a range (the session holds the range;
     // the range label shows its path).
     static constexpr const char* kWholeWorkName = "全書";
-    // What a tool that reads one data set's index says over a library.
-    static constexpr std::string_view kOneDataSetMessage =
-        "この機能はライブラリでは使えません。ライブラリの中のデータセットを一つ開いて使って下さい。";
     // The index, the contents, the rows, the paging, the hits and the
     // browsing.
     CReaderSession m_session;

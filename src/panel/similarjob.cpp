@@ -2,19 +2,23 @@
 
 #include "data/contents.h"
 #include "data/resultrows.h"
+#include "session/readerdata.h"
+#include "session/searchquery.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 CSimilarJob::Result CSimilarJob::Run(const std::atomic<bool>* pCancel, std::atomic<int>* pProgress) const
 {
     Result result;
-    nadr::CIndex index;
-    result.status = OpenIndex(index);
-    if (!result.status.ok())
+    CReaderData data;
+    if (!data.Open(strDataFolder, nadr::IndexTypeOf(static_cast<nadr::Scope>(nScope)))) {
+        result.status = data.LastError();
         return result;
+    }
+    // A library's contents are one table in the library's numbering.
     nadr::ContentsTable contents;
-    result.status = nadr::LoadContentsFile(strDataFolder, contents);
-    if (!result.status.ok())
+    if (!data.ReadContents(strDataFolder, contents, &result.status))
         return result;
     const nadr::ContentsNodeTag* pRange = nRangeItem > 0 ? contents.NodeAt(nRangeItem) : nullptr;
     result.strRange = pRange ? pRange->name : u"全書";
@@ -34,19 +38,20 @@ CSimilarJob::Result CSimilarJob::Run(const std::atomic<bool>* pCancel, std::atom
         options.endDoc = options.firstDoc + std::uint32_t(pRange->docNo);
     }
     nadr::SimilarResult found;
-    result.status = nadr::FindSimilarPassages(index, vecPassage, options, found);
+    result.status = nadr::FindSimilarPassages(data.Indexes(), vecPassage, options, found);
     if (!result.status.ok())
         return result;
     result.bCancelled = found.cancelled;
 
-    // Labels as the result rows have them, one per document found.
-    std::vector<std::uint32_t> vecDocs, vecHits;
-    for (const nadr::SimilarPassage& p : found.passages) {
-        vecDocs.push_back(p.doc);
-        vecHits.push_back(1);
-    }
-    const nadr::ResultRowSet labels = pRange ? nadr::BuildResultRows(*pRange, vecDocs, vecHits)
-                                             : nadr::BuildResultRowsWhole(*contents.m_pRootNode, vecDocs, vecHits);
+    // Labels as the result rows have them, one per document found (in a
+    // library each member labels its own, its name before the category).
+    nadr::SearchResult places;
+    for (const nadr::SimilarPassage& p : found.passages)
+        places.docs.push_back(p.doc);
+    std::sort(places.docs.begin(), places.docs.end());
+    places.docs.erase(std::unique(places.docs.begin(), places.docs.end()), places.docs.end());
+    places.hits.assign(places.docs.size(), 1);
+    const nadr::ResultRowSet labels = data.Rows(contents, pRange ? nRangeItem : CSearchQuery::kWholeWork, places);
     std::unordered_map<std::uint32_t, const nadr::SearchNodeTag*> labelOf;
     for (const nadr::SearchNodeTag& row : labels.rows)
         labelOf.emplace(row.doc, &row);

@@ -4,6 +4,7 @@
 #include "data/formfilter.h"
 #include "data/search.h"
 #include "data/searchedtext.h"
+#include "session/readerdata.h"
 #include "stats/frequencylist.h"
 #include "stats/keyness.h"
 
@@ -34,7 +35,7 @@ const nadr::ContentsNodeTag* RangeNode(const nadr::ContentsTable& contents, int 
 }
 
 // The hits of the search in the range, without the written forms left out.
-void FindHits(const nadr::CIndex& index, const CConcordanceJob& search, nadr::DocRange range,
+void FindHits(const nadr::IndexSet& indexes, const CConcordanceJob& search, nadr::DocRange range,
               std::vector<std::uint32_t>& docs, std::vector<nadr::DocumentHits>& hits)
 {
     for (std::uint32_t d : search.vecDocs)
@@ -42,12 +43,13 @@ void FindHits(const nadr::CIndex& index, const CConcordanceJob& search, nadr::Do
             docs.push_back(d);
     std::sort(docs.begin(), docs.end());
     docs.erase(std::unique(docs.begin(), docs.end()), docs.end());
-    hits = nadr::FindHitsInDocuments(index, search.query, search.bVariants, docs);
+    hits = nadr::FindHitsInDocuments(indexes, search.query, search.bVariants, docs);
     if (search.options.excluded.empty())
         return;
     nadr::SearchedTextReader reader;
     for (std::size_t i = 0; i < docs.size(); ++i) {
-        reader.Read(index, docs[i], nadr::CharsReached(hits[i]));
+        const nadr::IndexSet::Member& member = indexes.Members()[indexes.MemberOf(docs[i])];
+        reader.Read(*member.index, docs[i] - member.offset, nadr::CharsReached(hits[i]));
         hits[i] = nadr::FilterDocumentHits(search.query, hits[i], reader.chars, search.options.excluded);
     }
 }
@@ -74,29 +76,33 @@ nadr::Status ContentsUnreadable(const nadr::Status& error)
 CStatsJob::Result CStatsJob::Run(const nadr::StatsControl& control) const
 {
     Result result;
-    nadr::CIndex index;
-    result.status = search.OpenIndex(index);
-    if (!result.status.ok())
+    CReaderData data;
+    if (!data.Open(search.strDataFolder, nadr::IndexTypeOf(static_cast<nadr::Scope>(search.nScope)))) {
+        result.status = data.LastError();
         return result;
+    }
+    // A library's contents are one table in the library's numbering, as the
+    // session's range and documents are.
     nadr::ContentsTable contents;
     nadr::Status error;
-    if (!nadr::ReadContentsFile(search.strDataFolder, contents, &error)) {
+    if (!data.ReadContents(search.strDataFolder, contents, &error)) {
         result.status = ContentsUnreadable(error);
         return result;
     }
     nadr::DocRange range, against;
-    const nadr::ContentsNodeTag* pNode = RangeNode(contents, search.nRangeItem, index.GetDocCount(), range);
-    RangeNode(contents, nAgainstItem, index.GetDocCount(), against);
-    result = Count(index, *pNode, range, against, control);
+    const nadr::ContentsNodeTag* pNode = RangeNode(contents, search.nRangeItem, data.GetDocCount(), range);
+    RangeNode(contents, nAgainstItem, data.GetDocCount(), against);
+    result = Count(data.Indexes(), *pNode, range, against, control);
     result.bCancelled = control.Cancelled();
     return result;
 }
 
-CStatsJob::Result CStatsJob::Count(const nadr::CIndex& index, const nadr::ContentsNodeTag& node, nadr::DocRange range,
-                                   nadr::DocRange against, const nadr::StatsControl& control) const
+CStatsJob::Result CStatsJob::Count(const nadr::IndexSet& indexes, const nadr::ContentsNodeTag& node,
+                                   nadr::DocRange range, nadr::DocRange against,
+                                   const nadr::StatsControl& control) const
 {
     Result result;
-    nadr::CharKeys keys(index, search.bVariants);
+    nadr::CharKeys keys(indexes, search.bVariants);
     std::vector<std::uint32_t> docs;
     std::vector<nadr::DocumentHits> hits;
     const bool bQuery = kind == Kind::Collocates || kind == Kind::Clusters || kind == Kind::Plot;
@@ -105,7 +111,7 @@ CStatsJob::Result CStatsJob::Count(const nadr::CIndex& index, const nadr::Conten
             result.status = nadr::Status::Usage("検索してから集計して下さい。");
             return result;
         }
-        FindHits(index, search, range, docs, hits);
+        FindHits(indexes, search, range, docs, hits);
     }
     auto addRow = [&](const std::u32string& text, std::vector<double> values) {
         ++result.nAllRows;
@@ -125,7 +131,7 @@ CStatsJob::Result CStatsJob::Count(const nadr::CIndex& index, const nadr::Conten
     switch (kind) {
     case Kind::Collocates: {
         nadr::Collocates found;
-        status = nadr::CountCollocates(index, keys, range, docs, hits, collocates, control, found);
+        status = nadr::CountCollocates(indexes, keys, range, docs, hits, collocates, control, found);
         result.columns = {"語", "共起", "左", "右", "頻度", "LL", "MI"};
         result.numeric = {false, true, true, true, true, true, true};
         for (const nadr::CollocateRow& r : found.rows)
@@ -136,7 +142,7 @@ CStatsJob::Result CStatsJob::Count(const nadr::CIndex& index, const nadr::Conten
     }
     case Kind::Clusters: {
         std::vector<nadr::ClusterRow> rows;
-        status = nadr::CountClusters(index, keys, range, docs, hits, clusters, control, rows);
+        status = nadr::CountClusters(indexes, keys, range, docs, hits, clusters, control, rows);
         result.columns = {"語", "頻度", "頁数"};
         result.numeric = {false, true, true};
         for (const nadr::ClusterRow& r : rows)
@@ -145,7 +151,7 @@ CStatsJob::Result CStatsJob::Count(const nadr::CIndex& index, const nadr::Conten
     }
     case Kind::Frequency: {
         nadr::FrequencyList list;
-        status = nadr::CountFrequencies(index, keys, range, nLength, nMaxRows, control, list);
+        status = nadr::CountFrequencies(indexes, keys, range, nLength, nMaxRows, control, list);
         result.columns = {"語", "頻度", "頁数"};
         result.numeric = {false, true, true};
         for (const nadr::FrequencyRow& r : list.rows)
@@ -156,7 +162,7 @@ CStatsJob::Result CStatsJob::Count(const nadr::CIndex& index, const nadr::Conten
     }
     case Kind::Keyness: {
         nadr::Keyness found;
-        status = nadr::CountKeyness(index, keys, range, against, nLength, control, found);
+        status = nadr::CountKeyness(indexes, keys, range, against, nLength, control, found);
         result.columns = {"語", "頻度", "参照", "LL"};
         result.numeric = {false, true, true, true};
         for (const nadr::KeynessRow& r : found.rows)
@@ -166,7 +172,7 @@ CStatsJob::Result CStatsJob::Count(const nadr::CIndex& index, const nadr::Conten
         break;
     }
     case Kind::Plot:
-        status = nadr::BuildDispersion(index, node, range, search.query, docs, hits, control, result.plot);
+        status = nadr::BuildDispersion(indexes, node, range, search.query, docs, hits, control, result.plot);
         break;
     }
     if (!control.Cancelled())

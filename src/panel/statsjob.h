@@ -2,8 +2,8 @@
 // One statistic of the 統計 tab as a job that runs away from the GUI
 // thread: it carries a copy of the session's last search (the data folder,
 // scope, query, variants, documents, range and the written forms left
-// out), opens its own index and reads its own contents, so the session may
-// search again or close while it runs. No Qt.
+// out), opens its own index (a library's members) and reads its own
+// contents, so the session may search again or close while it runs. No Qt.
 
 #include "session/concordancejob.h"
 #include "stats/collocates.h"
@@ -46,6 +46,6 @@ public:
     Result Run(const nadr::StatsControl& control) const;
 
 private:
-    Result Count(const nadr::CIndex& index, const nadr::ContentsNodeTag& node, nadr::DocRange range,
+    Result Count(const nadr::IndexSet& indexes, const nadr::ContentsNodeTag& node, nadr::DocRange range,
                  nadr::DocRange against, const nadr::StatsControl& control) const;
 };

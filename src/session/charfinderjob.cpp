@@ -2,6 +2,8 @@
 
 #include "unihan/unihan.h"
 
+#include <optional>
+
 CCharFinderJob::Result CCharFinderJob::Run(const std::atomic<bool>* pCancel) const
 {
     Result result;
@@ -11,10 +13,11 @@ CCharFinderJob::Result CCharFinderJob::Run(const std::atomic<bool>* pCancel) con
     if (!result.tableStatus.ok())
         return result;
     result.radicalChar = table.RadicalCharacter(nRadical);
-    if (pIndex && !pIndex->IsOpen())
-        result.indexStatus = OpenIndex(*pIndex);
-    const nadr::CIndex* pCounted = pIndex && pIndex->IsOpen() ? pIndex.get() : nullptr;
-    result.rows = nadr::ListRadicalCharacters(table, nRadical, nStrokes, pCounted, pCancel);
+    if (pData && !pData->IsOpen() && !pData->Open(strDataFolder, nadr::IndexTypeOf(static_cast<nadr::Scope>(nScope))))
+        result.indexStatus = pData->LastError();
+    const std::optional<nadr::IndexSet> counted =
+        pData && pData->IsOpen() ? std::optional(pData->Indexes()) : std::nullopt;
+    result.rows = nadr::ListRadicalCharacters(table, nRadical, nStrokes, counted ? &*counted : nullptr, pCancel);
     result.bCancelled = pCancel && pCancel->load();
     if (result.bCancelled)
         result.rows.clear();

@@ -1,10 +1,12 @@
 #pragma once
 // The character finder's listing, run away from the panel's thread: the
 // Unihan table is read at the first call (about a second) and the
-// characters of a radical are counted in the whole text of the data set.
+// characters of a radical are counted in the whole text of the data set
+// (every member of a library).
 // The index is opened by the first run and kept by the caller for the
 // next ones, so that a second radical costs only its counting. No Qt.
 
+#include "session/readerdata.h"
 #include "session/searchjob.h"
 #include "unihan/radicallist.h"
 
@@ -17,9 +19,10 @@ class CCharFinderJob : public CSearchJob {
 public:
     int nRadical = 1; // Kangxi radical 1..214
     int nStrokes = -1; // residual strokes; < 0: any
-    // Opened by Run when it is not open yet. Runs sharing one index must
-    // not overlap (the finder runs one at a time).
-    std::shared_ptr<nadr::CIndex> pIndex;
+    // The data set or library counted in, opened by Run when it is not
+    // open yet. Runs sharing it must not overlap (the finder runs one at a
+    // time).
+    std::shared_ptr<CReaderData> pData;
 
     struct Result {
         int nRadical = 0;

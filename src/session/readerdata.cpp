@@ -1,6 +1,7 @@
 #include "session/readerdata.h"
 
 #include "data/format.h"
+#include "data/indexset.h"
 #include "data/libraryworkers.h"
 #include "render/resultpage.h"
 #include "render/similarpage.h"
@@ -8,17 +9,6 @@
 #include "text/codeconverter.h"
 
 #include <algorithm>
-
-namespace {
-
-// The member as the library file lists it, for messages that name it.
-nadr::LibraryMember Listed(const nadr::OpenedMember& member)
-{
-    const std::size_t nSlash = member.folder.find_last_of('/');
-    return {member.name, nSlash == std::string::npos ? member.folder : member.folder.substr(nSlash + 1)};
-}
-
-} // namespace
 
 bool CReaderData::Open(const std::string& strFolder, int nIndexType)
 {
@@ -112,7 +102,7 @@ nadr::Status CReaderData::CheckRecord(std::uint32_t nDoc) const
         return nadr::Status::Usage("document " + std::to_string(nDoc) + " is not in the library");
     const nadr::OpenedMember& member = m_pLibrary->Member(place->nMember);
     const nadr::Status s = member.index->FileList().CheckRecord(place->nDoc);
-    return s.ok() ? s : nadr::InMember(s, Listed(member));
+    return s.ok() ? s : nadr::InMember(s, member.Listed());
 }
 
 bool CReaderData::ReadContents(const std::string& strFolder, nadr::ContentsTable& table, nadr::Status* pError) const
@@ -124,43 +114,10 @@ bool CReaderData::ReadContents(const std::string& strFolder, nadr::ContentsTable
             *pError = m_status;
         return false;
     }
-    // Every member's file is read side by side; the first that cannot be
-    // read refuses the whole table, naming its member.
-    m_pLibrary->Contents();
-    std::string strBytes;
-    for (std::size_t m = 0; m < m_pLibrary->size(); ++m) {
-        const nadr::OpenedMember& member = m_pLibrary->Member(m);
-        if (!member.ContentsStatus().ok()) {
-            if (pError)
-                *pError = nadr::InMember(member.ContentsStatus(), Listed(member));
-            return false;
-        }
-        nadr::ContentsRecord own;
-        own.name = nadr::Utf8ToUtf16(member.name);
-        own.level = 1;
-        own.docID = static_cast<std::int32_t>(m_vecOffsets[m] + 1);
-        own.docNo = static_cast<std::int32_t>(m_vecOffsets[m + 1] - m_vecOffsets[m]);
-        strBytes += nadr::EncodeContentsRecord(own);
-        const nadr::ContentsTable& contents = member.Contents();
-        for (std::size_t s = 1; s < contents.m_NodeItem.size(); ++s) {
-            nadr::ContentsRecord r = contents.m_NodeItem[s];
-            // Slots are mapped to members by counting their records (Rows):
-            // a record that cannot stand one level deeper would shift them.
-            if (r.level >= nadr::format::kMaxContentsLevel) {
-                if (pError)
-                    *pError = nadr::InMember(nadr::Status::Limit("contents record " + std::to_string(s) + " at level " +
-                                                                 std::to_string(r.level) +
-                                                                 " cannot stand one level below its member"),
-                                             Listed(member));
-                return false;
-            }
-            r.level += 1;
-            r.docID += static_cast<std::int32_t>(m_vecOffsets[m]);
-            strBytes += nadr::EncodeContentsRecord(r);
-        }
-    }
-    table = nadr::ParseContents(std::span(reinterpret_cast<const unsigned char*>(strBytes.data()), strBytes.size()));
-    return true;
+    const nadr::Status status = nadr::LibraryContentsTable(*m_pLibrary, table);
+    if (!status.ok() && pError)
+        *pError = status;
+    return status.ok();
 }
 
 nadr::SearchResult CReaderData::Search(const nadr::Query& query, bool bVariants,
@@ -247,7 +204,18 @@ int CReaderData::OpenResultPage(const nadr::Query& query, bool bVariants, nadr::
 
 int CReaderData::OpenSimilarPage(const nadr::SimilarPassage& place, std::uint32_t nDoc, std::vector<char>& out) const
 {
-    if (m_bLibrary)
-        return -1;
-    return nadr::OpenSimilarPage(m_Index, place, nDoc, out);
+    if (!m_bLibrary)
+        return nadr::OpenSimilarPage(m_Index, place, nDoc, out);
+    const std::optional<Place> where = PlaceOf(nDoc);
+    if (!where)
+        return 0;
+    // A place never runs on from one member into the next.
+    nadr::SimilarPassage own = place;
+    own.MoveDocs(-std::int64_t(m_vecOffsets[where->nMember]));
+    return nadr::OpenSimilarPage(*m_pLibrary->Member(where->nMember).index, own, where->nDoc, out);
+}
+
+nadr::IndexSet CReaderData::Indexes() const
+{
+    return m_bLibrary ? nadr::IndexSet(*m_pLibrary) : nadr::IndexSet(m_Index);
 }

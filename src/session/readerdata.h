@@ -11,6 +11,7 @@
 #include "data/contents.h"
 #include "data/error.h"
 #include "data/index.h"
+#include "data/indexset.h"
 #include "data/libraryindex.h"
 #include "data/librarysearch.h"
 #include "data/postingskips.h"
@@ -63,6 +64,9 @@ public:
     {
         return m_bLibrary ? *m_pLibrary->Member(nMember).index : m_Index;
     }
+    // Every member's index with its offset (a data set's own index alone),
+    // for the tools that read the documents as one.
+    nadr::IndexSet Indexes() const;
     // The name of the member holding nDoc; empty for a data set.
     std::u16string MemberName(std::uint32_t nDoc) const;
 
@@ -86,7 +90,8 @@ public:
     int OpenResultPage(const nadr::Query& query, bool bVariants, nadr::Scope scope, std::uint32_t nDoc,
                        std::vector<char>& out, bool bSkips, std::vector<nadr::HitAnchor>* pAnchors = nullptr,
                        const nadr::FormSet* pExcluded = nullptr) const;
-    // The page of a similar place (render/similarpage.h); a data set only.
+    // The page of a similar place (render/similarpage.h), both numbered
+    // as the session numbers documents.
     int OpenSimilarPage(const nadr::SimilarPassage& place, std::uint32_t nDoc, std::vector<char>& out) const;
 
 private:

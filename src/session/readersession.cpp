@@ -292,9 +292,7 @@ CWrittenFormsJob CReaderSession::MakeWrittenFormsJob() const
     // A character outside every variant group is found only as itself (no
     // two characters share a slot), so such a query has one form per
     // keyword: 不 would have its 164 644 pages read for nothing.
-    // The forms are counted over one data set's index; a library's
-    // documents lie in several, and the forms box stays hidden for it.
-    if (!m_bVariants || m_found.docs.empty() || m_Data.IsLibrary() || !QueryHasVariants())
+    if (!m_bVariants || m_found.docs.empty() || !QueryHasVariants())
         return job;
     CarryLastSearch(job);
     job.vecDocs = m_found.docs;

@@ -1,6 +1,6 @@
 #include "session/writtenformsjob.h"
 
-#include "data/index.h"
+#include "session/readerdata.h"
 
 CWrittenFormsJob::Result CWrittenFormsJob::Run() const
 {
@@ -8,11 +8,12 @@ CWrittenFormsJob::Result CWrittenFormsJob::Run() const
     result.nSearch = nSearch;
     if (vecDocs.empty() || !query.ok())
         return result;
-    nadr::CIndex index;
-    result.status = OpenIndex(index);
-    if (!result.status.ok())
+    CReaderData data;
+    if (!data.Open(strDataFolder, nadr::IndexTypeOf(static_cast<nadr::Scope>(nScope)))) {
+        result.status = data.LastError();
         return result;
-    result.table = nadr::FormFilter::Count(index, query, bVariants, vecDocs);
+    }
+    result.table = nadr::FormFilter::Count(data.Indexes(), query, bVariants, vecDocs);
     result.forms = result.table.Forms(vecRangeDocs);
     return result;
 }

@@ -2,7 +2,7 @@
 // The written forms of the session's last search as a job that runs away
 // from the caller's thread (reading every page found takes a while: 不 is
 // on 164 644 pages): it carries copies of what it reads and opens its own
-// index, like the concordance job. No Qt.
+// index (a library's members), like the concordance job. No Qt.
 
 #include "data/formfilter.h"
 #include "data/writtenforms.h"

@@ -25,17 +25,23 @@ bool IsPunctuationSlot(std::uint32_t slot) {
          (c >= 0xFF5B && c <= 0xFF65);  // full-width ASCII punctuation and half-width CJK marks
 }
 
-CharKeys::CharKeys(const CIndex& index, bool variants)
+CharKeys::CharKeys(const IndexSet& indexes, bool variants)
     : m_variants(variants), m_keyOfSlot(format::kSlotCount), m_written(format::kSlotCount, 0) {
   for (std::uint32_t s = 0; s < format::kSlotCount; ++s) m_keyOfSlot[s] = IsPunctuationSlot(s) ? kNone : s;
   if (!variants) return;
   m_members.resize(format::kMaxVariantGroups);
+  const VariantTable& table = indexes.First().Variants();
+  const auto counted = [&](std::uint32_t s) {
+    for (const IndexSet::Member& m : indexes.Members())
+      if (m.index->HasPostings(static_cast<int>(s))) return true;
+    return false;
+  };
   for (std::uint32_t s = 0; s < format::kVariantSlotBase; ++s) {
     int group = 0;
     // Only slots with postings can be counted; looking up the others would
     // cost a hash probe each for nothing.
-    if (!index.HasPostings(static_cast<int>(s)) || m_keyOfSlot[s] == kNone) continue;
-    if (!index.Variants().FindVariantSlot(CodePointOfSlot(s), group)) continue;
+    if (m_keyOfSlot[s] == kNone || !counted(s)) continue;
+    if (!table.FindVariantSlot(CodePointOfSlot(s), group)) continue;
     m_keyOfSlot[s] = static_cast<std::uint32_t>(group);
     m_members[static_cast<std::uint32_t>(group) - format::kVariantSlotBase].push_back(s);
   }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/format.h"
-#include "data/index.h"
+#include "data/indexset.h"
 
 namespace nadr {
 
@@ -26,8 +26,9 @@ bool IsPunctuationSlot(std::uint32_t slot);
 
 class CharKeys {
  public:
-  // Keys for the characters of `index`; with `variants`, through its table.
-  CharKeys(const CIndex& index, bool variants);
+  // Keys for the characters of `indexes`; with `variants`, through the
+  // table that their members share.
+  CharKeys(const IndexSet& indexes, bool variants);
 
   static constexpr std::uint32_t kNone = UINT32_MAX;           // no character at a position
   static constexpr std::uint32_t kCount = format::kSlotCount;  // keys are below this

@@ -44,7 +44,7 @@ void AddHit(std::span<const std::uint32_t> text, std::uint32_t first, std::uint3
 
 }  // namespace
 
-Status CountClusters(const CIndex& index, CharKeys& keys, DocRange range, std::span<const std::uint32_t> docs,
+Status CountClusters(const IndexSet& indexes, CharKeys& keys, DocRange range, std::span<const std::uint32_t> docs,
                      std::span<const DocumentHits> hits, const ClusterOptions& options, const StatsControl& control,
                      std::vector<ClusterRow>& out) {
   out.clear();
@@ -54,7 +54,7 @@ Status CountClusters(const CIndex& index, CharKeys& keys, DocRange range, std::s
   ClusterMap found;
   std::u32string scratch;
   std::size_t next = 0;
-  const bool done = ForEachDocText(index, keys, range, &withHits, control,
+  const bool done = ForEachDocText(indexes, keys, range, &withHits, control,
                                    [&](std::uint32_t doc, std::span<const std::uint32_t> text) {
                                      while (next < docs.size() && docs[next] < doc) ++next;
                                      if (next == docs.size() || docs[next] != doc) return;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "data/error.h"
-#include "data/index.h"
+#include "data/indexset.h"
 #include "query/documenthits.h"
 #include "stats/charkeys.h"
 #include "stats/statsrange.h"
@@ -35,7 +35,7 @@ struct ClusterRow {
 
 // `docs` and `hits` as for CountCollocates. Rows by freq, then pages,
 // descending, then by keys.
-Status CountClusters(const CIndex& index, CharKeys& keys, DocRange range, std::span<const std::uint32_t> docs,
+Status CountClusters(const IndexSet& indexes, CharKeys& keys, DocRange range, std::span<const std::uint32_t> docs,
                      std::span<const DocumentHits> hits, const ClusterOptions& options, const StatsControl& control,
                      std::vector<ClusterRow>& out);
 

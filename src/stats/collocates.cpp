@@ -88,7 +88,7 @@ void SortCollocates(std::vector<CollocateRow>& rows, CollocateSort by) {
   });
 }
 
-Status CountCollocates(const CIndex& index, CharKeys& keys, DocRange range, std::span<const std::uint32_t> docs,
+Status CountCollocates(const IndexSet& indexes, CharKeys& keys, DocRange range, std::span<const std::uint32_t> docs,
                        std::span<const DocumentHits> hits, const CollocateOptions& options, const StatsControl& control,
                        Collocates& out) {
   out = {};
@@ -118,7 +118,7 @@ Status CountCollocates(const CIndex& index, CharKeys& keys, DocRange range, std:
     firstHalf.progress = [&control](double done) { control.Report(done / 2); };
     secondHalf.progress = [&control](double done) { control.Report(0.5 + done / 2); };
   }
-  bool done = ForEachDocText(index, keys, range, n == 1 ? nullptr : &withHits, firstHalf,
+  bool done = ForEachDocText(indexes, keys, range, n == 1 ? nullptr : &withHits, firstHalf,
                              [&](std::uint32_t doc, std::span<const std::uint32_t> text) {
                                countWindows(doc, text);
                                if (n != 1) return;
@@ -129,7 +129,7 @@ Status CountCollocates(const CIndex& index, CharKeys& keys, DocRange range, std:
                                  }
                              });
   if (done && n == 2)
-    done = ForEachDocText(index, keys, range, nullptr, secondHalf,
+    done = ForEachDocText(indexes, keys, range, nullptr, secondHalf,
                           [&](std::uint32_t, std::span<const std::uint32_t> text) {
                             FilledKeys(text, chars);
                             for (std::size_t i = 0; i + 2 <= chars.size(); ++i) {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "data/error.h"
-#include "data/index.h"
+#include "data/indexset.h"
 #include "query/documenthits.h"
 #include "stats/charkeys.h"
 #include "stats/statsrange.h"
@@ -58,7 +58,7 @@ enum class CollocateSort { kLogLikelihood, kMutualInformation, kWindow, kFreq };
 // `docs` (ascending) and `hits` are parallel: the documents of a search and
 // where its hits stand in each (FindHitsInDocuments), perhaps with some
 // forms left out. Documents outside `range` are passed over.
-Status CountCollocates(const CIndex& index, CharKeys& keys, DocRange range, std::span<const std::uint32_t> docs,
+Status CountCollocates(const IndexSet& indexes, CharKeys& keys, DocRange range, std::span<const std::uint32_t> docs,
                        std::span<const DocumentHits> hits, const CollocateOptions& options, const StatsControl& control,
                        Collocates& out);
 

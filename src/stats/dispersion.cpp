@@ -22,24 +22,13 @@ void AddSections(const ContentsNodeTag& node, int depth, DocRange range, std::ui
   }
 }
 
-}  // namespace
-
-const DispersionMark* Dispersion::Nearest(std::size_t k, double x) const {
-  if (k >= marks.size() || marks[k].empty()) return nullptr;
-  const std::vector<DispersionMark>& row = marks[k];
-  auto it = std::lower_bound(row.begin(), row.end(), x, [](const DispersionMark& m, double v) { return m.x < v; });
-  if (it == row.end()) return &row.back();
-  if (it != row.begin() && x - std::prev(it)->x < it->x - x) --it;
-  return &*it;
-}
-
-std::vector<std::uint32_t> CountDocChars(const CIndex& index, DocRange range, const StatsControl& control) {
-  std::vector<std::uint32_t> chars(range.count, 0);
+// CountDocChars over one index, adding to `chars` (by document of `range`).
+bool CountIndexChars(const CIndex& index, DocRange range, const StatsControl& control, std::span<std::uint32_t> chars) {
   std::uint32_t listsRead = 0;
   for (std::uint32_t s = index.NextSlotWithPostings(0); s < format::kVariantSlotBase;
        s = index.NextSlotWithPostings(s + 1), ++listsRead) {
     if ((listsRead & 255) == 0) {
-      if (control.Cancelled()) return {};
+      if (control.Cancelled()) return false;
       control.Report(double(s) / format::kVariantSlotBase);
     }
     if (IsPunctuationSlot(s)) continue;
@@ -59,11 +48,36 @@ std::vector<std::uint32_t> CountDocChars(const CIndex& index, DocRange range, co
       chars[c.doc - range.first] += count;
     }
   }
+  return true;
+}
+
+}  // namespace
+
+const DispersionMark* Dispersion::Nearest(std::size_t k, double x) const {
+  if (k >= marks.size() || marks[k].empty()) return nullptr;
+  const std::vector<DispersionMark>& row = marks[k];
+  auto it = std::lower_bound(row.begin(), row.end(), x, [](const DispersionMark& m, double v) { return m.x < v; });
+  if (it == row.end()) return &row.back();
+  if (it != row.begin() && x - std::prev(it)->x < it->x - x) --it;
+  return &*it;
+}
+
+std::vector<std::uint32_t> CountDocChars(const IndexSet& indexes, DocRange range, const StatsControl& control) {
+  std::vector<std::uint32_t> chars(range.count, 0);
+  bool done = true;
+  indexes.ForEachShare(range.first, range.end(), [&](std::size_t m, std::uint32_t first, std::uint32_t end) {
+    const std::uint32_t offset = indexes.Members()[m].offset;
+    const StatsControl part =
+        control.Part(double(offset + first - range.first) / range.count, double(end - first) / range.count);
+    done = done && CountIndexChars(*indexes.Members()[m].index, {first, end - first}, part,
+                                   std::span(chars).subspan(offset + first - range.first, end - first));
+  });
+  if (!done) return {};
   control.Report(1.0);
   return chars;
 }
 
-Status BuildDispersion(const CIndex& index, const ContentsNodeTag& node, DocRange range, const Query& query,
+Status BuildDispersion(const IndexSet& indexes, const ContentsNodeTag& node, DocRange range, const Query& query,
                        std::span<const std::uint32_t> docs, std::span<const DocumentHits> hits,
                        const StatsControl& control, Dispersion& out) {
   out = {};
@@ -73,7 +87,7 @@ Status BuildDispersion(const CIndex& index, const ContentsNodeTag& node, DocRang
   out.rangeName = node.parent == nullptr ? u"全書" : node.name;
   for (const Keyword& k : query.keywords) out.keywords.push_back(k.text);
   out.marks.resize(out.keywords.size());
-  const std::vector<std::uint32_t> chars = CountDocChars(index, range, control);
+  const std::vector<std::uint32_t> chars = CountDocChars(indexes, range, control);
   if (control.Cancelled()) return CancelledStatus();
   for (std::uint32_t c : chars) out.chars += c;
 
@@ -98,7 +112,7 @@ Status BuildDispersion(const CIndex& index, const ContentsNodeTag& node, DocRang
       return a.doc != b.doc ? a.doc < b.doc : a.position < b.position;
     });
 
-  AddSections(node, 1, range, index.GetDocCount(), out.sections);
+  AddSections(node, 1, range, indexes.DocCount(), out.sections);
   for (DispersionSection& s : out.sections) {
     s.x = (s.docs.first - range.first) / width;
     s.hits.assign(out.keywords.size(), 0);

@@ -11,7 +11,7 @@
 
 #include "data/contents.h"
 #include "data/error.h"
-#include "data/index.h"
+#include "data/indexset.h"
 #include "query/documenthits.h"
 #include "query/query.h"
 #include "stats/statsrange.h"
@@ -50,12 +50,12 @@ struct Dispersion {
 
 // The picture of the hits `hits` (parallel to `docs`, ascending, as
 // FindHitsInDocuments gives them) of `query` in the range node `node`.
-Status BuildDispersion(const CIndex& index, const ContentsNodeTag& node, DocRange range, const Query& query,
+Status BuildDispersion(const IndexSet& indexes, const ContentsNodeTag& node, DocRange range, const Query& query,
                        std::span<const std::uint32_t> docs, std::span<const DocumentHits> hits,
                        const StatsControl& control, Dispersion& out);
 
 // How many characters each document of `range` holds in the scope of
-// `index`, by one walk along its lists. Empty when cancelled.
-std::vector<std::uint32_t> CountDocChars(const CIndex& index, DocRange range, const StatsControl& control);
+// `indexes`, by one walk along each member's lists. Empty when cancelled.
+std::vector<std::uint32_t> CountDocChars(const IndexSet& indexes, DocRange range, const StatsControl& control);
 
 }  // namespace nadr

@@ -12,22 +12,22 @@ namespace {
 
 // Single characters by key in plain arrays: a hash probe per character
 // would cost more than the walk.
-Status CountCharacters(const CIndex& index, CharKeys& keys, DocRange range, std::size_t top,
+Status CountCharacters(const IndexSet& indexes, CharKeys& keys, DocRange range, std::size_t top,
                        const StatsControl& control, FrequencyList& out) {
   std::vector<std::uint64_t> freq(CharKeys::kCount, 0);
   std::vector<std::uint32_t> pages(CharKeys::kCount, 0), lastDoc(CharKeys::kCount, 0);
-  const bool done =
-      ForEachDocText(index, keys, range, nullptr, control, [&](std::uint32_t doc, std::span<const std::uint32_t> text) {
-        for (std::uint32_t k : text) {
-          if (k == CharKeys::kNone) continue;
-          ++freq[k];
-          ++out.total;
-          if (lastDoc[k] != doc + 1) {
-            ++pages[k];
-            lastDoc[k] = doc + 1;
-          }
-        }
-      });
+  const bool done = ForEachDocText(indexes, keys, range, nullptr, control,
+                                   [&](std::uint32_t doc, std::span<const std::uint32_t> text) {
+                                     for (std::uint32_t k : text) {
+                                       if (k == CharKeys::kNone) continue;
+                                       ++freq[k];
+                                       ++out.total;
+                                       if (lastDoc[k] != doc + 1) {
+                                         ++pages[k];
+                                         lastDoc[k] = doc + 1;
+                                       }
+                                     }
+                                   });
   if (!done) return CancelledStatus();
   for (std::uint32_t k = 0; k < CharKeys::kCount; ++k)
     if (freq[k]) out.rows.push_back({std::u32string(1, static_cast<char32_t>(k)), freq[k], pages[k]});
@@ -83,17 +83,17 @@ void SortFrequencyRows(std::vector<FrequencyRow>& rows, std::size_t top) {
   }
 }
 
-Status CountFrequencies(const CIndex& index, CharKeys& keys, DocRange range, std::uint32_t n, std::size_t top,
+Status CountFrequencies(const IndexSet& indexes, CharKeys& keys, DocRange range, std::uint32_t n, std::size_t top,
                         const StatsControl& control, FrequencyList& out) {
   out = {};
   if (n < 1 || n > kMaxStringLength)
     return Status::Usage("strings of " + std::to_string(n) + " characters: the length must be 1 to " +
                          std::to_string(kMaxStringLength));
-  if (n == 1) return CountCharacters(index, keys, range, top, control, out);
+  if (n == 1) return CountCharacters(indexes, keys, range, top, control, out);
   GramPacker packer(n);
   GramCounter table;
   bool packed = true;
-  const bool done = CountStrings(index, keys, range, nullptr, packer, control, table, out.total, packed);
+  const bool done = CountStrings(indexes, keys, range, nullptr, packer, control, table, out.total, packed);
   if (!done) return CancelledStatus();
   if (!packed) return Status::Limit("strings of four characters: the range holds more than 65535 distinct characters");
   table.Finish();

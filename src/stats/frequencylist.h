@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/error.h"
-#include "data/index.h"
+#include "data/indexset.h"
 #include "stats/charkeys.h"
 #include "stats/statsrange.h"
 
@@ -32,7 +32,7 @@ struct FrequencyList {
 
 // Counts the strings of `n` characters (1 to kMaxStringLength) in `range`;
 // `top` keeps the first rows only (0: all).
-Status CountFrequencies(const CIndex& index, CharKeys& keys, DocRange range, std::uint32_t n, std::size_t top,
+Status CountFrequencies(const IndexSet& indexes, CharKeys& keys, DocRange range, std::uint32_t n, std::size_t top,
                         const StatsControl& control, FrequencyList& out);
 
 // Orders rows as FrequencyList keeps them and cuts them to `top` (0: all).

@@ -9,7 +9,7 @@
 
 namespace nadr {
 
-Status CountKeyness(const CIndex& index, CharKeys& keys, DocRange target, DocRange against, std::uint32_t n,
+Status CountKeyness(const IndexSet& indexes, CharKeys& keys, DocRange target, DocRange against, std::uint32_t n,
                     const StatsControl& control, Keyness& out) {
   out = {};
   if (n < 1 || n > kMaxStringLength)
@@ -27,8 +27,8 @@ Status CountKeyness(const CIndex& index, CharKeys& keys, DocRange target, DocRan
   }
   std::vector<bool> outside(against.count, true);
   for (std::uint32_t d = 0; d < against.count; ++d) outside[d] = !target.Holds(against.first + d);
-  if (!CountStrings(index, keys, target, nullptr, packer, first, studied, out.total, packed) ||
-      !CountStrings(index, keys, against, &outside, packer, second, reference, out.referenceTotal, packed))
+  if (!CountStrings(indexes, keys, target, nullptr, packer, first, studied, out.total, packed) ||
+      !CountStrings(indexes, keys, against, &outside, packer, second, reference, out.referenceTotal, packed))
     return CancelledStatus();
   if (!packed) return Status::Limit("strings of four characters: the ranges hold more than 65535 distinct characters");
   if (out.total == 0) return Status::Usage("the studied range holds no text in this scope");

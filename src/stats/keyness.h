@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/error.h"
-#include "data/index.h"
+#include "data/indexset.h"
 #include "stats/charkeys.h"
 #include "stats/statsrange.h"
 
@@ -32,7 +32,7 @@ struct Keyness {
 
 // Strings of `n` characters (1 to kMaxStringLength) of `target` against
 // those of `against` outside `target`.
-Status CountKeyness(const CIndex& index, CharKeys& keys, DocRange target, DocRange against, std::uint32_t n,
+Status CountKeyness(const IndexSet& indexes, CharKeys& keys, DocRange target, DocRange against, std::uint32_t n,
                     const StatsControl& control, Keyness& out);
 
 }  // namespace nadr

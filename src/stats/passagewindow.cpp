@@ -34,6 +34,13 @@ bool VolumeRuns::RunsOn(std::uint32_t doc) const {
   return doc >= it->first && std::uint64_t{doc} + 1 < it->second;
 }
 
+VolumeRuns VolumeRuns::Within(std::uint32_t first, std::uint32_t end) const {
+  VolumeRuns runs;
+  for (const auto& [begin, stop] : m_runs)
+    if (begin >= first && stop <= end) runs.m_runs.emplace_back(begin - first, stop - first);
+  return runs;
+}
+
 PassageWindowReader::PassageWindowReader(const CIndex& index, Scope scope, const CharEquality& equality,
                                          const VolumeRuns& volumes)
     : m_index(index), m_scope(scope), m_equality(equality), m_volumes(volumes) {}

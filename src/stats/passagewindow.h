@@ -28,6 +28,9 @@ class VolumeRuns {
   static VolumeRuns FromContents(const ContentsNodeTag& root);
   // Whether `doc` and `doc` + 1 lie in one volume.
   bool RunsOn(std::uint32_t doc) const;
+  // The volumes inside documents [first, end), numbered from `first`: a
+  // library member's, from the library's.
+  VolumeRuns Within(std::uint32_t first, std::uint32_t end) const;
 
  private:
   static void Collect(const ContentsNodeTag& node, std::vector<std::pair<std::uint32_t, std::uint32_t>>& out);

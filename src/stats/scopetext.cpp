@@ -120,10 +120,9 @@ bool ForEachWantedPage(const CIndex& index, CharKeys& keys, DocRange range, cons
   return !control.Cancelled();
 }
 
-}  // namespace
-
-bool ForEachDocText(const CIndex& index, CharKeys& keys, DocRange range, const std::vector<bool>* only,
-                    const StatsControl& control, const DocTextVisitor& visit) {
+// ForEachDocText over one index.
+bool ForEachIndexText(const CIndex& index, CharKeys& keys, DocRange range, const std::vector<bool>* only,
+                      const StatsControl& control, const DocTextVisitor& visit) {
   if (only && std::uint64_t{CountWanted(*only)} * kSparseShare < range.count)
     return ForEachWantedPage(index, keys, range, *only, control, visit);
   std::vector<ListWalk> lists = StartLists(index);
@@ -168,6 +167,32 @@ bool ForEachDocText(const CIndex& index, CharKeys& keys, DocRange range, const s
   }
   control.Report(1.0);
   return !control.Cancelled();
+}
+
+}  // namespace
+
+bool ForEachDocText(const IndexSet& indexes, CharKeys& keys, DocRange range, const std::vector<bool>* only,
+                    const StatsControl& control, const DocTextVisitor& visit) {
+  if (indexes.Members().size() == 1) return ForEachIndexText(indexes.First(), keys, range, only, control, visit);
+  // A library: each member's share of the range in turn, its documents
+  // numbered on, its progress a share of the whole.
+  bool done = true;
+  std::vector<bool> shareOnly;
+  indexes.ForEachShare(range.first, range.end(), [&](std::size_t m, std::uint32_t first, std::uint32_t end) {
+    if (!done) return;
+    const std::uint32_t offset = indexes.Members()[m].offset;
+    const DocRange share{first, end - first};
+    if (only) {
+      const auto from = only->begin() + (offset + first - range.first);
+      shareOnly.assign(from, from + share.count);
+    }
+    const StatsControl part =
+        control.Part(double(offset + first - range.first) / range.count, double(share.count) / range.count);
+    done = ForEachIndexText(*indexes.Members()[m].index, keys, share, only ? &shareOnly : nullptr, part,
+                            [&](std::uint32_t doc, std::span<const std::uint32_t> text) { visit(offset + doc, text); });
+  });
+  control.Report(1.0);
+  return done && !control.Cancelled();
 }
 
 }  // namespace nadr

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "data/index.h"
+#include "data/indexset.h"
 #include "stats/charkeys.h"
 #include "stats/statsrange.h"
 
@@ -26,7 +26,7 @@ using DocTextVisitor = std::function<void(std::uint32_t doc, std::span<const std
 // read a slice of documents at a time, so memory follows the slice, not the
 // range. Positions past the document's stored length (a damaged list) are
 // left out. False when `control` cancelled the walk.
-bool ForEachDocText(const CIndex& index, CharKeys& keys, DocRange range, const std::vector<bool>* only,
+bool ForEachDocText(const IndexSet& indexes, CharKeys& keys, DocRange range, const std::vector<bool>* only,
                     const StatsControl& control, const DocTextVisitor& visit);
 
 // Steps over the characters of a document's keys, skipping empty positions:

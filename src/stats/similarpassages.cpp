@@ -16,6 +16,14 @@ std::size_t SimilarPassage::Differences() const {
       std::count_if(steps.begin(), steps.end(), [](const SimilarStep& s) { return s.op != AlignOp::kSame; }));
 }
 
+void SimilarPassage::MoveDocs(std::int64_t by) {
+  const auto move = [by](std::uint32_t& doc) { doc = static_cast<std::uint32_t>(doc + by); };
+  move(doc);
+  move(endDoc);
+  for (SimilarStep& step : steps)
+    if (step.op != AlignOp::kDropped) move(step.text.doc);
+}
+
 namespace {
 
 // Candidates aligned for each place asked for: a copy that runs across a
@@ -99,6 +107,15 @@ struct Aligner {
   }
 };
 
+// Whether place `x` goes before place `y` in a result.
+bool Better(const SimilarPassage& x, const SimilarPassage& y) {
+  if (x.alignmentScore != y.alignmentScore) return x.alignmentScore > y.alignmentScore;
+  // Of two places that score alike, the one with fewer differences (an
+  // exact copy before one that agrees through variants).
+  if (x.Differences() != y.Differences()) return x.Differences() < y.Differences();
+  return PlaceKey(x.doc, x.start) < PlaceKey(y.doc, y.start);
+}
+
 // The best places whose spans do not overlap, best first.
 std::vector<SimilarPassage> BestApart(std::vector<std::optional<SimilarPassage>>& aligned,
                                       const SimilarOptions& options) {
@@ -106,13 +123,7 @@ std::vector<SimilarPassage> BestApart(std::vector<std::optional<SimilarPassage>>
   for (auto& a : aligned)
     if (a && a->score >= options.minScore && a->doc >= options.firstDoc && a->doc < options.endDoc)
       all.push_back(std::move(*a));
-  std::sort(all.begin(), all.end(), [](const SimilarPassage& x, const SimilarPassage& y) {
-    if (x.alignmentScore != y.alignmentScore) return x.alignmentScore > y.alignmentScore;
-    // Of two places that score alike, the one with fewer differences (an
-    // exact copy before one that agrees through variants).
-    if (x.Differences() != y.Differences()) return x.Differences() < y.Differences();
-    return PlaceKey(x.doc, x.start) < PlaceKey(y.doc, y.start);
-  });
+  std::sort(all.begin(), all.end(), Better);
   std::vector<SimilarPassage> kept;
   std::map<std::uint64_t, std::uint64_t> spans;  // first place -> last place of the kept ones
   for (SimilarPassage& p : all) {
@@ -177,6 +188,48 @@ Status FindSimilarPassages(const CIndex& index, std::span<const std::uint32_t> p
   }
   result.candidates = candidates.size();
   result.passages = BestApart(aligned, options);
+  return {};
+}
+
+Status FindSimilarPassages(const IndexSet& indexes, std::span<const std::uint32_t> passage,
+                           const SimilarOptions& options, SimilarResult& result) {
+  if (indexes.Members().size() == 1) return FindSimilarPassages(indexes.First(), passage, options, result);
+  result = {};
+  if (Status s = CheckPassageLength(passage.size()); !s.ok()) return s;
+  // Each member is searched for its share of the range, with the volumes
+  // and the range in its own numbering; places never run from one member
+  // into the next, so the best of all are the best of each merged.
+  const std::uint32_t end = std::min(options.endDoc, indexes.DocCount());
+  const VolumeRuns alone;
+  Status status;
+  indexes.ForEachShare(options.firstDoc, end, [&](std::size_t m, std::uint32_t first, std::uint32_t stop) {
+    if (!status.ok() || result.cancelled) return;
+    const std::uint32_t offset = indexes.Members()[m].offset;
+    const VolumeRuns volumes = options.volumes ? options.volumes->Within(offset, offset + indexes.DocCount(m)) : alone;
+    SimilarOptions share = options;
+    share.firstDoc = first;
+    share.endDoc = stop;
+    share.volumes = &volumes;
+    if (options.progress) {
+      const double from = double(offset + first - options.firstDoc) / (end - options.firstDoc);
+      const double width = double(stop - first) / (end - options.firstDoc);
+      share.progress = [&options, from, width](double done) { options.progress(from + done * width); };
+    }
+    SimilarResult found;
+    status = FindSimilarPassages(*indexes.Members()[m].index, passage, share, found);
+    result.cancelled = found.cancelled;
+    result.candidates += found.candidates;
+    for (SimilarPassage& p : found.passages) {
+      p.MoveDocs(offset);
+      result.passages.push_back(std::move(p));
+    }
+  });
+  if (!status.ok() || result.cancelled) {
+    result.passages.clear();
+    return status;
+  }
+  std::sort(result.passages.begin(), result.passages.end(), Better);
+  if (options.top != 0 && result.passages.size() > options.top) result.passages.resize(options.top);
   return {};
 }
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "data/error.h"
-#include "data/index.h"
+#include "data/indexset.h"
 #include "query/query.h"
 #include "stats/alignment.h"
 #include "stats/passagewindow.h"
@@ -76,6 +76,9 @@ struct SimilarPassage {
   std::vector<SimilarStep> steps;
 
   std::size_t Differences() const;  // steps that are not kSame
+  // Numbers the place's documents `by` later (earlier when negative): from
+  // a library member's numbering to the library's and back.
+  void MoveDocs(std::int64_t by);
 };
 
 struct SimilarResult {
@@ -89,5 +92,10 @@ struct SimilarResult {
 // kMaxPassageLength is a usage error.
 Status FindSimilarPassages(const CIndex& index, std::span<const std::uint32_t> passage, const SimilarOptions& options,
                            SimilarResult& result);
+// The same over a library's members, each searched in turn with the
+// documents, range and volumes numbered in the set; a data set alone is
+// searched as above.
+Status FindSimilarPassages(const IndexSet& indexes, std::span<const std::uint32_t> passage,
+                           const SimilarOptions& options, SimilarResult& result);
 
 }  // namespace nadr

@@ -12,4 +12,11 @@ DocRange RangeOfNode(const ContentsNodeTag& node, std::uint32_t documents) {
   return {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(end - first)};
 }
 
+StatsControl StatsControl::Part(double from, double width) const {
+  StatsControl part;
+  part.cancel = cancel;
+  if (progress) part.progress = [this, from, width](double done) { Report(from + done * width); };
+  return part;
+}
+
 }  // namespace nadr

@@ -37,6 +37,9 @@ struct StatsControl {
   void Report(double done) const {
     if (progress) progress(done);
   }
+  // The control of a part of the count that makes [from, from + width) of
+  // its progress; it stops when this one does. It must not outlive this.
+  StatsControl Part(double from, double width) const;
 };
 
 // What a count returns when its StatsControl cancelled it.

@@ -10,13 +10,13 @@
 namespace nadr {
 
 std::vector<RadicalCharCount> ListRadicalCharacters(const CharTable& table, int radical, int residualStrokes,
-                                                    const CIndex* index, const std::atomic<bool>* cancel) {
+                                                    const IndexSet* indexes, const std::atomic<bool>* cancel) {
   std::vector<RadicalCharCount> rows;
-  const bool counting = index && index->IsOpen();
+  const bool counting = indexes && indexes->First().IsOpen();
   for (const RadicalMember& m : table.RadicalMembers(radical, residualStrokes)) {
     if (cancel && cancel->load(std::memory_order_relaxed)) return rows;
     RadicalCharCount row{m, std::nullopt};
-    if (counting) row.count = CountCharacter(*index, m.codePoint);
+    if (counting) row.count = CountCharacter(*indexes, m.codePoint);
     rows.push_back(row);
   }
   std::stable_sort(rows.begin(), rows.end(), [](const RadicalCharCount& a, const RadicalCharCount& b) {

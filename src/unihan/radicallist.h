@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/index.h"
+#include "data/indexset.h"
 #include "unihan/chartable.h"
 
 namespace nadr {
@@ -21,13 +21,13 @@ struct RadicalCharCount {
 };
 
 // The characters filed under `radical` with `residualStrokes` strokes
-// beyond it (< 0: any), those found in `index` first, most frequent first;
-// the rest, and ties, keep the table's order of strokes and code points.
-// `index` null or closed: no counts, the table's order. When *cancel is
+// beyond it (< 0: any), those found in `indexes` first, most frequent
+// first; the rest, and ties, keep the table's order of strokes and code
+// points. `indexes` null or closed: no counts, the table's order. When *cancel is
 // set the counting stops and what was listed so far comes back unsorted;
 // the caller throws it away.
 std::vector<RadicalCharCount> ListRadicalCharacters(const CharTable& table, int radical, int residualStrokes,
-                                                    const CIndex* index, const std::atomic<bool>* cancel = nullptr);
+                                                    const IndexSet* indexes, const std::atomic<bool>* cancel = nullptr);
 
 // The radical a text names: its number ("205"), its ideograph ("黽"), its
 // form in the Kangxi Radicals block ("⿌") or a code-point notation of

@@ -3,7 +3,9 @@
 // member, check naming a missing member, and a build past one data set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "data/datafile.h"
 #include "data/format.h"
@@ -87,9 +89,73 @@ TEST_F(LibraryCliTest, ContentsRangeAndPagesOfAMember) {
   EXPECT_NE(unnamed.err.find("--set NAME (經部, 史部)"), std::string::npos) << unnamed.err;
   EXPECT_EQ(Run({"text", "0", "--set", "集部"}).status, 2);
   EXPECT_EQ(RunCommand({NADR_CLI_PATH, "--data", corpus.data(), "text", "0", "--set", "經部"}).status, 2);
-  test::CommandResult one = Run({"freq"});
-  EXPECT_EQ(one.status, 1);
-  EXPECT_NE(one.err.find("takes one data set for now"), std::string::npos) << one.err;
+}
+
+// The column `name` of a TSV table, one cell a line.
+std::string Column(const std::string& tsv, const std::string& name) {
+  std::istringstream lines(tsv);
+  std::string line, out;
+  std::size_t column = std::string::npos;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> cells;
+    std::istringstream split(line);
+    for (std::string cell; std::getline(split, cell, '\t');) cells.push_back(cell);
+    if (!line.empty() && line.back() == '\t') cells.emplace_back();
+    if (column == std::string::npos) {
+      column = static_cast<std::size_t>(std::find(cells.begin(), cells.end(), name) - cells.begin());
+      continue;
+    }
+    out += (column < cells.size() ? cells[column] : "?") + "\n";
+  }
+  return out;
+}
+
+// The statistics, similar passages, written forms and counts by category
+// over the library are those of the one data set of the same texts; what
+// names a place names its member too.
+TEST_F(LibraryCliTest, StatisticsSimilarPassagesAndFormsCountAsOneDataSet) {
+  const struct {
+    std::vector<std::string> library, single;  // the same when `single` is empty
+  } cases[] = {
+      {{"freq", "--tsv"}, {}},
+      {{"freq", "--n", "2", "--json"}, {}},
+      {{"freq", "--range", "6"}, {"freq", "--range", "5"}},  // 史部
+      {{"collocates", "天", "--tsv"}, {}},
+      {{"clusters", "天", "--left", "1", "--right", "1"}, {}},
+      {{"keyness", "--range", "2", "--tsv"}, {"keyness", "--range", "1", "--tsv"}},  // 經部 against the rest
+      {{"search", "天", "--forms", "--json"}, {}},
+      {{"char", "天"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.library.front() + " " + c.library.back());
+    test::CommandResult merged = Run(c.library);
+    std::vector<std::string> single = c.single.empty() ? c.library : c.single;
+    single.insert(single.begin(), {NADR_CLI_PATH, "--data", corpus.data()});
+    test::CommandResult alone = RunCommand(single);
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.out, alone.out);
+    EXPECT_EQ(merged.err, alone.err);
+  }
+
+  // A place runs on inside its volume only: 天地玄黃 and 天行健 in 經部.
+  test::CommandResult similar = Run({"similar", "天地玄黃天行健", "--min-score", "30", "--tsv"});
+  test::CommandResult alone =
+      RunCommand({NADR_CLI_PATH, "--data", corpus.data(), "similar", "天地玄黃天行健", "--min-score", "30", "--tsv"});
+  EXPECT_EQ(similar.status, 0) << similar.err;
+  for (const char* column : {"score", "text", "edits", "category", "page"})
+    EXPECT_EQ(Column(similar.out, column), Column(alone.out, column)) << column;
+  EXPECT_EQ(Column(similar.out, "set").substr(0, Column(similar.out, "set").find('\n')), "經部");
+  test::CommandResult json = Run({"similar", "究天人之際通古", "--json"});
+  EXPECT_NE(json.out.find("{\"set\":\"史部\",\"doc\":0,\"page\":1,"), std::string::npos) << json.out;
+
+  EXPECT_EQ(Run({"search", "天", "--by", "category", "--tsv"}).out,
+            "pages\thits\tcategory\tset\n2\t2\t經部\t經部\n2\t2\t史部\t史部\n");
+  EXPECT_EQ(Run({"search", "天", "--by", "volume", "--json"}).out,
+            "{\"by\":\"volume\",\"counts\":["
+            "{\"set\":\"經部\",\"category\":\"經部\",\"book\":\"周易\",\"volume\":\"卷一\",\"pages\":2,\"hits\":2},"
+            "{\"set\":\"史部\",\"category\":\"史部\",\"book\":\"史記\",\"volume\":\"卷一\",\"pages\":1,\"hits\":1},"
+            "{\"set\":\"史部\",\"category\":\"史部\",\"book\":\"史記\",\"volume\":\"卷二\",\"pages\":1,\"hits\":1}"
+            "],\"pages\":4,\"hits\":4}\n");
 }
 
 TEST_F(LibraryCliTest, CheckNamesAMissingMemberAndTheReaderRefusesIt) {

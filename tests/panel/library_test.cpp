@@ -1,18 +1,22 @@
 // The reader over a library of small members: each member a top node under
 // 全書, rows of every member naming theirs, counts on the member nodes, a
-// row's page marked, the 用例 lines; the tools that read one data set shut
-// and saying why; a member missing refused with its name.
+// row's page marked, the 用例 lines, the statistics and similar places as
+// over one data set of the same texts; a member missing refused with its
+// name.
 
 #include "panel_test_util.h"
 
 #include "panel/concordancemodel.h"
 #include "panel/concordancetab.h"
+#include "panel/similarjob.h"
+#include "panel/statsjob.h"
 #include "panel/treehitcounts.h"
 #include "support/libraryshelf.h"
 
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
+#include <QUrl>
 
 #include <filesystem>
 
@@ -46,6 +50,45 @@ TEST(Library, TheTreeShowsEachMemberAndASearchFindsInEveryOne)
     }
     EXPECT_EQ(pMember->text(CTreeHitCounts::kCountColumn), QStringLiteral("4頁 5箇所"));
 
+    // The statistics of the search count what they count over the one data
+    // set of the same texts, whose documents are numbered alike.
+    CStatsJob stats;
+    stats.search = panel.m_session.MakeConcordanceJob({});
+    for (CStatsJob::Kind kind : {CStatsJob::Kind::Collocates, CStatsJob::Kind::Frequency, CStatsJob::Kind::Plot}) {
+        stats.kind = kind;
+        stats.search.strDataFolder = shelf.library();
+        const CStatsJob::Result merged = stats.Run({});
+        stats.search.strDataFolder = shelf.data();
+        const CStatsJob::Result alone = stats.Run({});
+        ASSERT_TRUE(merged.status.ok()) << merged.status.message();
+        EXPECT_FALSE(merged.cells.empty() && merged.plot.marks.empty());
+        EXPECT_EQ(merged.cells, alone.cells);
+        EXPECT_EQ(merged.strSummary, alone.strSummary);
+        EXPECT_EQ(merged.plot.chars, alone.plot.chars);
+        ASSERT_EQ(merged.plot.marks.size(), alone.plot.marks.size());
+        for (std::size_t k = 0; k < merged.plot.marks.size(); ++k)
+            EXPECT_EQ(merged.plot.marks[k].size(), alone.plot.marks[k].size());
+    }
+    // Similar places likewise, each labelled in its member.
+    CSimilarJob similar;
+    similar.vecPassage = {U'天', U'地', U'玄', U'黃', U'宇', U'宙'};
+    similar.dMinScore = 30;
+    similar.strDataFolder = shelf.library();
+    const CSimilarJob::Result places = similar.Run(nullptr, nullptr);
+    similar.strDataFolder = shelf.data();
+    const CSimilarJob::Result placesAlone = similar.Run(nullptr, nullptr);
+    ASSERT_TRUE(places.status.ok()) << places.status.message();
+    ASSERT_FALSE(places.rows.empty());
+    ASSERT_EQ(places.rows.size(), placesAlone.rows.size());
+    for (std::size_t i = 0; i < places.rows.size(); ++i) {
+        EXPECT_EQ(places.rows[i].passage.doc, placesAlone.rows[i].passage.doc);
+        EXPECT_EQ(places.rows[i].passage.score, placesAlone.rows[i].passage.score);
+        EXPECT_EQ(places.rows[i].category,
+                  panel.m_session.Data().MemberName(places.rows[i].passage.doc) + u"／" + placesAlone.rows[i].category);
+        EXPECT_EQ(places.rows[i].page, placesAlone.rows[i].page);
+    }
+    EXPECT_EQ(places.rows.front().category, u"經部 易類／經部");
+
     // A row of a later member opens its page marked.
     for (int i = 0; i < 12; ++i)
         if (panel.m_lstResults->topLevelItem(i)->text(0).startsWith(QStringLiteral("子部"))) {
@@ -66,18 +109,13 @@ TEST(Library, TheTreeShowsEachMemberAndASearchFindsInEveryOne)
     QApplication::processEvents();
     EXPECT_EQ(panel.m_pConcordance->Model()->rowCount(), 5);
 
-    // Statistics and similar passages read one data set: shut, and saying so.
-    for (const QString& strCaption : {QStringLiteral("統計"), QStringLiteral("類似")}) {
-        int nTab = -1;
-        for (int i = 0; i < panel.m_wndTab->count(); ++i)
-            if (panel.m_wndTab->tabText(i) == strCaption)
-                nTab = i;
-        ASSERT_GE(nTab, 0);
-        EXPECT_FALSE(panel.m_wndTab->isTabEnabled(nTab));
-        EXPECT_EQ(panel.m_wndTab->tabToolTip(nTab).toStdString(), CLeftForm::kOneDataSetMessage);
-    }
-    panel.SearchSimilar(QStringLiteral("天地之間"));
-    EXPECT_EQ(RecordedMessages(), QStringList{QString::fromUtf8(CLeftForm::kOneDataSetMessage.data())});
+    // The statistics and similar passages are open, as over a data set, and
+    // a similar place opens its page marked in its member.
+    for (int i = 0; i < panel.m_wndTab->count(); ++i)
+        EXPECT_TRUE(panel.m_wndTab->isTabEnabled(i)) << panel.m_wndTab->tabText(i).toStdString();
+    panel.OpenSimilarPlace(places.rows.front().passage);
+    EXPECT_TRUE(RecordedMessages().isEmpty()) << RecordedMessages().join(u'|').toStdString();
+    EXPECT_TRUE(ReadFile(QUrl(fx.View().GetLocationURL()).toLocalFile()).contains("<span class='similar'"));
 }
 
 TEST(Library, AMissingMemberIsRefusedWithItsName)

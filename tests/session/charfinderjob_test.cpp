@@ -42,7 +42,7 @@ CCharFinderJob Job(int nRadical, int nStrokes, const std::string& strFolder = Da
     job.strDataFolder = strFolder;
     job.nRadical = nRadical;
     job.nStrokes = nStrokes;
-    job.pIndex = std::make_shared<nadr::CIndex>();
+    job.pData = std::make_shared<CReaderData>();
     return job;
 }
 
@@ -115,12 +115,12 @@ TEST(CharFinderJob, WithoutTheDataSetTheListHasNoCountsAndTheIndexIsOpenedOnce)
     // A second listing reuses the index the first opened.
     CCharFinderJob job = Job(196, 10);
     job.Run();
-    ASSERT_TRUE(job.pIndex->IsOpen());
-    const nadr::CIndex* pOpened = job.pIndex.get();
+    ASSERT_TRUE(job.pData->IsOpen());
+    const CReaderData* pOpened = job.pData.get();
     job.nRadical = 205;
     job.nStrokes = 4;
     const CCharFinderJob::Result second = job.Run();
-    EXPECT_EQ(job.pIndex.get(), pOpened);
+    EXPECT_EQ(job.pData.get(), pOpened);
     EXPECT_EQ(FirstRows(second.rows, 1), "黿2");
 }
 

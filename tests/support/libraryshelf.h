@@ -36,12 +36,15 @@ inline void AddLibraryShelf(CorpusFixture& f) {
 
 class LibraryShelf {
  public:
-  LibraryShelf() {
+  // `variants`: a variant table (yitizi.txt text) that both are built with.
+  explicit LibraryShelf(const std::string& variants = "") {
     AddLibraryShelf(f);
+    if (!variants.empty()) f.SetVariants(variants);
     EXPECT_EQ(f.Build(), "");
     nadr::BuildOptions options;
     options.corpusDir = f.corpus();
     options.outDir = library();
+    if (!variants.empty()) options.variantsFile = f.root() + "/variants.txt";
     nadr::LibraryBuildReport report;
     const nadr::Status s = nadr::BuildLibrary(options, report, {}, {}, 6);
     EXPECT_TRUE(s.ok()) << s.message();

@@ -52,7 +52,7 @@ Command RegisterPlot(CLI::App& app, Context& ctx);
 // "nadr-cli: <what>" to stderr and returns false.
 bool OpenIndex(const Context& ctx, int type, CIndex& index);
 
-// For the commands that take one data set for now: when --data names a
+// For the commands that read one data set: when --data names a
 // library, says so (with how to name one member) and returns true.
 bool RefuseLibrary(const Context& ctx);
 

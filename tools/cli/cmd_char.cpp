@@ -10,6 +10,7 @@
 #include "cli.h"
 #include "text/codeconverter.h"
 #include "data/charcount.h"
+#include "data/libraryindex.h"
 #include "unihan/codepointnotation.h"
 #include "unihan/radicallist.h"
 #include "unihan/unihan.h"
@@ -37,26 +38,26 @@ std::vector<char32_t> CharactersOf(const std::vector<std::string>& args) {
   return out;
 }
 
-// Counts occurrences in the whole text of the data set, when it opens; a
-// missing data set leaves the counts out (the character data stands alone).
+// Counts occurrences in the whole text of the data set (of every member of
+// a library), when it opens; a missing data set leaves the counts out (the
+// character data stands alone).
 class OccurrenceCounter {
  public:
   OccurrenceCounter(const Context& ctx, bool dataGiven) {
-    m_index.SetScrambleOverride(ctx.xorOverride);
-    Status s = m_index.OpenFolder(ctx.dataDir, format::kBaseName, format::kWholeText);
-    m_open = s.ok();
-    if (!m_open && dataGiven) PrintError("note: occurrences left out: " + s.message());
+    Status s = m_library.Open(ctx.dataDir, format::kWholeText, ctx.xorOverride);
+    if (s.ok()) m_indexes = std::make_unique<IndexSet>(m_library);
+    if (!s.ok() && dataGiven) PrintError("note: occurrences left out: " + s.message());
   }
   std::optional<std::uint64_t> Count(char32_t c) const {
-    if (!m_open) return std::nullopt;
-    return CountCharacter(m_index, c);
+    if (!m_indexes) return std::nullopt;
+    return CountCharacter(*m_indexes, c);
   }
-  // The open index, or null.
-  const CIndex* Index() const { return m_open ? &m_index : nullptr; }
+  // The open indexes, or null.
+  const IndexSet* Indexes() const { return m_indexes.get(); }
 
  private:
-  CIndex m_index;
-  bool m_open = false;
+  CLibraryIndex m_library;
+  std::unique_ptr<IndexSet> m_indexes;
 };
 
 const CharTable* LoadTable() {
@@ -173,7 +174,7 @@ int RunChars(const Context& ctx, bool dataGiven, const std::string& radicalText,
     return kExitUsage;
   }
   OccurrenceCounter counter(ctx, dataGiven);
-  const std::vector<RadicalCharCount> rows = ListRadicalCharacters(*table, radical, strokes, counter.Index());
+  const std::vector<RadicalCharCount> rows = ListRadicalCharacters(*table, radical, strokes, counter.Indexes());
 
   std::string radicalChar = Utf8Of(table->RadicalCharacter(radical));
   std::string out;

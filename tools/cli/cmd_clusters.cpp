@@ -35,7 +35,7 @@ int RunClusters(const Context& ctx, const ClustersOptions& opt) {
   if (int status = RunQueryStats(ctx, opt.query, run); status != kExitOk) return status;
   std::vector<ClusterRow> rows;
   if (Status s =
-          CountClusters(*run.stats.index, *run.stats.keys, run.stats.range, run.docs, run.hits, options, {}, rows);
+          CountClusters(*run.stats.indexes, *run.stats.keys, run.stats.range, run.docs, run.hits, options, {}, rows);
       !s.ok()) {
     PrintError(s.message());
     return kExitData;

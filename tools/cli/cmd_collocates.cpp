@@ -49,7 +49,7 @@ int RunCollocates(const Context& ctx, const CollocatesOptions& opt) {
   if (int status = RunQueryStats(ctx, opt.query, run); status != kExitOk) return status;
   Collocates found;
   if (Status s =
-          CountCollocates(*run.stats.index, *run.stats.keys, run.stats.range, run.docs, run.hits, options, {}, found);
+          CountCollocates(*run.stats.indexes, *run.stats.keys, run.stats.range, run.docs, run.hits, options, {}, found);
       !s.ok()) {
     PrintError(s.message());
     return kExitData;

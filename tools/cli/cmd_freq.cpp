@@ -26,7 +26,7 @@ int RunFreq(const Context& ctx, const FreqOptions& opt) {
       status != kExitOk)
     return status;
   FrequencyList list;
-  if (Status s = CountFrequencies(*run.index, *run.keys, run.range, static_cast<std::uint32_t>(opt.n),
+  if (Status s = CountFrequencies(*run.indexes, *run.keys, run.range, static_cast<std::uint32_t>(opt.n),
                                   static_cast<std::size_t>(opt.top), {}, list);
       !s.ok()) {
     PrintError(s.message());

@@ -33,7 +33,7 @@ int RunKeyness(const Context& ctx, const KeynessOptions& opt) {
       status != kExitOk)
     return status;
   Keyness found;
-  if (Status s = CountKeyness(*studied.index, *studied.keys, studied.range, reference.range,
+  if (Status s = CountKeyness(*studied.indexes, *studied.keys, studied.range, reference.range,
                               static_cast<std::uint32_t>(opt.n), {}, found);
       !s.ok()) {
     PrintError(s.message());

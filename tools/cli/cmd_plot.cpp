@@ -46,8 +46,8 @@ int RunPlot(const Context& ctx, const PlotOptions& opt) {
   QueryStatsRun run;
   if (int status = RunQueryStats(ctx, opt.query, run); status != kExitOk) return status;
   Dispersion plot;
-  if (Status s = BuildDispersion(*run.stats.index, *run.stats.node, run.stats.range, run.search.query, run.docs,
-                                 run.hits, {}, plot);
+  if (Status s = BuildDispersion(*run.stats.indexes, *run.stats.node, run.stats.range, run.query, run.docs, run.hits,
+                                 {}, plot);
       !s.ok()) {
     PrintError(s.message());
     return kExitData;

@@ -1,12 +1,14 @@
 // nadr-cli search QUERY [--any] [--scope whole|main|notes] [--no-variants]
 //                       [--range SLOT] [--by category|book|volume] [--forms]
 //                       [--json|--tsv]
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "chunkwriter.h"
 #include "cli.h"
 #include "data/hitdistribution.h"
+#include "data/indexset.h"
 #include "data/library.h"
 #include "data/writtenforms.h"
 #include "searchrun.h"
@@ -36,17 +38,6 @@ const ResultRowRef& RowOf(const ResultRowRef& row) { return row; }
 const ResultRowRef& RowOf(const LibraryRowRef& found) { return found.row; }
 std::size_t MemberOf(const ResultRowRef&) { return 0; }
 std::size_t MemberOf(const LibraryRowRef& found) { return found.member; }
-
-// The members' names as printed; none for a data set.
-std::vector<std::string> SetNames(const CLibraryIndex& library, Format format) {
-  std::vector<std::string> names;
-  if (!library.IsLibrary()) return names;
-  for (std::size_t m = 0; m < library.size(); ++m) {
-    const std::string& name = library.Member(m).name;
-    names.push_back(format == Format::kJson ? JsonString(name) : name);
-  }
-  return names;
-}
 
 // Rows of a library carry their member (`setNames` not empty): "set"
 // before "doc" in JSON, a last column in text and TSV; those of a data set
@@ -136,74 +127,90 @@ const ContentsNodeTag* AncestorAt(const ContentsNodeTag* node, int level) {
   return node && node->level == level ? node : nullptr;
 }
 
-void PrintDistribution(const SearchRun& run, const std::string& by, Format format, ChunkWriter& out) {
-  std::vector<std::uint32_t> docs, hits;
-  for (const ResultRowRef& row : run.rows.rows) {
-    docs.push_back(row.doc);
-    hits.push_back(row.hits);
-  }
-  const HitDistribution distribution(docs, hits);
-  std::vector<const ContentsNodeTag*> nodes;
-  CollectNodes(*run.contents.m_pRootNode, by, nodes);
+// The rows of one data set (a library's member), for --by and --forms.
+struct FoundPart {
+  const ContentsNodeTag* root = nullptr;
+  std::size_t member = 0;
+  std::vector<std::uint32_t> docs, hits;  // in the member's numbering
+};
+
+// A library's counts carry their member as its rows do: "set" first in
+// JSON, a last column in TSV.
+void PrintDistribution(const std::vector<FoundPart>& parts, const std::vector<std::string>& setNames, std::size_t pages,
+                       std::uint64_t total, const std::string& by, Format format, ChunkWriter& out) {
+  const bool library = !setNames.empty();
   const int labels = by == "category" ? 1 : by == "book" ? 2 : 3;
   static const char* const kKeys[] = {"category", "book", "volume"};
   if (format == Format::kJson) out.Text("{\"by\":\"" + by + "\",\"counts\":[");
   if (format == Format::kTsv) {
     out.Text("pages\thits");
     for (int l = 0; l < labels; ++l) out.Text(std::string("\t") + kKeys[l]);
-    out.Text("\n");
+    out.Text(library ? "\tset\n" : "\n");
   }
   bool first = true;
-  for (const ContentsNodeTag* node : nodes) {
-    const HitCount count = distribution.Of(*node);
-    if (count.pages == 0) continue;
-    const ContentsNodeTag* label[3] = {AncestorAt(node, 1), AncestorAt(node, 2), node};
-    if (labels < 3) label[labels - 1] = node;
-    std::size_t room = 96;
-    for (int l = 0; l < labels; ++l) room += out.Name(label[l]).size() + 16;
-    out.Reserve(room);
-    if (format == Format::kJson) {
-      out.Put(first ? "{" : ",{");
-      for (int l = 0; l < labels; ++l) {
-        out.Put("\"");
-        out.Put(kKeys[l]);
-        out.Put("\":");
-        out.Put(out.Name(label[l]));
-        out.Put(",");
-      }
-      out.Put("\"pages\":");
-      out.Number(count.pages);
-      out.Put(",\"hits\":");
-      out.Number(count.hits);
-      out.Put("}");
-    } else {
-      out.Number(count.pages);
-      out.Put("\t");
-      out.Number(count.hits);
-      for (int l = 0; l < labels; ++l) {
+  for (const FoundPart& part : parts) {
+    const HitDistribution distribution(part.docs, part.hits);
+    std::vector<const ContentsNodeTag*> nodes;
+    CollectNodes(*part.root, by, nodes);
+    const std::string set = library ? setNames[part.member] : std::string();
+    for (const ContentsNodeTag* node : nodes) {
+      const HitCount count = distribution.Of(*node);
+      if (count.pages == 0) continue;
+      const ContentsNodeTag* label[3] = {AncestorAt(node, 1), AncestorAt(node, 2), node};
+      if (labels < 3) label[labels - 1] = node;
+      std::size_t room = 96 + set.size();
+      for (int l = 0; l < labels; ++l) room += out.Name(label[l], part.member).size() + 16;
+      out.Reserve(room);
+      if (format == Format::kJson) {
+        out.Put(first ? "{" : ",{");
+        if (library) {
+          out.Put("\"set\":");
+          out.Put(set);
+          out.Put(",");
+        }
+        for (int l = 0; l < labels; ++l) {
+          out.Put("\"");
+          out.Put(kKeys[l]);
+          out.Put("\":");
+          out.Put(out.Name(label[l], part.member));
+          out.Put(",");
+        }
+        out.Put("\"pages\":");
+        out.Number(count.pages);
+        out.Put(",\"hits\":");
+        out.Number(count.hits);
+        out.Put("}");
+      } else {
+        out.Number(count.pages);
         out.Put("\t");
-        out.Put(out.Name(label[l]));
+        out.Number(count.hits);
+        for (int l = 0; l < labels; ++l) {
+          out.Put("\t");
+          out.Put(out.Name(label[l], part.member));
+        }
+        if (library) {
+          out.Put("\t");
+          out.Put(set);
+        }
+        out.Put("\n");
       }
-      out.Put("\n");
+      first = false;
+      out.EndLine();
     }
-    first = false;
-    out.EndLine();
   }
   if (format == Format::kJson)
-    out.Text("],\"pages\":" + std::to_string(run.rows.rows.size()) + ",\"hits\":" + std::to_string(run.rows.total) +
-             "}\n");
+    out.Text("],\"pages\":" + std::to_string(pages) + ",\"hits\":" + std::to_string(total) + "}\n");
   else if (format == Format::kText)
-    out.Text(Summary(run.rows.rows.size(), run.rows.total));
+    out.Text(Summary(pages, total));
 }
 
-void PrintForms(const SearchRun& run, Format format, ChunkWriter& out) {
-  const std::vector<std::uint32_t> docs = SortedDocs(run.rows);
-  const std::vector<FormTally> forms = CountWrittenForms(*run.index, run.query, run.variants, docs);
+void PrintForms(const std::vector<FormTally>& forms, const Query& query, std::size_t pages, std::uint64_t total,
+                Format format, ChunkWriter& out) {
   if (format == Format::kJson) out.Text("{\"forms\":[");
   if (format == Format::kTsv) out.Text("keyword\tform\thits\tpages\n");
   bool first = true;
   for (const FormTally& f : forms) {
-    const std::string keyword = Utf16ToUtf8(run.query.keywords[f.keyword].text);
+    const std::string keyword = Utf16ToUtf8(query.keywords[f.keyword].text);
     const std::string form = Utf16ToUtf8(f.form);
     if (format == Format::kJson) {
       out.Text(std::string(first ? "" : ",") + "{\"keyword\":" + JsonString(keyword) + ",\"form\":" + JsonString(form) +
@@ -215,30 +222,63 @@ void PrintForms(const SearchRun& run, Format format, ChunkWriter& out) {
     first = false;
   }
   if (format == Format::kJson)
-    out.Text("],\"pages\":" + std::to_string(run.rows.rows.size()) + ",\"hits\":" + std::to_string(run.rows.total) +
-             "}\n");
+    out.Text("],\"pages\":" + std::to_string(pages) + ",\"hits\":" + std::to_string(total) + "}\n");
   else if (format == Format::kText)
-    out.Text(Summary(run.rows.rows.size(), run.rows.total));
+    out.Text(Summary(pages, total));
+}
+
+// --by and --forms over a library: each member's rows counted in its own
+// contents, the forms over all members as one.
+void PrintLibraryCounts(const LibraryRun& run, const SearchOptions& opt, ChunkWriter& out) {
+  const IndexSet indexes(run.library);
+  if (opt.forms) {
+    std::vector<std::uint32_t> docs;
+    for (const LibraryRowRef& r : run.rows.rows) docs.push_back(indexes.Members()[r.member].offset + r.row.doc);
+    std::sort(docs.begin(), docs.end());
+    PrintForms(CountWrittenForms(indexes, run.query, run.variants, docs), run.query, run.rows.rows.size(),
+               run.rows.total, opt.format(), out);
+    return;
+  }
+  std::vector<FoundPart> parts(run.library.size());
+  for (std::size_t m = 0; m < parts.size(); ++m) {
+    parts[m].member = m;
+    parts[m].root = run.library.Member(m).Contents().m_pRootNode.get();
+  }
+  for (const LibraryRowRef& r : run.rows.rows) {
+    parts[r.member].docs.push_back(r.row.doc);
+    parts[r.member].hits.push_back(r.row.hits);
+  }
+  PrintDistribution(parts, SetNames(run.library, opt.format() == Format::kJson), run.rows.rows.size(), run.rows.total,
+                    opt.by, opt.format(), out);
 }
 
 int RunSearch(const Context& ctx, const SearchOptions& opt) {
   ChunkWriter out(opt.json);
   const bool rows = opt.by.empty() && !opt.forms;
-  if (rows && CLibrary::IsLibrary(ctx.dataDir)) {
+  if (CLibrary::IsLibrary(ctx.dataDir)) {
     LibraryRun run;
     if (int status = RunLibraryQuery(ctx, opt.query, run); status != kExitOk) return status;
-    PrintRows(run.rows.rows, run.rows.total, SetNames(run.library, opt.format()), opt.format(), out);
+    if (rows)
+      PrintRows(run.rows.rows, run.rows.total, SetNames(run.library, opt.format() == Format::kJson), opt.format(), out);
+    else
+      PrintLibraryCounts(run, opt, out);
   } else {
-    // A data set is searched as one, without a library's merge. --by and
-    // --forms take one data set for now (RunQuery says so of a library).
+    // A data set is searched as one, without a library's merge.
     SearchRun run;
     if (int status = RunQuery(ctx, opt.query, run); status != kExitOk) return status;
-    if (rows)
+    if (rows) {
       PrintRows(run.rows.rows, run.rows.total, {}, opt.format(), out);
-    else if (!opt.by.empty())
-      PrintDistribution(run, opt.by, opt.format(), out);
-    else
-      PrintForms(run, opt.format(), out);
+    } else if (!opt.by.empty()) {
+      FoundPart all{run.contents.m_pRootNode.get(), 0, {}, {}};
+      for (const ResultRowRef& row : run.rows.rows) {
+        all.docs.push_back(row.doc);
+        all.hits.push_back(row.hits);
+      }
+      PrintDistribution({all}, {}, run.rows.rows.size(), run.rows.total, opt.by, opt.format(), out);
+    } else {
+      PrintForms(CountWrittenForms(*run.index, run.query, run.variants, SortedDocs(run.rows)), run.query,
+                 run.rows.rows.size(), run.rows.total, opt.format(), out);
+    }
   }
   if (!out.Finish()) {
     PrintError("cannot write the result");

@@ -5,6 +5,7 @@
 // place with its alignment.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "cli.h"
 #include "text/codeconverter.h"
 #include "data/contents.h"
+#include "data/indexset.h"
 #include "data/resultrows.h"
 #include "searchrun.h"
 #include "stats/passagetext.h"
@@ -120,38 +122,73 @@ bool ReadPassage(const SimilarCliOptions& opt, std::string& passage) {
   return true;
 }
 
-// Rows as `search` labels them: category, book, volume and page of each
-// document that holds a found place.
-std::unordered_map<std::uint32_t, ResultRowRef> LabelsOf(const SimilarResult& result, const ContentsTable& contents,
-                                                         const ContentsNodeTag* range) {
-  std::vector<std::uint32_t> docs, hits;
+// Where a place stands as `search` labels its rows: category, book, volume
+// and page, and in a library its member (with the place numbered there).
+struct PlaceLabel {
+  ResultRowRef row;
+  std::size_t member = 0;
+  SimilarPassage place;  // in the member's numbering
+};
+
+// The labels of the places of `result` (documents numbered in `indexes`),
+// in order. A data set labels them in its range, a library in each
+// member's own contents, as its search rows are labelled.
+std::vector<PlaceLabel> LabelsOf(const SimilarResult& result, const CLibraryIndex& library, const IndexSet& indexes,
+                                 const ContentsTable& contents, const ContentsNodeTag* range) {
+  std::vector<PlaceLabel> labels;
   for (const SimilarPassage& p : result.passages) {
-    docs.push_back(p.doc);
-    hits.push_back(1);
+    PlaceLabel label;
+    label.member = library.IsLibrary() ? indexes.MemberOf(p.doc) : 0;
+    label.place = p;
+    label.place.MoveDocs(-std::int64_t(indexes.Members()[label.member].offset));
+    labels.push_back(std::move(label));
   }
-  const ResultRowRefs rows =
-      range ? BuildResultRowRefs(*range, docs, hits) : BuildResultRowRefsWhole(*contents.m_pRootNode, docs, hits);
-  std::unordered_map<std::uint32_t, ResultRowRef> labels;
-  for (const ResultRowRef& row : rows.rows) labels.emplace(row.doc, row);
+  for (std::size_t m = 0; m < indexes.Members().size(); ++m) {
+    std::vector<std::uint32_t> docs, hits;
+    for (const PlaceLabel& l : labels)
+      if (l.member == m) docs.push_back(l.place.doc);
+    if (docs.empty()) continue;
+    std::sort(docs.begin(), docs.end());
+    docs.erase(std::unique(docs.begin(), docs.end()), docs.end());
+    hits.assign(docs.size(), 1);
+    const ContentsNodeTag& root =
+        library.IsLibrary() ? *library.Member(m).Contents().m_pRootNode : *contents.m_pRootNode;
+    const ResultRowRefs rows = range && !library.IsLibrary() ? BuildResultRowRefs(*range, docs, hits)
+                                                             : BuildResultRowRefsWhole(root, docs, hits);
+    std::unordered_map<std::uint32_t, ResultRowRef> byDoc;
+    for (const ResultRowRef& row : rows.rows) byDoc.emplace(row.doc, row);
+    for (PlaceLabel& l : labels)
+      if (l.member == m) l.row = byDoc.at(l.place.doc);
+  }
   return labels;
 }
 
-void PrintResult(const SimilarResult& result, const std::unordered_map<std::uint32_t, ResultRowRef>& labels,
-                 const SimilarCliOptions& opt, ChunkWriter& out) {
+// A library's places carry their member, as its search rows do: "set"
+// before "doc" in JSON, a last column in TSV, before the category in text;
+// their documents are the member's.
+void PrintResult(const SimilarResult& result, const std::vector<PlaceLabel>& labels,
+                 const std::vector<std::string>& setNames, const SimilarCliOptions& opt, ChunkWriter& out) {
+  const bool library = !setNames.empty();
   if (opt.json) out.Text("{\"rows\":[");
-  if (opt.tsv) out.Text("score\tcategory\tbook\tvolume\tpage\tdoc\tstart\tendDoc\tend\ttext\tedits\n");
+  if (opt.tsv)
+    out.Text(std::string("score\tcategory\tbook\tvolume\tpage\tdoc\tstart\tendDoc\tend\ttext\tedits") +
+             (library ? "\tset\n" : "\n"));
   bool first = true;
   std::size_t rank = 0;
-  for (const SimilarPassage& p : result.passages) {
-    const ResultRowRef& row = labels.at(p.doc);
+  for (const PlaceLabel& label : labels) {
+    const SimilarPassage& p = label.place;
+    const ResultRowRef& row = label.row;
+    const std::string set = library ? setNames[label.member] : std::string();
     // A place that runs on lies in the same volume: its pages are consecutive.
     const std::uint32_t endPage = row.page == 0 ? 0 : row.page + (p.endDoc - p.doc);
-    const std::string category = out.Name(row.category), book = out.Name(row.book), volume = out.Name(row.volume);
+    const std::string category = out.Name(row.category, label.member), book = out.Name(row.book, label.member),
+                      volume = out.Name(row.volume, label.member);
     std::string text;
     if (opt.json) {
-      text = std::string(first ? "" : ",") + "{\"doc\":" + std::to_string(p.doc) +
-             ",\"page\":" + std::to_string(row.page) + ",\"category\":" + category + ",\"book\":" + book +
-             ",\"volume\":" + volume + ",\"score\":" + ScoreText(p.score) + ",\"start\":" + std::to_string(p.start) +
+      text = std::string(first ? "" : ",") + "{" + (library ? "\"set\":" + set + "," : std::string()) +
+             "\"doc\":" + std::to_string(p.doc) + ",\"page\":" + std::to_string(row.page) +
+             ",\"category\":" + category + ",\"book\":" + book + ",\"volume\":" + volume +
+             ",\"score\":" + ScoreText(p.score) + ",\"start\":" + std::to_string(p.start) +
              ",\"end\":" + std::to_string(p.end) + ",\"endDoc\":" + std::to_string(p.endDoc) +
              ",\"endPage\":" + std::to_string(endPage) + ",\"passageStart\":" + std::to_string(p.passageBegin) +
              ",\"passageEnd\":" + std::to_string(p.passageEnd) + ",\"text\":" + JsonString(FoundText(p)) +
@@ -161,9 +198,11 @@ void PrintResult(const SimilarResult& result, const std::unordered_map<std::uint
     } else if (opt.tsv) {
       text = ScoreText(p.score) + "\t" + category + "\t" + book + "\t" + volume + "\t" + std::to_string(row.page) +
              "\t" + std::to_string(p.doc) + "\t" + std::to_string(p.start) + "\t" + std::to_string(p.endDoc) + "\t" +
-             std::to_string(p.end) + "\t" + FoundText(p) + "\t" + EditsText(p, " ") + "\n";
+             std::to_string(p.end) + "\t" + FoundText(p) + "\t" + EditsText(p, " ") +
+             (library ? "\t" + set + "\n" : "\n");
     } else {
-      std::string place = category + " " + book + " " + volume + " 第" + std::to_string(row.page) + "頁";
+      std::string place = (library ? set + "／" : std::string()) + category + " " + book + " " + volume + " 第" +
+                          std::to_string(row.page) + "頁";
       if (p.endDoc != p.doc) place += "–第" + std::to_string(endPage) + "頁";
       text = std::to_string(++rank) + ". " + ScoreText(p.score) + "  " + place + "  (doc " + std::to_string(p.doc) +
              ", positions " + std::to_string(p.start) + ".." +
@@ -194,10 +233,20 @@ int RunSimilar(const Context& ctx, const SimilarCliOptions& opt) {
     return kExitUsage;
   }
 
-  if (RefuseLibrary(ctx)) return kExitData;
+  const Scope scope = *ScopeFromName(opt.scope);
+  CLibraryIndex library;
+  if (int status = OpenLibrary(ctx, IndexTypeOf(scope), library); status != kExitOk) return status;
+  // A library's contents are one table, its documents numbered on through
+  // its members (indexset.h).
   ContentsTable contents;
   Status contentsError;
-  if (!ReadContentsFile(ctx.dataDir, contents, &contentsError)) {
+  if (library.IsLibrary()) {
+    contentsError = LibraryContentsTable(library, contents);
+    if (!contentsError.ok()) {
+      PrintError("cannot read the contents: " + contentsError.message());
+      return kExitData;
+    }
+  } else if (!ReadContentsFile(ctx.dataDir, contents, &contentsError)) {
     PrintError("cannot read the contents: " +
                (contentsError.ok() ? std::string(format::kContentsFileName) : contentsError.message()));
     return kExitData;
@@ -215,9 +264,7 @@ int RunSimilar(const Context& ctx, const SimilarCliOptions& opt) {
     options.endDoc = options.firstDoc + static_cast<std::uint32_t>(std::max(rangeNode->docNo, 0));
   }
 
-  const Scope scope = *ScopeFromName(opt.scope);
-  CIndex index;
-  if (!OpenIndex(ctx, IndexTypeOf(scope), index)) return kExitData;
+  const IndexSet indexes(library);
   const VolumeRuns volumes = VolumeRuns::FromContents(*contents.m_pRootNode);
   options.variants = !opt.noVariants;
   options.scope = scope;
@@ -231,7 +278,7 @@ int RunSimilar(const Context& ctx, const SimilarCliOptions& opt) {
       std::fprintf(stderr, "\r類似箇所を検索中 %3d%%", static_cast<int>(done * 100));
     };
   SimilarResult result;
-  const Status status = FindSimilarPassages(index, passage, options, result);
+  const Status status = FindSimilarPassages(indexes, passage, options, result);
   if (showProgress) std::fprintf(stderr, "\r%20s\r", "");
   if (!status.ok()) {
     PrintError(status.message());
@@ -239,7 +286,7 @@ int RunSimilar(const Context& ctx, const SimilarCliOptions& opt) {
   }
 
   ChunkWriter out(opt.json);
-  PrintResult(result, LabelsOf(result, contents, rangeNode), opt, out);
+  PrintResult(result, LabelsOf(result, library, indexes, contents, rangeNode), SetNames(library, opt.json), opt, out);
   if (!out.Finish()) {
     PrintError("cannot write the result");
     return kExitData;

@@ -17,9 +17,9 @@ void PrintError(const std::string& message) { std::cerr << "nadr-cli: " << messa
 
 bool RefuseLibrary(const Context& ctx) {
   if (!CLibrary::IsLibrary(ctx.dataDir)) return false;
-  PrintError(ctx.dataDir + " is a library of data sets; this command takes one data set for now: give --data " +
+  PrintError(ctx.dataDir + " is a library of data sets; this command takes one data set: give --data " +
              JoinPath(ctx.dataDir, "FOLDER") + " with a member's folder from " +
-             JoinPath(ctx.dataDir, format::kLibraryFileName) + " (search, kwic, contents, page, text and check take the library)");
+             JoinPath(ctx.dataDir, format::kLibraryFileName));
   return true;
 }
 
@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("nadr-cli ") + nadr::kVersion);
   ctx.dataDir = DefaultDataFolder();
   app.add_option("--data", ctx.dataDir,
-                 "data set folder, or a library folder of data sets (nadr-library.txt; search, kwic, contents, "
-                 "page, text and check take one) (default: the executable's folder when it holds one, else "
+                 "data set folder, or a library folder of data sets (nadr-library.txt; page and text read one "
+                 "member, named with --set) (default: the executable's folder when it holds one, else "
                  "~/.local/share/nadr/data)");
   app.add_option("--xor", ctx.xorOverride, "scramble constant (default: detected)")->check(CLI::Range(0, 255));
 

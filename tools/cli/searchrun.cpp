@@ -109,6 +109,16 @@ int RunQuery(const Context& ctx, const QueryOptions& opt, SearchRun& run) {
   return kExitOk;
 }
 
+std::vector<std::string> SetNames(const CLibraryIndex& library, bool json) {
+  std::vector<std::string> names;
+  if (!library.IsLibrary()) return names;
+  for (std::size_t m = 0; m < library.size(); ++m) {
+    const std::string& name = library.Member(m).name;
+    names.push_back(json ? JsonString(name) : name);
+  }
+  return names;
+}
+
 std::vector<std::uint32_t> SortedDocs(const ResultRowRefs& rows) {
   std::vector<std::uint32_t> docs;
   docs.reserve(rows.rows.size());

@@ -59,6 +59,10 @@ int OpenLibrary(const Context& ctx, int type, CLibraryIndex& library);
 // for a data set are its own slots.
 int RunLibraryQuery(const Context& ctx, const QueryOptions& options, LibraryRun& run);
 
+// The members' names as printed (JSON string literals for `json`); none
+// for a data set.
+std::vector<std::string> SetNames(const CLibraryIndex& library, bool json);
+
 // The documents of the rows, ascending.
 std::vector<std::uint32_t> SortedDocs(const ResultRowRefs& rows);
 

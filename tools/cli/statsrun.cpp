@@ -1,5 +1,6 @@
 #include "statsrun.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "text/codeconverter.h"
@@ -17,9 +18,15 @@ void AddRangeOptions(CLI::App* sub, RangeOptions& opt) {
 
 int OpenStatsRange(const Context& ctx, const std::string& scope, bool variants, bool given, int slot,
                    const std::string& optionName, StatsRun& run) {
-  if (RefuseLibrary(ctx)) return kExitData;
+  if (int status = OpenLibrary(ctx, IndexTypeOf(*ScopeFromName(scope)), *run.library); status != kExitOk) return status;
   Status contentsError;
-  if (!ReadContentsFile(ctx.dataDir, run.contents, &contentsError)) {
+  if (run.library->IsLibrary()) {
+    contentsError = LibraryContentsTable(*run.library, run.contents);
+    if (!contentsError.ok()) {
+      PrintError("cannot read the contents: " + contentsError.message());
+      return kExitData;
+    }
+  } else if (!ReadContentsFile(ctx.dataDir, run.contents, &contentsError)) {
     PrintError("cannot read the contents: " +
                (contentsError.ok() ? std::string(format::kContentsFileName) : contentsError.message()));
     return kExitData;
@@ -29,28 +36,37 @@ int OpenStatsRange(const Context& ctx, const std::string& scope, bool variants, 
                std::to_string(run.contents.m_nNodeCount() - 1) + "; see nadr-cli contents)");
     return kExitUsage;
   }
-  if (!OpenIndex(ctx, IndexTypeOf(*ScopeFromName(scope)), *run.index)) return kExitData;
-  run.keys = std::make_unique<CharKeys>(*run.index, variants);
+  run.indexes = std::make_unique<IndexSet>(*run.library);
+  run.keys = std::make_unique<CharKeys>(*run.indexes, variants);
   run.node = run.contents.m_pRootNode.get();
   if (!given) {
-    run.range = {0, run.index->GetDocCount()};
+    run.range = {0, run.indexes->DocCount()};
     return kExitOk;
   }
   run.node = FindNode(run.contents.m_pRootNode.get(), run.contents.m_NodeItem[static_cast<std::size_t>(slot)]);
   // A record that is not in the tree covers nothing: an empty range.
-  run.range = run.node ? RangeOfNode(*run.node, run.index->GetDocCount()) : DocRange{};
+  run.range = run.node ? RangeOfNode(*run.node, run.indexes->DocCount()) : DocRange{};
   if (!run.node) run.node = run.contents.m_pRootNode.get();
   return kExitOk;
 }
 
 int RunQueryStats(const Context& ctx, const QueryOptions& opt, QueryStatsRun& run) {
-  if (int status = RunQuery(ctx, opt, run.search); status != kExitOk) return status;
+  LibraryRun search;
+  if (int status = RunLibraryQuery(ctx, opt, search); status != kExitOk) return status;
+  run.query = search.query;
+  run.variants = search.variants;
   const bool given = opt.rangeOption->count() > 0;
-  if (int status = OpenStatsRange(ctx, opt.scope, run.search.variants, given, opt.range, "--range", run.stats);
+  if (int status = OpenStatsRange(ctx, opt.scope, run.variants, given, opt.range, "--range", run.stats);
       status != kExitOk)
     return status;
-  run.docs = SortedDocs(run.search.rows);
-  run.hits = FindHitsInDocuments(*run.stats.index, run.search.query, run.search.variants, run.docs);
+  const IndexSet& indexes = *run.stats.indexes;
+  for (const LibraryRowRef& r : search.rows.rows) {
+    const std::uint32_t doc = indexes.Members()[r.member].offset + r.row.doc;
+    if (run.stats.range.Holds(doc)) run.docs.push_back(doc);
+  }
+  std::sort(run.docs.begin(), run.docs.end());
+  run.docs.erase(std::unique(run.docs.begin(), run.docs.end()), run.docs.end());
+  run.hits = FindHitsInDocuments(indexes, run.query, run.variants, run.docs);
   return kExitOk;
 }
 

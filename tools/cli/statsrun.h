@@ -8,6 +8,8 @@
 
 #include "cli.h"
 #include "data/contents.h"
+#include "data/indexset.h"
+#include "data/libraryindex.h"
 #include "query/documenthits.h"
 #include "searchrun.h"
 #include "stats/charkeys.h"
@@ -24,24 +26,30 @@ struct RangeOptions {
 };
 void AddRangeOptions(CLI::App* sub, RangeOptions& options);
 
+// A data set, or a library read as one: its members' documents numbered
+// on through it and its contents one table in that numbering (indexset.h),
+// each member a record of level 1.
 struct StatsRun {
   ContentsTable contents;
-  std::unique_ptr<CIndex> index = std::make_unique<CIndex>();
+  std::unique_ptr<CLibraryIndex> library = std::make_unique<CLibraryIndex>();
+  std::unique_ptr<IndexSet> indexes;
   const ContentsNodeTag* node = nullptr;  // the range's node (the root: the whole work)
   DocRange range;
   std::unique_ptr<CharKeys> keys;
 };
 
-// Reads the contents, opens the scope's index and finds the range: the
-// record in slot `slot`, or the whole work when `given` is false. Returns
-// kExitOk or the exit status after printing why not.
+// Opens the scope's index (every member's), reads the contents and finds
+// the range: the record in slot `slot`, or the whole work when `given` is
+// false. Returns kExitOk or the exit status after printing why not.
 int OpenStatsRange(const Context& ctx, const std::string& scope, bool variants, bool given, int slot,
                    const std::string& optionName, StatsRun& run);
 
 // The same for a command with a query: runs the search too, and gives the
-// documents it found in the range (ascending) with their hits.
+// documents it found in the range (ascending, numbered as in StatsRun) with
+// their hits.
 struct QueryStatsRun {
-  SearchRun search;
+  Query query;
+  bool variants = true;
   StatsRun stats;
   std::vector<std::uint32_t> docs;
   std::vector<DocumentHits> hits;
