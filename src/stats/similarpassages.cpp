@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <memory>
 #include <thread>
 
 #include "text/codeconverter.h"
@@ -17,7 +18,7 @@ std::size_t SimilarPassage::Differences() const {
 }
 
 void SimilarPassage::MoveDocs(std::int64_t by) {
-  const auto move = [by](std::uint32_t& doc) { doc = static_cast<std::uint32_t>(doc + by); };
+  const auto move = [by](std::uint32_t& number) { number = static_cast<std::uint32_t>(number + by); };
   move(doc);
   move(endDoc);
   for (SimilarStep& step : steps)
@@ -49,10 +50,11 @@ std::vector<int> LookupSlots(const CIndex& index, std::span<const std::uint32_t>
 std::uint64_t PlaceKey(std::uint32_t doc, std::uint32_t position) { return std::uint64_t{doc} << 32 | position; }
 
 struct Aligner {
-  const CIndex& index;
+  const IndexSet& indexes;
   const SimilarOptions& options;
   const CharEquality& equality;
-  const VolumeRuns& volumes;
+  // The volumes of each member, in its numbering.
+  std::span<const VolumeRuns* const> volumes;
   std::span<const AlignChar> passage;
 
   std::optional<SimilarPassage> Align(PassageWindowReader& reader, const SeedCandidate& candidate,
@@ -92,15 +94,24 @@ struct Aligner {
     return found;
   }
 
-  // Aligns candidates [begin, end) into `out` (parallel to the candidates).
+  // Aligns candidates [begin, end) into `out` (parallel to the candidates),
+  // each read in its member, its place numbered in the set.
   void AlignRange(std::span<const SeedCandidate> candidates, std::size_t begin, std::size_t end,
                   std::vector<std::optional<SimilarPassage>>& out, bool reportProgress) const {
-    PassageWindowReader reader(index, options.scope, equality, volumes);
+    std::vector<std::unique_ptr<PassageWindowReader>> readers(indexes.Members().size());
     std::vector<WindowChar> window;
     std::vector<AlignChar> text;
     for (std::size_t k = begin; k < end; ++k) {
       if (options.cancel && options.cancel->load(std::memory_order_relaxed)) return;
-      out[k] = Align(reader, candidates[k], window, text);
+      const std::size_t m = indexes.MemberOf(candidates[k].doc);
+      const std::uint32_t offset = indexes.Members()[m].offset;
+      if (!readers[m])
+        readers[m] =
+            std::make_unique<PassageWindowReader>(*indexes.Members()[m].index, options.scope, equality, *volumes[m]);
+      SeedCandidate own = candidates[k];
+      own.doc -= offset;
+      out[k] = Align(*readers[m], own, window, text);
+      if (out[k]) out[k]->MoveDocs(offset);
       if (reportProgress && options.progress)
         options.progress(0.5 + 0.5 * static_cast<double>(k + 1 - begin) / static_cast<double>(end - begin));
     }
@@ -142,8 +153,14 @@ std::vector<SimilarPassage> BestApart(std::vector<std::optional<SimilarPassage>>
 
 Status FindSimilarPassages(const CIndex& index, std::span<const std::uint32_t> passage, const SimilarOptions& options,
                            SimilarResult& result) {
+  return FindSimilarPassages(IndexSet(index), passage, options, result);
+}
+
+Status FindSimilarPassages(const IndexSet& indexes, std::span<const std::uint32_t> passage,
+                           const SimilarOptions& options, SimilarResult& result) {
   result = {};
   if (Status s = CheckPassageLength(passage.size()); !s.ok()) return s;
+  const CIndex& index = indexes.First();
   if (!index.IsOpen()) return Status::Usage("no data set is open to search for similar passages");
 
   const bool variants = options.variants && !index.Variants().Groups().empty();
@@ -162,14 +179,26 @@ Status FindSimilarPassages(const CIndex& index, std::span<const std::uint32_t> p
                              : std::clamp(options.top * kCandidatesPerPlace, kLeastCandidates, kMostCandidates);
   search.cancel = options.cancel;
   if (options.progress) search.progress = [&](double done) { options.progress(0.5 * done); };
-  const std::vector<SeedCandidate> candidates = SimilarSeeds(index).Find(search);
+  const std::vector<SeedCandidate> candidates = SimilarSeeds(indexes).Find(search);
   if (options.cancel && options.cancel->load()) {
     result.cancelled = true;
     return {};
   }
 
+  // A data set reads the volumes as given; a library's members each their
+  // own share of them, in their numbering.
   const VolumeRuns alone;
-  const Aligner aligner{index, options, equality, options.volumes ? *options.volumes : alone, passageChars};
+  std::vector<VolumeRuns> shares;
+  std::vector<const VolumeRuns*> volumes;
+  for (std::size_t m = 0; m < indexes.Members().size(); ++m) {
+    const std::uint32_t offset = indexes.Members()[m].offset;
+    if (!options.volumes || indexes.Members().size() == 1)
+      volumes.push_back(options.volumes ? options.volumes : &alone);
+    else
+      shares.push_back(options.volumes->Within(offset, offset + indexes.DocCount(m)));
+  }
+  for (const VolumeRuns& share : shares) volumes.push_back(&share);
+  const Aligner aligner{indexes, options, equality, volumes, passageChars};
   std::vector<std::optional<SimilarPassage>> aligned(candidates.size());
   const std::size_t cells = candidates.size() * passage.size() * (passage.size() + 2 * DiagonalSpread(passage.size()));
   if (cells < kCellsWorthAThread || std::thread::hardware_concurrency() < 2) {
@@ -188,48 +217,6 @@ Status FindSimilarPassages(const CIndex& index, std::span<const std::uint32_t> p
   }
   result.candidates = candidates.size();
   result.passages = BestApart(aligned, options);
-  return {};
-}
-
-Status FindSimilarPassages(const IndexSet& indexes, std::span<const std::uint32_t> passage,
-                           const SimilarOptions& options, SimilarResult& result) {
-  if (indexes.Members().size() == 1) return FindSimilarPassages(indexes.First(), passage, options, result);
-  result = {};
-  if (Status s = CheckPassageLength(passage.size()); !s.ok()) return s;
-  // Each member is searched for its share of the range, with the volumes
-  // and the range in its own numbering; places never run from one member
-  // into the next, so the best of all are the best of each merged.
-  const std::uint32_t end = std::min(options.endDoc, indexes.DocCount());
-  const VolumeRuns alone;
-  Status status;
-  indexes.ForEachShare(options.firstDoc, end, [&](std::size_t m, std::uint32_t first, std::uint32_t stop) {
-    if (!status.ok() || result.cancelled) return;
-    const std::uint32_t offset = indexes.Members()[m].offset;
-    const VolumeRuns volumes = options.volumes ? options.volumes->Within(offset, offset + indexes.DocCount(m)) : alone;
-    SimilarOptions share = options;
-    share.firstDoc = first;
-    share.endDoc = stop;
-    share.volumes = &volumes;
-    if (options.progress) {
-      const double from = double(offset + first - options.firstDoc) / (end - options.firstDoc);
-      const double width = double(stop - first) / (end - options.firstDoc);
-      share.progress = [&options, from, width](double done) { options.progress(from + done * width); };
-    }
-    SimilarResult found;
-    status = FindSimilarPassages(*indexes.Members()[m].index, passage, share, found);
-    result.cancelled = found.cancelled;
-    result.candidates += found.candidates;
-    for (SimilarPassage& p : found.passages) {
-      p.MoveDocs(offset);
-      result.passages.push_back(std::move(p));
-    }
-  });
-  if (!status.ok() || result.cancelled) {
-    result.passages.clear();
-    return status;
-  }
-  std::sort(result.passages.begin(), result.passages.end(), Better);
-  if (options.top != 0 && result.passages.size() > options.top) result.passages.resize(options.top);
   return {};
 }
 

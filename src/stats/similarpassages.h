@@ -92,9 +92,10 @@ struct SimilarResult {
 // kMaxPassageLength is a usage error.
 Status FindSimilarPassages(const CIndex& index, std::span<const std::uint32_t> passage, const SimilarOptions& options,
                            SimilarResult& result);
-// The same over a library's members, each searched in turn with the
-// documents, range and volumes numbered in the set; a data set alone is
-// searched as above.
+// The same over a library's members, with the documents, range and volumes
+// numbered in the set: the candidates are found as in one data set of the
+// same texts, each aligned in its member, and a place never runs on from
+// one member into the next.
 Status FindSimilarPassages(const IndexSet& indexes, std::span<const std::uint32_t> passage,
                            const SimilarOptions& options, SimilarResult& result);
 

@@ -32,9 +32,14 @@ std::uint64_t SimilarSeeds::ListBlocks(std::uint32_t slot) {
   // A chain ends at a block number past the file (the builder writes
   // 0xFFFFFFFF); a damaged one that loops is cut at the file's block count.
   std::uint64_t blocks = 0;
-  for (std::uint32_t b = m_index.HeadBlock(slot); b < m_index.BlockCount() && blocks < m_index.BlockCount();
-       b = m_index.NextBlock(b))
-    ++blocks;
+  for (const IndexSet::Member& m : m_indexes.Members()) {
+    const CIndex& index = *m.index;
+    std::uint64_t own = 0;
+    for (std::uint32_t b = index.HeadBlock(slot); b < index.BlockCount() && own < index.BlockCount();
+         b = index.NextBlock(b))
+      ++own;
+    blocks += own;
+  }
   it->second = blocks;
   return blocks;
 }
@@ -42,7 +47,11 @@ std::uint64_t SimilarSeeds::ListBlocks(std::uint32_t slot) {
 std::vector<SimilarSeeds::Pair> SimilarSeeds::ChoosePairs(const SeedSearch& search) {
   std::vector<Pair> pairs;
   std::unordered_map<std::uint64_t, std::size_t> pairOf;
-  const auto present = [&](int slot) { return m_index.HasPostings(slot); };
+  const auto present = [&](int slot) {
+    for (const IndexSet::Member& m : m_indexes.Members())
+      if (m.index->HasPostings(slot)) return true;
+    return false;
+  };
   // Pairs one apart first: when the budget cuts, the closer pairs stay.
   for (std::uint32_t distance = 1; distance <= 2; ++distance)
     for (std::size_t i = 0; i + distance < search.slots.size(); ++i) {
@@ -89,39 +98,47 @@ void ReadPositions(const CIndex& index, PostingCursor& c, std::vector<std::uint3
 
 }  // namespace
 
-void SimilarSeeds::Lookup(const Pair& pair, const SeedSearch& search, std::vector<Vote>& votes) {
-  PostingCursor a = m_index.StartCursor(pair.first);
-  PostingCursor b = m_index.StartCursor(pair.second);
-  m_index.ReadDocEntry(a);
-  m_index.ReadDocEntry(b);
+void SimilarSeeds::Lookup(const Pair& pair, const SeedSearch& search, std::size_t member, std::vector<Vote>& votes) {
+  const CIndex& index = *m_indexes.Members()[member].index;
+  const std::uint32_t offset = m_indexes.Members()[member].offset;
+  // The range in the member's numbering.
+  const std::uint32_t firstDoc = search.firstDoc > offset ? search.firstDoc - offset : 0;
+  const std::uint32_t endDoc = search.endDoc > offset ? search.endDoc - offset : 0;
+  if (firstDoc >= endDoc || !index.HasPostings(static_cast<int>(pair.first)) ||
+      !index.HasPostings(static_cast<int>(pair.second)))
+    return;
+  PostingCursor a = index.StartCursor(pair.first);
+  PostingCursor b = index.StartCursor(pair.second);
+  index.ReadDocEntry(a);
+  index.ReadDocEntry(b);
   for (std::uint32_t step = 0;; ++step) {
     if (search.cancel && (step & 0xFFF) == 0 && search.cancel->load(std::memory_order_relaxed)) return;
     PostingCursor* behind = a.doc < b.doc ? &a : b.doc < a.doc ? &b : nullptr;
     if (behind) {
       if (CIndex::AtLastDoc(*behind)) return;
-      m_index.SkipPositions(*behind);
-      m_index.ReadDocEntry(*behind);
+      index.SkipPositions(*behind);
+      index.ReadDocEntry(*behind);
       continue;
     }
     const std::uint32_t doc = a.doc;
-    if (doc >= search.endDoc) return;
-    if (doc >= search.firstDoc) {
-      ReadPositions(m_index, a, m_firstPositions);
-      ReadPositions(m_index, b, m_secondPositions);
+    if (doc >= endDoc) return;
+    if (doc >= firstDoc) {
+      ReadPositions(index, a, m_firstPositions);
+      ReadPositions(index, b, m_secondPositions);
       // The second character `distance` or one more positions after the first.
       auto next = m_secondPositions.begin();
       for (std::uint32_t p : m_firstPositions) {
         next = std::lower_bound(next, m_secondPositions.end(), p + pair.distance);
         if (next == m_secondPositions.end()) break;
         if (*next > p + pair.distance + 1) continue;
-        for (std::uint32_t i : pair.at) votes.push_back({doc, std::int64_t{p} - i, VoteKey(pair, i)});
+        for (std::uint32_t i : pair.at) votes.push_back({offset + doc, std::int64_t{p} - i, VoteKey(pair, i)});
       }
     }
     if (CIndex::AtLastDoc(a) || CIndex::AtLastDoc(b)) return;
-    m_index.SkipPositions(a);
-    m_index.ReadDocEntry(a);
-    m_index.SkipPositions(b);
-    m_index.ReadDocEntry(b);
+    index.SkipPositions(a);
+    index.ReadDocEntry(a);
+    index.SkipPositions(b);
+    index.ReadDocEntry(b);
   }
 }
 
@@ -173,7 +190,7 @@ std::vector<SeedCandidate> SimilarSeeds::Find(const SeedSearch& search) {
   std::vector<Vote> votes;
   for (const Pair& pair : pairs) {
     if (search.cancel && search.cancel->load(std::memory_order_relaxed)) return {};
-    Lookup(pair, search, votes);
+    for (std::size_t m = 0; m < m_indexes.Members().size(); ++m) Lookup(pair, search, m, votes);
     done += pair.cost;
     if (search.progress && total > 0) search.progress(static_cast<double>(done) / static_cast<double>(total));
   }

@@ -22,7 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "data/index.h"
+#include "data/indexset.h"
 
 namespace nadr {
 
@@ -55,7 +55,10 @@ struct SeedSearch {
 
 class SimilarSeeds {
  public:
-  explicit SimilarSeeds(const CIndex& index) : m_index(index) {}
+  // Over a library's members the pairs are chosen as one data set of the
+  // same texts would choose them and looked up in every member; the
+  // candidates' documents are numbered in the set.
+  explicit SimilarSeeds(const IndexSet& indexes) : m_indexes(indexes) {}
 
   // The candidates, most votes first (then by document and diagonal).
   std::vector<SeedCandidate> Find(const SeedSearch& search);
@@ -75,12 +78,13 @@ class SimilarSeeds {
 
   std::vector<Pair> ChoosePairs(const SeedSearch& search);
   std::uint64_t ListBlocks(std::uint32_t slot);
-  // Appends a vote for each place in the range where the pair stands.
-  void Lookup(const Pair& pair, const SeedSearch& search, std::vector<Vote>& votes);
+  // Appends a vote for each place in the range where the pair stands, in
+  // member `member` (of the set).
+  void Lookup(const Pair& pair, const SeedSearch& search, std::size_t member, std::vector<Vote>& votes);
   static std::vector<SeedCandidate> Gather(std::vector<Vote>& votes, std::size_t passageLength,
                                            std::size_t maxCandidates);
 
-  const CIndex& m_index;
+  const IndexSet& m_indexes;
   std::unordered_map<std::uint32_t, std::uint64_t> m_blocks;
   std::vector<std::uint32_t> m_firstPositions, m_secondPositions;
 };

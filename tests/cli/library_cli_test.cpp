@@ -3,10 +3,18 @@
 // member, check naming a missing member, and a build past one data set.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
+#include "data/atomicoutput.h"
 #include "data/datafile.h"
 #include "data/format.h"
 #include "data/library.h"
@@ -192,6 +200,41 @@ TEST(LibraryBuildCliTest, BuildWritesALibraryWhenTheTreePassesOneDataSet) {
   EXPECT_EQ(
       s.out,
       "page\thits\tcategory\tbook\tvolume\tdoc\tset\n1\t1\t經部\t書\t卷\t4999\t經部\n1\t1\t史部\t書\t卷\t4999\t史部\n");
+  EXPECT_EQ(RunCommand({NADR_CLI_PATH, "--data", out, "check", "-q"}).out, "no problems found\n");
+
+  // Ctrl+C once the second member is being built: its staging folder, with
+  // the first member and both members' corpus trees, goes; the library
+  // built before stays as it was.
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int devnull = ::open("/dev/null", O_WRONLY);
+    ::dup2(devnull, 1);
+    ::dup2(devnull, 2);
+    ::execl(NADR_CLI_PATH, NADR_CLI_PATH, "build", corpus.corpus().c_str(), out.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  const std::string staging = AtomicOutput::StagingFolderFor(out, pid);
+  int status = 0;
+  bool stopped = false;
+  for (int waited = 0; waited < 60000 && !stopped; waited += 1) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) break;
+    if (fs::exists(staging + "/02")) {
+      ::kill(pid, SIGINT);
+      ::waitpid(pid, &status, 0);
+      stopped = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(stopped) << "the build ended before it could be stopped";
+  EXPECT_TRUE(WIFSIGNALED(status));
+  std::vector<std::string> left;
+  for (const fs::directory_entry& e : fs::directory_iterator(corpus.root())) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"corpus", "lib"}));
+  std::string after;
+  ASSERT_TRUE(ReadWholeFile(out + "/" + std::string(format::kLibraryFileName), after));
+  EXPECT_EQ(after, text);
   EXPECT_EQ(RunCommand({NADR_CLI_PATH, "--data", out, "check", "-q"}).out, "no problems found\n");
 }
 

@@ -1,6 +1,3 @@
-#include <signal.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +5,7 @@
 
 #include "cli.h"
 #include "progressline.h"
+#include "stagingcleanup.h"
 #include "data/atomicoutput.h"
 #include "data/checker.h"
 #include "data/datasetbuilder.h"
@@ -16,52 +14,6 @@
 #include "data/librarycheck.h"
 
 namespace nadr::cli {
-
-namespace {
-
-// Ctrl+C or a termination signal during a build removes the staging folder
-// before the process ends, so nothing half-written is left beside OUT (the
-// previous set was never touched). The paths are made before the build,
-// since a signal handler may only unlink and rmdir.
-class StagingCleanup {
- public:
-  explicit StagingCleanup(const std::string& outDir) {
-    const std::string folder = AtomicOutput::StagingFolderFor(outDir, static_cast<long>(::getpid()));
-    if (folder.size() + 32 >= kPathSize) return;
-    std::snprintf(s_folder, kPathSize, "%s", folder.c_str());
-    std::size_t i = 0;
-    auto add = [&](std::string_view name) {
-      std::snprintf(s_files[i++], kPathSize, "%s/%.*s", folder.c_str(), static_cast<int>(name.size()), name.data());
-    };
-    for (std::string_view name : format::kDataSetFiles) add(name);
-    for (const auto& lists : format::kRenumberedListsFiles)
-      for (std::string_view name : lists) add(name);
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
-  }
-  ~StagingCleanup() {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, SIG_DFL);
-  }
-
- private:
-  static constexpr std::size_t kPathSize = 4096;
-  static constexpr std::size_t kFiles = std::size(format::kDataSetFiles) + 2 * std::size(format::kRenumberedListsFiles);
-  static void OnSignal(int sig) {
-    // Twice: the build may create a file between the first pass and rmdir.
-    for (int pass = 0; pass < 2 && s_folder[0]; ++pass) {
-      for (auto& file : s_files) ::unlink(file);
-      if (::rmdir(s_folder) == 0) break;
-    }
-    signal(sig, SIG_DFL);
-    raise(sig);
-  }
-  static inline char s_folder[kPathSize] = {};
-  static inline char s_files[kFiles][kPathSize] = {};
-};
-
-}  // namespace
 
 int BuildCorpus(const BuildOptions& options, const std::string& corpusDir, bool* library) {
   LibraryBuildReport report;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli.h"
+#include "stagingcleanup.h"
 #include "progressline.h"
 #include "data/datasetbuilder.h"
 #include "import/kanripoimporter.h"
@@ -81,6 +82,7 @@ int Finish(const Status& status, const import::ImportSummary& summary, const std
   options.variantsFile = build.variantsFile;
   if (ctx.xorOverride >= 0) options.scramble = ctx.xorOverride;
   bool library = false;
+  StagingCleanup cleanup(options.outDir);
   if (int built = BuildCorpus(options, corpus, &library); built != kExitOk) return built;
   if (!library) std::cout << "built the data set in " << build.dataDir << '\n';
   return kExitOk;
