@@ -1,8 +1,9 @@
 // Takes the review pictures of the tools that read a library as one data
 // set: a search with its written forms, the collocates in the 統計 tab, and
 // a passage searched in the 類似 tab with its place opened. Meant for a
-// library of real texts whose members hold 黄帝 and its variant form, such
-// as two imported Kanseki Repository texts (tools/readershots.sh runs it).
+// library of real texts whose members hold 黄帝 and its variant form and
+// sutras (Kanseki Repository texts KR2a0002 and KR6a0001 imported as two
+// members; tools/readershots.sh runs it).
 // Usage: libraryshots --data DIR --out DIR
 
 #include "panel/htmlctrl.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[])
 
     // The search and its written forms, counted over every member.
     panel.SelectWholeWork();
+    panel.m_wndTab->setCurrentIndex(1);
     panel.m_wndKeyword->setText(QStringLiteral("黄帝"));
     panel.OnSearch();
     if (!QTest::qWaitFor([&] { return !panel.IsCountingWrittenForms(); }, 60000))
@@ -62,10 +64,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "libraryshots: the count did not end in two minutes\n");
     Shot("2-library-collocates");
 
-    // A passage of 史記 with two characters changed, searched in every member.
+    // The opening of many sutras, searched in every member: its places lie in
+    // the second, 長阿含經.
     CSimilarTab& similar = *panel.m_pSimilar;
     panel.m_wndTab->setCurrentWidget(&similar);
-    similar.SearchPassage(QStringLiteral("黃帝者，少典之子，姓公孫，名軒轅。"));
+    similar.SearchPassage(QStringLiteral("一時，佛在舍衛國祇樹給孤獨園，與大比丘眾"));
     if (!QTest::qWaitFor([&] { return !similar.IsSearching(); }, 60000)) {
         std::fprintf(stderr, "libraryshots: the similar search did not end within a minute\n");
         return 1;
