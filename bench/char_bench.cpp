@@ -81,11 +81,12 @@ int main(int argc, char** argv) {
   }
 
   // The finder's listing as it runs on its worker: members, counts, order.
+  const nadr::IndexSet counted(index);
   for (int radical : {205, 30}) {  // 30 (口) is the longest list
     std::size_t members = 0;
     std::size_t found = 0;
     const double radicalMs = MedianMs(repeat, [&] {
-      const std::vector<nadr::RadicalCharCount> rows = nadr::ListRadicalCharacters(table, radical, -1, &index);
+      const std::vector<nadr::RadicalCharCount> rows = nadr::ListRadicalCharacters(table, radical, -1, &counted);
       members = rows.size();
       found = static_cast<std::size_t>(std::count_if(
           rows.begin(), rows.end(), [](const nadr::RadicalCharCount& r) { return r.count.value_or(0) > 0; }));

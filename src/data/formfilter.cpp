@@ -122,15 +122,9 @@ FormFilter FormFilter::Count(const IndexSet& indexes, const Query& query, bool v
                              std::span<const std::uint32_t> docs) {
   if (indexes.Members().size() == 1) return Count(indexes.First(), query, variants, docs);
   FormFilter table = Count(indexes.First(), query, variants, {});
-  std::vector<std::uint32_t> local;
-  for (std::size_t i = 0; i < docs.size();) {
-    const std::size_t m = indexes.MemberOf(docs[i]);
-    const IndexSet::Member& member = indexes.Members()[m];
-    const std::uint32_t end = member.offset + indexes.DocCount(m);
-    local.clear();
-    for (; i < docs.size() && docs[i] < end; ++i) local.push_back(docs[i] - member.offset);
-    table.Append(Count(*member.index, query, variants, local), member.offset);
-  }
+  indexes.ForEachMemberDocs(docs, [&](std::size_t m, std::span<const std::uint32_t> local) {
+    table.Append(Count(*indexes.Members()[m].index, query, variants, local), indexes.Members()[m].offset);
+  });
   return table;
 }
 

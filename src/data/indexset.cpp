@@ -39,15 +39,10 @@ std::vector<DocumentHits> FindHitsInDocuments(const IndexSet& set, const Query& 
   if (set.Members().size() == 1) return FindHitsInDocuments(set.First(), query, variants, docs);
   std::vector<DocumentHits> hits;
   hits.reserve(docs.size());
-  std::vector<std::uint32_t> local;
-  for (std::size_t i = 0; i < docs.size();) {
-    const std::size_t m = set.MemberOf(docs[i]);
-    const IndexSet::Member& member = set.Members()[m];
-    const std::uint32_t end = member.offset + set.DocCount(m);
-    local.clear();
-    for (; i < docs.size() && docs[i] < end; ++i) local.push_back(docs[i] - member.offset);
-    for (DocumentHits& h : FindHitsInDocuments(*member.index, query, variants, local)) hits.push_back(std::move(h));
-  }
+  set.ForEachMemberDocs(docs, [&](std::size_t m, std::span<const std::uint32_t> local) {
+    for (DocumentHits& h : FindHitsInDocuments(*set.Members()[m].index, query, variants, local))
+      hits.push_back(std::move(h));
+  });
   return hits;
 }
 

@@ -5,6 +5,7 @@
 // outlive it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -43,6 +44,21 @@ class IndexSet {
   // The member holding `doc` (< DocCount()); members without documents are
   // passed over.
   std::size_t MemberOf(std::uint32_t doc) const;
+
+  // Calls visit(member, local) for each member that holds some of `docs`
+  // (ascending, numbered in the set), in order, with those documents
+  // numbered in the member.
+  template <class Visit>
+  void ForEachMemberDocs(std::span<const std::uint32_t> docs, const Visit& visit) const {
+    std::vector<std::uint32_t> local;
+    for (std::size_t i = 0; i < docs.size();) {
+      const std::size_t m = MemberOf(docs[i]);
+      const std::uint32_t offset = m_members[m].offset, end = offset + DocCount(m);
+      local.clear();
+      for (; i < docs.size() && docs[i] < end; ++i) local.push_back(docs[i] - offset);
+      visit(m, std::span<const std::uint32_t>(local));
+    }
+  }
 
   // Calls visit(member, first, end) with the documents [first, end) of
   // each member that [first, end) of the set reaches, numbered in the

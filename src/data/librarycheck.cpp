@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "data/datafile.h"
+#include "data/format.h"
+
 namespace nadr {
 
 CheckReport CheckLibrary(const std::string& folder, int scrambleOverride) {
@@ -12,6 +15,10 @@ CheckReport CheckLibrary(const std::string& folder, int scrambleOverride) {
     return report;
   }
   report.notes.push_back(library.LibraryFileName() + ": " + std::to_string(library.Members().size()) + " members");
+  // The counts across members (statistics, similar passages) read variant
+  // groups from the first member's table: every member must have its text.
+  std::string firstTable;
+  bool firstRead = false;
   for (std::size_t i = 0; i < library.Members().size(); ++i) {
     const LibraryMember& member = library.Members()[i];
     const std::string path = library.MemberPath(i);
@@ -23,6 +30,18 @@ CheckReport CheckLibrary(const std::string& folder, int scrambleOverride) {
                        .InFile(path),
                    member));
       continue;
+    }
+    std::string table;
+    const bool read = ReadWholeFile(JoinPath(path, format::kVariantFileName), table);
+    if (i == 0) {
+      firstTable = std::move(table);
+      firstRead = read;
+    } else if (read && firstRead && table != firstTable) {
+      report.problems.push_back(InMember(
+          Status::Corrupt("its variant table differs from the first member's; a library's members are built with "
+                          "one")
+              .InFile(JoinPath(path, format::kVariantFileName)),
+          member));
     }
     CheckReport own = CheckDataSet(path, scrambleOverride);
     for (const Status& p : own.problems) report.problems.push_back(InMember(p, member));

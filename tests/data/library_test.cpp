@@ -166,10 +166,12 @@ TEST_F(LibraryTest, ContentsShowEachMemberAsATopNodeAndARangeSearchesInsideIt) {
 }
 
 TEST_F(LibraryTest, MissingAndDamagedMembersAreNamedByCheckAndRefusedByTheReader) {
-  // Member 02 gone, member 03's whole-text index cut short.
+  // Member 02 gone, member 03's whole-text index cut short, member 04 with
+  // a variant table of its own.
   fs::remove_all(library() + "/02");
   const std::string header = library() + "/03/Index-idx.h";
   fs::resize_file(header, 1000);
+  std::ofstream(library() + "/04/" + std::string(format::kVariantFileName), std::ios::trunc) << "4E00,5F0C\n";
 
   const CheckReport report = CheckLibrary(library());
   auto names = [&](const std::string& text) {
@@ -178,9 +180,11 @@ TEST_F(LibraryTest, MissingAndDamagedMembersAreNamedByCheckAndRefusedByTheReader
   };
   EXPECT_TRUE(names("member 經部 書類 (folder 02): ")) << report.problems.front().message();
   EXPECT_TRUE(names("member 史部 正史類 1 (folder 03): "));
+  EXPECT_TRUE(names("member 史部 正史類 2 (folder 04): " + library() + "/04/yitizi.txt: its variant table differs"));
   for (const Status& p : report.problems)
     EXPECT_TRUE(p.message().find("(folder 02)") != std::string::npos ||
-                p.message().find("(folder 03)") != std::string::npos)
+                p.message().find("(folder 03)") != std::string::npos ||
+                p.message().find("(folder 04)") != std::string::npos)
         << p.message();
 
   CLibraryIndex lib;
