@@ -4,6 +4,7 @@
 #include "data/datafile.h"
 #include "data/format.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace nadr {
@@ -35,6 +36,14 @@ std::uint32_t ParseHexField(std::string_view field) {
 void VariantTable::Clear() {
   m_VariantGroups.clear();
   m_FirstGroup.clear();
+  m_nMask = 0;
+}
+
+std::size_t VariantTable::SlotOf(std::uint32_t codePoint) const {
+  // The product's high bits: its low ones follow the code point's alone.
+  std::size_t slot = (std::uint64_t{codePoint} * 0x9E3779B97F4A7C15u) >> m_nShift;
+  while (m_FirstGroup[slot].group >= 0 && m_FirstGroup[slot].codePoint != codePoint) slot = (slot + 1) & m_nMask;
+  return slot;
 }
 
 Status VariantTable::LoadVariantTable(const std::string& folder) {
@@ -49,6 +58,23 @@ Status VariantTable::LoadVariantTable(const std::string& folder) {
 
 void VariantTable::Parse(std::string_view text) {
   Clear();
+  // Fields and lines counted first, so that the table is sized once.
+  std::size_t fields = 0, lines = 1;
+  for (char c : text) {
+    fields += c == ',';
+    lines += c == '\n';
+  }
+  fields += lines;
+  std::size_t slots = 16;
+  m_nShift = 60;
+  while (slots < 2 * fields) {
+    slots *= 2;
+    --m_nShift;
+  }
+  m_FirstGroup.assign(slots, {});
+  m_nMask = slots - 1;
+  m_VariantGroups.reserve(lines);
+
   std::size_t lineStart = 0;
   while (lineStart <= text.size()) {
     std::size_t lineEnd = text.find('\n', lineStart);
@@ -56,6 +82,7 @@ void VariantTable::Parse(std::string_view text) {
     std::string_view line = text.substr(lineStart, lineEnd - lineStart);
     if (!line.empty()) {
       std::vector<std::uint32_t> group;
+      group.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1);
       std::size_t fieldStart = 0;
       while (fieldStart <= line.size()) {
         std::size_t fieldEnd = line.find(',', fieldStart);
@@ -64,8 +91,10 @@ void VariantTable::Parse(std::string_view text) {
         fieldStart = fieldEnd + 1;
       }
       if (!group.empty()) {
-        int g = static_cast<int>(m_VariantGroups.size());
-        for (std::uint32_t c : group) m_FirstGroup.emplace(c, g);
+        const int g = static_cast<int>(m_VariantGroups.size());
+        // A code point in several groups belongs to the first.
+        for (std::uint32_t c : group)
+          if (FirstGroup& entry = m_FirstGroup[SlotOf(c)]; entry.group < 0) entry = {c, g};
         m_VariantGroups.push_back(std::move(group));
       }
     }
@@ -74,8 +103,7 @@ void VariantTable::Parse(std::string_view text) {
 }
 
 int VariantTable::GroupOf(std::uint32_t codePoint) const {
-  auto it = m_FirstGroup.find(codePoint);
-  return it == m_FirstGroup.end() ? -1 : it->second;
+  return m_FirstGroup.empty() ? -1 : m_FirstGroup[SlotOf(codePoint)].group;
 }
 
 bool VariantTable::FindVariantSlot(std::uint32_t codePoint, int& slot) const {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "data/error.h"
@@ -37,8 +36,21 @@ class VariantTable {
   const std::vector<std::vector<std::uint32_t>>& Groups() const { return m_VariantGroups; }
 
  private:
+  // Where `codePoint` stands in m_FirstGroup, or the empty slot it would take.
+  std::size_t SlotOf(std::uint32_t codePoint) const;
+
   std::vector<std::vector<std::uint32_t>> m_VariantGroups;
-  std::unordered_map<std::uint32_t, int> m_FirstGroup;
+  // The first group of each code point, by open addressing (a power of two
+  // slots, at most half of them taken): every process that opens a data
+  // set reads the whole table, and a node a code point made a tenth of a
+  // command's work.
+  struct FirstGroup {
+    std::uint32_t codePoint = 0;
+    int group = -1;  // -1: an empty slot
+  };
+  std::vector<FirstGroup> m_FirstGroup;
+  std::size_t m_nMask = 0;
+  int m_nShift = 64;  // 64 minus the slots' bits
 };
 
 }  // namespace nadr

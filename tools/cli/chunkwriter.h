@@ -52,27 +52,13 @@ class ChunkWriter {
   }
 
   // The node's name in UTF-8 (a JSON literal in JSON mode); "" for null.
-  // `table` tells apart the contents of the members of a library, whose
-  // nodes share slot numbers.
-  const std::string& Name(const ContentsNodeTag* node, std::size_t table = 0) {
-    if (!node) return m_none;
-    // Nodes read from the contents file have a slot of their own, so most
-    // names sit in a table by slot (a deque: a line holds references to
-    // three names while the table grows); the root and hand-made nodes,
-    // slot 0, are looked up by address.
-    if (node->slot <= 0) {
-      auto it = m_unslotted.find(node);
-      if (it == m_unslotted.end()) it = m_unslotted.emplace(node, Convert(*node)).first;
-      return it->second;
-    }
-    const auto slot = static_cast<std::size_t>(node->slot);
-    // A data set's rows all ask for table 0, kept apart so that its names
-    // cost one look-up as they did before libraries.
-    std::deque<Named>& names = table == 0 ? m_first : Table(table);
-    if (slot >= names.size()) names.resize(slot + 1);
-    Named& named = names[slot];
-    if (named.node != node) named = {node, Convert(*node)};
-    return named.name;
+  // A data set's names; its rows ask for them a hundred thousand times, so
+  // they take this look-up of their own.
+  const std::string& Name(const ContentsNodeTag* node) { return NameIn(node, m_first); }
+  // The same in member `table` of a library (0: the first), whose nodes
+  // share slot numbers with the other members'.
+  const std::string& Name(const ContentsNodeTag* node, std::size_t table) {
+    return NameIn(node, table == 0 ? m_first : Table(table));
   }
 
   // False when stdout could not be written.
@@ -96,6 +82,23 @@ class ChunkWriter {
     const ContentsNodeTag* node = nullptr;
     std::string name;
   };
+  [[gnu::always_inline]] const std::string& NameIn(const ContentsNodeTag* node, std::deque<Named>& names) {
+    if (!node) return m_none;
+    // Nodes read from the contents file have a slot of their own, so most
+    // names sit in a table by slot (a deque: a line holds references to
+    // three names while the table grows); the root and hand-made nodes,
+    // slot 0, are looked up by address.
+    if (node->slot <= 0) {
+      auto it = m_unslotted.find(node);
+      if (it == m_unslotted.end()) it = m_unslotted.emplace(node, Convert(*node)).first;
+      return it->second;
+    }
+    const auto slot = static_cast<std::size_t>(node->slot);
+    if (slot >= names.size()) names.resize(slot + 1);
+    Named& named = names[slot];
+    if (named.node != node) named = {node, Convert(*node)};
+    return named.name;
+  }
   // The names of member `table` (from 1) of a library.
   std::deque<Named>& Table(std::size_t table) {
     if (table > m_others.size()) m_others.resize(table);

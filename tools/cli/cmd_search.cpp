@@ -54,9 +54,9 @@ void PrintRows(const std::vector<Row>& rows, std::uint64_t total, const std::vec
   for (const Row& found : rows) {
     const ResultRowRef& row = RowOf(found);
     const std::size_t member = MemberOf(found);
-    const std::string& category = out.Name(row.category, member);
-    const std::string& book = out.Name(row.book, member);
-    const std::string& volume = out.Name(row.volume, member);
+    const std::string& category = library ? out.Name(row.category, member) : out.Name(row.category);
+    const std::string& book = library ? out.Name(row.book, member) : out.Name(row.book);
+    const std::string& volume = library ? out.Name(row.volume, member) : out.Name(row.volume);
     const std::string& set = library ? setNames[member] : kNoSet;
     out.Reserve(128 + category.size() + book.size() + volume.size() + set.size());
     if (format == Format::kJson) {
