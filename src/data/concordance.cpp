@@ -160,7 +160,7 @@ std::vector<CutRef> SortCuts(const std::vector<Cuts>& parts, ConcordanceSort sor
 
 std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& query, bool variants,
                                               std::span<const std::uint32_t> docs, const ConcordanceOptions& options) {
-  const std::vector<DocumentHits> hits = FindHitsInDocuments(index, query, variants, docs);
+  std::vector<DocumentHits> hits = FindHitsInDocuments(index, query, variants, docs);
   constexpr std::size_t kParts = 2;
   std::vector<Cuts> parts(kParts);
   ForEachPart(docs.size(), kParts, [&](std::size_t begin, std::size_t end, std::size_t part) {
@@ -172,16 +172,38 @@ std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& 
     parts[part].keys.reserve(lines * 2 * options.width);
     parts[part].text.reserve(lines * (2 * std::size_t{options.width} + 8));
     SearchedTextReader reader;
-    for (std::size_t i = begin; i < end; ++i) CutLines(index, query, docs[i], hits[i], options, reader, parts[part]);
+    for (std::size_t i = begin; i < end; ++i) {
+      CutLines(index, query, docs[i], hits[i], options, reader, parts[part]);
+      hits[i] = {};  // a common character's hits weigh as much as its lines' texts
+    }
   });
-  std::vector<ConcordanceLine> lines;
-  const std::vector<CutRef> order = SortCuts(parts, options.sort);
-  lines.reserve(order.size());
-  for (const CutRef& ref : order) {
-    const Cuts& p = parts[ref.part];
-    const Cut& c = p.cuts[ref.cut];
-    lines.push_back({c.doc, c.position, c.keyword, std::u32string(p.Left(c)), std::u32string(p.Hit(c)),
-                     std::u32string(p.Right(c)), c.readable});
+  hits = {};
+  // Each line is written where the sort puts it, part by part, and a part's
+  // arenas are let go once its lines are out: the lines' own strings then
+  // never stand beside every arena at once.
+  std::vector<std::vector<std::uint32_t>> rank(kParts);
+  {
+    const std::vector<CutRef> order = SortCuts(parts, options.sort);
+    for (std::size_t p = 0; p < kParts; ++p) rank[p].resize(parts[p].cuts.size());
+    for (std::size_t k = 0; k < order.size(); ++k) rank[order[k].part][order[k].cut] = static_cast<std::uint32_t>(k);
+  }
+  for (Cuts& p : parts) p.keys = {};  // the sort's alone
+  std::size_t count = 0;
+  for (const std::vector<std::uint32_t>& r : rank) count += r.size();
+  std::vector<ConcordanceLine> lines(count);
+  for (std::size_t p = 0; p < kParts; ++p) {
+    for (std::size_t i = 0; i < parts[p].cuts.size(); ++i) {
+      const Cut& c = parts[p].cuts[i];
+      lines[rank[p][i]] = {c.doc,
+                           c.position,
+                           c.keyword,
+                           std::u32string(parts[p].Left(c)),
+                           std::u32string(parts[p].Hit(c)),
+                           std::u32string(parts[p].Right(c)),
+                           c.readable};
+    }
+    parts[p] = {};
+    rank[p] = {};
   }
   return lines;
 }

@@ -90,8 +90,13 @@ std::vector<LibraryConcordanceLine> BuildLibraryConcordance(const CLibraryIndex&
     parts[m] = BuildConcordance(*library.Member(m).index, query, variants, docs[m], options);
   });
   std::vector<LibraryConcordanceLine> lines;
-  for (std::size_t m = 0; m < parts.size(); ++m)
+  std::size_t count = 0;
+  for (const std::vector<ConcordanceLine>& part : parts) count += part.size();
+  lines.reserve(count);
+  for (std::size_t m = 0; m < parts.size(); ++m) {
     for (ConcordanceLine& line : parts[m]) lines.push_back({m, std::move(line)});
+    parts[m] = {};  // what is left of them: a quarter of a million lines take 30 MB
+  }
   // By place, the members in order already are the library's order; so is
   // one member alone, which keeps its own sort exactly.
   if (options.sort == ConcordanceSort::kPosition || library.size() == 1) return lines;

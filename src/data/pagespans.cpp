@@ -289,11 +289,6 @@ bool CPageSpans::Lists(int type, std::span<const unsigned char>& header,
   return true;
 }
 
-bool CPageSpans::MayHaveNotes(std::uint32_t doc) const {
-  if (m_Noted.empty() || doc >= m_nDocs) return true;
-  return (m_Noted[doc / 8] >> (doc % 8) & 1) != 0;
-}
-
 void CPageSpans::Close() {
   m_File.Close();
   m_Ends = {};

@@ -125,8 +125,12 @@ class CPageSpans {
   // of their header and of their postings; false when the file has none.
   bool Lists(int type, std::span<const unsigned char>& header, std::span<const unsigned char>& postings) const;
   // Whether page `doc` may have an annotation: false only when section 3
-  // says it has none.
-  bool MayHaveNotes(std::uint32_t doc) const;
+  // says it has none. Inline: a phrase of the whole text asks it for
+  // every document its lists share.
+  bool MayHaveNotes(std::uint32_t doc) const {
+    if (m_Noted.empty() || doc >= m_nDocs) return true;
+    return (m_Noted[doc / 8] >> (doc % 8) & 1) != 0;
+  }
 
  private:
   std::span<const unsigned char> Entry(std::uint32_t doc) const;

@@ -26,7 +26,7 @@ void SearchedTextReader::Stream(const CIndex& index, std::uint32_t doc) {
   // whole mapped text file resident: every so many bytes read, the extent
   // of the text file they came from is let go (our builder stores texts in
   // document order, and the tools read documents in ascending order).
-  constexpr std::uint64_t kReleaseBytes = 8u << 20;
+  constexpr std::uint64_t kReleaseBytes = 2u << 20;
   std::uint32_t end = 0, length = 0;
   if (!index.FileList().ReadRecord(doc, m_recordName, end, length)) return;
   m_nStreamBegin = std::min<std::uint64_t>(m_nStreamBegin, end - length);
