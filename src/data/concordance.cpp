@@ -156,10 +156,26 @@ std::vector<CutRef> SortCuts(const std::vector<Cuts>& parts, ConcordanceSort sor
   return order;
 }
 
+std::size_t LineCount(const std::vector<Cuts>& parts) {
+  std::size_t count = 0;
+  for (const Cuts& p : parts) count += p.cuts.size();
+  return count;
+}
+
+// Where each cut stands when sorted by `sort`: [part][cut].
+std::vector<std::vector<std::uint32_t>> RankCuts(const std::vector<Cuts>& parts, ConcordanceSort sort) {
+  std::vector<std::vector<std::uint32_t>> rank(parts.size());
+  for (std::size_t p = 0; p < parts.size(); ++p) rank[p].resize(parts[p].cuts.size());
+  const std::vector<CutRef> order = SortCuts(parts, sort);
+  for (std::size_t k = 0; k < order.size(); ++k) rank[order[k].part][order[k].cut] = static_cast<std::uint32_t>(k);
+  return rank;
+}
+
 }  // namespace
 
 std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& query, bool variants,
-                                              std::span<const std::uint32_t> docs, const ConcordanceOptions& options) {
+                                              std::span<const std::uint32_t> docs, const ConcordanceOptions& options,
+                                              ConcordanceOrders* orders) {
   std::vector<DocumentHits> hits = FindHitsInDocuments(index, query, variants, docs);
   constexpr std::size_t kParts = 2;
   std::vector<Cuts> parts(kParts);
@@ -181,16 +197,19 @@ std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& 
   // Each line is written where the sort puts it, part by part, and a part's
   // arenas are let go once its lines are out: the lines' own strings then
   // never stand beside every arena at once.
-  std::vector<std::vector<std::uint32_t>> rank(kParts);
-  {
-    const std::vector<CutRef> order = SortCuts(parts, options.sort);
-    for (std::size_t p = 0; p < kParts; ++p) rank[p].resize(parts[p].cuts.size());
-    for (std::size_t k = 0; k < order.size(); ++k) rank[order[k].part][order[k].cut] = static_cast<std::uint32_t>(k);
+  const std::vector<std::vector<std::uint32_t>> rank = RankCuts(parts, options.sort);
+  if (orders) {
+    for (std::size_t s = 0; s < orders->rank.size(); ++s) {
+      const auto other = static_cast<ConcordanceSort>(s);
+      const std::vector<std::vector<std::uint32_t>> otherRank = other == options.sort ? rank : RankCuts(parts, other);
+      std::vector<std::uint32_t>& out = orders->rank[s];
+      out.assign(LineCount(parts), 0);
+      for (std::size_t p = 0; p < kParts; ++p)
+        for (std::size_t i = 0; i < otherRank[p].size(); ++i) out[rank[p][i]] = otherRank[p][i];
+    }
   }
   for (Cuts& p : parts) p.keys = {};  // the sort's alone
-  std::size_t count = 0;
-  for (const std::vector<std::uint32_t>& r : rank) count += r.size();
-  std::vector<ConcordanceLine> lines(count);
+  std::vector<ConcordanceLine> lines(LineCount(parts));
   for (std::size_t p = 0; p < kParts; ++p) {
     for (std::size_t i = 0; i < parts[p].cuts.size(); ++i) {
       const Cut& c = parts[p].cuts[i];
@@ -203,7 +222,6 @@ std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& 
                            c.readable};
     }
     parts[p] = {};
-    rank[p] = {};
   }
   return lines;
 }

@@ -5,6 +5,7 @@
 // page/displaytext.h) but are not counted.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -37,12 +38,40 @@ struct ConcordanceLine {
   bool readable = true;
 };
 
+// Where each line stands in every sort: rank[s][i] is the place of line i
+// (in the order built) when the lines are sorted by ConcordanceSort s. A
+// reader that keeps them sorts the lines again without reading a page.
+struct ConcordanceOrders {
+  std::array<std::vector<std::uint32_t>, 3> rank;
+  bool empty() const { return rank[0].empty(); }
+  // Moves `lines` (as they stood when the ranks were taken or last
+  // applied) into the order of `sort`, and the ranks with them.
+  template <class Line>
+  void Apply(ConcordanceSort sort, std::vector<Line>& lines);
+};
+
 // The lines of the hits of `query` in `docs` (ascending; the documents of
 // a search, perhaps narrowed to a range), sorted as asked: by the indexed
 // characters of the context (punctuation left out; the left context read
 // from the hit backwards), then the hit, then the other side's context,
-// then the place. Pages are read on two threads.
+// then the place. Pages are read on two threads. With `orders`, also the
+// place of every line in each of the three sorts.
 std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& query, bool variants,
-                                              std::span<const std::uint32_t> docs, const ConcordanceOptions& options);
+                                              std::span<const std::uint32_t> docs, const ConcordanceOptions& options,
+                                              ConcordanceOrders* orders = nullptr);
+
+template <class Line>
+void ConcordanceOrders::Apply(ConcordanceSort sort, std::vector<Line>& lines) {
+  const std::vector<std::uint32_t> to = rank[static_cast<std::size_t>(sort)];
+  if (to.size() != lines.size()) return;
+  std::vector<Line> sorted(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) sorted[to[i]] = std::move(lines[i]);
+  lines = std::move(sorted);
+  for (std::vector<std::uint32_t>& r : rank) {
+    std::vector<std::uint32_t> moved(r.size());
+    for (std::size_t i = 0; i < r.size(); ++i) moved[to[i]] = r[i];
+    r = std::move(moved);
+  }
+}
 
 }  // namespace nadr

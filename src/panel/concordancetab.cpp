@@ -63,7 +63,7 @@ CConcordanceTab::CConcordanceTab(CReaderSession& session, QWidget* pParent) : QW
     pLayout->addLayout(pBar);
     pLayout->addWidget(m_pView, 1);
 
-    connect(m_pSort, &QComboBox::currentIndexChanged, this, [this] { Invalidate(); });
+    connect(m_pSort, &QComboBox::currentIndexChanged, this, &CConcordanceTab::OnSortChanged);
     connect(m_pView, &QAbstractItemView::clicked, this, &CConcordanceTab::OnClicked);
     connect(m_pView, &QAbstractItemView::activated, this, &CConcordanceTab::OnClicked);
     connect(&m_watcher, &QFutureWatcher<CConcordanceJob::Result>::finished, this, &CConcordanceTab::OnBuilt);
@@ -78,6 +78,19 @@ CConcordanceTab::~CConcordanceTab()
 nadr::ConcordanceSort CConcordanceTab::CurrentSort() const
 {
     return static_cast<nadr::ConcordanceSort>(m_pSort->currentData().toInt());
+}
+
+void CConcordanceTab::OnSortChanged()
+{
+    // The lines of the current search in hand, with their place in every
+    // sort: put in order at once, without reading a page again.
+    if (!m_bStale && !m_watcher.isRunning() && !m_orders.empty()
+        && m_orders.rank[0].size() == m_pModel->Rows().size()) {
+        m_pModel->Sort(CurrentSort(), m_orders);
+        emit linesChanged();
+        return;
+    }
+    Invalidate();
 }
 
 void CConcordanceTab::Invalidate()
@@ -104,6 +117,7 @@ void CConcordanceTab::Refresh()
     m_bStale = false;
     if (m_session.Rows().empty()) {
         m_pModel->SetRows({});
+        m_orders = {};
         m_pStatus->setText(QString());
         emit linesChanged();
         return;
@@ -129,6 +143,7 @@ void CConcordanceTab::OnBuilt()
     }
     CConcordanceJob::Result result = m_watcher.future().takeResult();
     m_pModel->SetRows(std::move(result.rows));
+    m_orders = std::move(result.orders);
     m_nLastBuildMs = m_buildTimer.elapsed();
     if (!result.status.ok())
         m_pStatus->setText(QString::fromStdString(result.status.message()));

@@ -57,6 +57,7 @@ protected:
 
 private:
     void OnBuilt();
+    void OnSortChanged();
     void OnClicked(const QModelIndex& index);
     nadr::ConcordanceSort CurrentSort() const;
 
@@ -67,11 +68,14 @@ private:
     QLabel* m_pStatus = nullptr;
     QToolButton* m_pExport = nullptr;
     QFutureWatcher<CConcordanceJob::Result> m_watcher;
+    // The shown rows' places in every sort (empty for a library's).
+    nadr::ConcordanceOrders m_orders;
     QElapsedTimer m_buildTimer;
     qint64 m_nLastBuildMs = 0;
     bool m_bStale = true;
-    // Bumped by every search and sort change; a job's result counts only
-    // when it was started at the current generation.
+    // Bumped by every search and every sort change that builds the lines
+    // again; a job's result counts only when it was started at the current
+    // generation.
     quint64 m_nGeneration = 0;
     quint64 m_nJobGeneration = 0;
 };

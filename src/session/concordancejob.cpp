@@ -38,7 +38,7 @@ CConcordanceJob::Result CConcordanceJob::Run() const
 
     std::vector<nadr::ConcordanceLine> vecLines;
     if (!data.IsLibrary()) {
-        vecLines = nadr::BuildConcordance(data.Index(), query, bVariants, vecRangeDocs, options);
+        vecLines = nadr::BuildConcordance(data.Index(), query, bVariants, vecRangeDocs, options, &result.orders);
     } else {
         // Each member's lines from its own index, sorted together; their
         // documents are then numbered on through the library as the rows'.

@@ -95,9 +95,19 @@ TEST(SearchTools, ConcordanceFollowsTheLastSearchAndItsRange)
     EXPECT_EQ(Cell(model, 0, CConcordanceModel::kPage), QStringLiteral("5"));
     EXPECT_EQ(Cell(model, 0, CConcordanceModel::kLeft), QStringLiteral("海上生"));
 
+    // Sorted again in place, at once and without a job, the places going
+    // with their lines; and back.
     fx.Panel().m_pConcordance->SortBox()->setCurrentIndex(2); // by position
+    EXPECT_FALSE(fx.Panel().m_pConcordance->IsBuilding());
     ShowConcordance(fx);
     EXPECT_EQ(LineDocs(model), (std::vector<std::uint32_t>{0, 0, 0, 4}));
+    EXPECT_EQ(Cell(model, 3, CConcordanceModel::kPage), QStringLiteral("5"));
+    fx.Panel().m_pConcordance->SortBox()->setCurrentIndex(0);
+    EXPECT_FALSE(fx.Panel().m_pConcordance->IsBuilding());
+    EXPECT_EQ(Cell(model, 0, CConcordanceModel::kLeft), QStringLiteral("海上生"));
+    EXPECT_EQ(Cell(model, 0, CConcordanceModel::kPage), QStringLiteral("5"));
+    fx.Panel().m_pConcordance->SortBox()->setCurrentIndex(2);
+    ShowConcordance(fx);
 
     // A search while the tab is on show refills it, with the new range.
     fx.SelectItem(kShiBu);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "data/concordance.h"
 #include "data/contents.h"
@@ -91,6 +92,22 @@ TEST_P(ScholarTools, ConcordanceLinesCutTheirContextFromThePage) {
         EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end(), [&](const ConcordanceLine& a, const ConcordanceLine& b) {
           return key(a) < key(b);
         }));
+      }
+      // Sorted again through the places kept at the build, one sort after
+      // another, the lines stand as a build in that sort puts them.
+      ConcordanceOrders orders;
+      std::vector<ConcordanceLine> lines =
+          BuildConcordance(m_index, query, variants, docs, {3, ConcordanceSort::kRight, {}}, &orders);
+      for (ConcordanceSort sort : {ConcordanceSort::kLeft, ConcordanceSort::kPosition, ConcordanceSort::kRight,
+                                   ConcordanceSort::kPosition, ConcordanceSort::kLeft}) {
+        orders.Apply(sort, lines);
+        const std::vector<ConcordanceLine> built = BuildConcordance(m_index, query, variants, docs, {3, sort, {}});
+        ASSERT_EQ(lines.size(), built.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+          ASSERT_EQ(std::tie(lines[i].doc, lines[i].position, lines[i].keyword, lines[i].left, lines[i].right),
+                    std::tie(built[i].doc, built[i].position, built[i].keyword, built[i].left, built[i].right))
+              << "line " << i << " sorted " << static_cast<int>(sort);
+        }
       }
     }
   }
