@@ -44,10 +44,14 @@ struct ConcordanceLine {
 struct ConcordanceOrders {
   std::array<std::vector<std::uint32_t>, 3> rank;
   bool empty() const { return rank[0].empty(); }
-  // Moves `lines` (as they stood when the ranks were taken or last
-  // applied) into the order of `sort`, and the ranks with them.
+  // The lines as they stand now, copied into the order of `sort`; the
+  // ranks then describe the copy.
   template <class Line>
-  void Apply(ConcordanceSort sort, std::vector<Line>& lines);
+  std::vector<Line> Sorted(ConcordanceSort sort, const std::vector<Line>& lines);
+
+ private:
+  // After the lines were put in the order of `sort`.
+  void Moved(ConcordanceSort sort);
 };
 
 // The lines of the hits of `query` in `docs` (ascending; the documents of
@@ -61,17 +65,13 @@ std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& 
                                               ConcordanceOrders* orders = nullptr);
 
 template <class Line>
-void ConcordanceOrders::Apply(ConcordanceSort sort, std::vector<Line>& lines) {
-  const std::vector<std::uint32_t> to = rank[static_cast<std::size_t>(sort)];
-  if (to.size() != lines.size()) return;
+std::vector<Line> ConcordanceOrders::Sorted(ConcordanceSort sort, const std::vector<Line>& lines) {
+  const std::vector<std::uint32_t>& to = rank[static_cast<std::size_t>(sort)];
+  if (to.size() != lines.size()) return lines;
   std::vector<Line> sorted(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) sorted[to[i]] = std::move(lines[i]);
-  lines = std::move(sorted);
-  for (std::vector<std::uint32_t>& r : rank) {
-    std::vector<std::uint32_t> moved(r.size());
-    for (std::size_t i = 0; i < r.size(); ++i) moved[to[i]] = r[i];
-    r = std::move(moved);
-  }
+  for (std::size_t i = 0; i < lines.size(); ++i) sorted[to[i]] = lines[i];
+  Moved(sort);
+  return sorted;
 }
 
 }  // namespace nadr

@@ -29,13 +29,6 @@ void CConcordanceModel::SetRows(std::vector<ConcordanceRow> vecRows)
         (void)QtConcurrent::run([vecOld = std::move(vecOld)] {});
 }
 
-void CConcordanceModel::Sort(nadr::ConcordanceSort sort, nadr::ConcordanceOrders& orders)
-{
-    beginResetModel();
-    orders.Apply(sort, m_vecRows);
-    endResetModel();
-}
-
 int CConcordanceModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_vecRows.size());

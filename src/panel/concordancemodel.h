@@ -18,9 +18,6 @@ public:
     explicit CConcordanceModel(QObject* pParent = nullptr) : QAbstractTableModel(pParent) { }
 
     void SetRows(std::vector<ConcordanceRow> vecRows);
-    // Puts the rows in the order of `sort` through the places `orders`
-    // keeps for them, without building them again.
-    void Sort(nadr::ConcordanceSort sort, nadr::ConcordanceOrders& orders);
     const std::vector<ConcordanceRow>& Rows() const { return m_vecRows; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -71,8 +71,11 @@ CConcordanceTab::CConcordanceTab(CReaderSession& session, QWidget* pParent) : QW
 
 CConcordanceTab::~CConcordanceTab()
 {
-    // The job holds its own copies and index; it may end after the tab.
+    // A build holds its own copies and index; it may end after the tab. A
+    // sort reads the model's rows, and is waited for.
     m_watcher.disconnect(this);
+    if (m_bSorting)
+        m_watcher.waitForFinished();
 }
 
 nadr::ConcordanceSort CConcordanceTab::CurrentSort() const
@@ -83,11 +86,22 @@ nadr::ConcordanceSort CConcordanceTab::CurrentSort() const
 void CConcordanceTab::OnSortChanged()
 {
     // The lines of the current search in hand, with their place in every
-    // sort: put in order at once, without reading a page again.
+    // sort: copied into the new order on another thread, without reading a
+    // page again. The rows stay as they are meanwhile: only OnBuilt
+    // replaces them, and the tab waits for this job before it goes.
     if (!m_bStale && !m_watcher.isRunning() && !m_orders.empty()
         && m_orders.rank[0].size() == m_pModel->Rows().size()) {
-        m_pModel->Sort(CurrentSort(), m_orders);
-        emit linesChanged();
+        m_nJobGeneration = m_nGeneration;
+        m_bSorting = true;
+        m_pStatus->setText(QStringLiteral("並べ替え中..."));
+        m_buildTimer.start();
+        m_watcher.setFuture(QtConcurrent::run(
+            [pRows = &m_pModel->Rows(), orders = m_orders, sort = CurrentSort()]() mutable {
+                CConcordanceJob::Result result;
+                result.rows = orders.Sorted(sort, *pRows);
+                result.orders = std::move(orders);
+                return result;
+            }));
         return;
     }
     Invalidate();
@@ -134,6 +148,7 @@ void CConcordanceTab::Refresh()
 
 void CConcordanceTab::OnBuilt()
 {
+    m_bSorting = false;
     if (m_nJobGeneration != m_nGeneration) {
         // A newer search or sort came in while this one ran.
         m_bStale = true;

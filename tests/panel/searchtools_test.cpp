@@ -95,15 +95,18 @@ TEST(SearchTools, ConcordanceFollowsTheLastSearchAndItsRange)
     EXPECT_EQ(Cell(model, 0, CConcordanceModel::kPage), QStringLiteral("5"));
     EXPECT_EQ(Cell(model, 0, CConcordanceModel::kLeft), QStringLiteral("海上生"));
 
-    // Sorted again in place, at once and without a job, the places going
-    // with their lines; and back.
+    // Sorted again from the lines in hand, without building them anew,
+    // the places going with their lines; and back.
+    QLabel& status = *fx.Panel().m_pConcordance->StatusLabel();
     fx.Panel().m_pConcordance->SortBox()->setCurrentIndex(2); // by position
-    EXPECT_FALSE(fx.Panel().m_pConcordance->IsBuilding());
+    EXPECT_EQ(status.text(), QStringLiteral("並べ替え中..."));
     ShowConcordance(fx);
     EXPECT_EQ(LineDocs(model), (std::vector<std::uint32_t>{0, 0, 0, 4}));
     EXPECT_EQ(Cell(model, 3, CConcordanceModel::kPage), QStringLiteral("5"));
+    EXPECT_EQ(status.text(), QStringLiteral("4 行"));
     fx.Panel().m_pConcordance->SortBox()->setCurrentIndex(0);
-    EXPECT_FALSE(fx.Panel().m_pConcordance->IsBuilding());
+    EXPECT_EQ(status.text(), QStringLiteral("並べ替え中..."));
+    ShowConcordance(fx);
     EXPECT_EQ(Cell(model, 0, CConcordanceModel::kLeft), QStringLiteral("海上生"));
     EXPECT_EQ(Cell(model, 0, CConcordanceModel::kPage), QStringLiteral("5"));
     fx.Panel().m_pConcordance->SortBox()->setCurrentIndex(2);

@@ -100,7 +100,7 @@ TEST_P(ScholarTools, ConcordanceLinesCutTheirContextFromThePage) {
           BuildConcordance(m_index, query, variants, docs, {3, ConcordanceSort::kRight, {}}, &orders);
       for (ConcordanceSort sort : {ConcordanceSort::kLeft, ConcordanceSort::kPosition, ConcordanceSort::kRight,
                                    ConcordanceSort::kPosition, ConcordanceSort::kLeft}) {
-        orders.Apply(sort, lines);
+        lines = orders.Sorted(sort, lines);
         const std::vector<ConcordanceLine> built = BuildConcordance(m_index, query, variants, docs, {3, sort, {}});
         ASSERT_EQ(lines.size(), built.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
