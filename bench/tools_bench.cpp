@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
 
   std::printf("median of %d; whole work, variants on; concordance %u characters each side, sorted by right context\n",
               repeat, width);
-  std::printf("%-10s %8s %9s %10s %10s %12s %14s %10s\n", "query", "pages", "hits", "search ms", "kwic ms",
-              "kwic lines", "distrib. ms", "forms ms");
+  std::printf("%-10s %8s %9s %10s %10s %12s %12s %14s %10s\n", "query", "pages", "hits", "search ms", "kwic ms",
+              "kwic lines", "+orders ms", "distrib. ms", "forms ms");
   for (const std::string& text : queries) {
     const nadr::Query query = nadr::ParseQuery(nadr::Utf8ToUtf16(text));
     nadr::SearchResult found;
@@ -87,6 +87,11 @@ int main(int argc, char** argv) {
     const double kwic = MedianMs(repeat, [&] {
       lines = nadr::BuildConcordance(index, query, true, docs, {width, nadr::ConcordanceSort::kRight, {}}).size();
     });
+    // As the 用例 tab builds it: with each line's place in the other sorts.
+    const double kwicOrders = MedianMs(repeat, [&] {
+      nadr::ConcordanceOrders orders;
+      nadr::BuildConcordance(index, query, true, docs, {width, nadr::ConcordanceSort::kRight, {}}, &orders);
+    });
     std::uint64_t counted = 0;
     const double distribution = MedianMs(repeat, [&] {
       const nadr::HitDistribution d(found.docs, found.hits);
@@ -94,8 +99,9 @@ int main(int argc, char** argv) {
       for (const nadr::ContentsNodeTag* node : nodes) counted += d.Of(*node).pages;
     });
     const double forms = MedianMs(repeat, [&] { nadr::CountWrittenForms(index, query, true, docs); });
-    std::printf("%-10s %8zu %9llu %10.1f %10.1f %12zu %14.2f %10.1f\n", text.c_str(), found.size(),
-                static_cast<unsigned long long>(found.TotalHits()), search, kwic, lines, distribution, forms);
+    std::printf("%-10s %8zu %9llu %10.1f %10.1f %12zu %12.1f %14.2f %10.1f\n", text.c_str(), found.size(),
+                static_cast<unsigned long long>(found.TotalHits()), search, kwic, lines, kwicOrders, distribution,
+                forms);
   }
   std::printf("distribution: pages and hits of every one of %zu contents nodes\n", nodes.size());
   return 0;

@@ -1,7 +1,9 @@
 #include "data/concordance.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
+#include <thread>
 
 #include "data/search.h"
 #include "data/searchedtext.h"
@@ -207,17 +209,17 @@ std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& 
   // arenas are let go once its lines are out: the lines' own strings then
   // never stand beside every arena at once.
   const std::vector<std::vector<std::uint32_t>> rank = RankCuts(parts, options.sort);
-  if (orders) {
-    for (std::size_t s = 0; s < orders->rank.size(); ++s) {
-      const auto other = static_cast<ConcordanceSort>(s);
-      const std::vector<std::vector<std::uint32_t>> otherRank = other == options.sort ? rank : RankCuts(parts, other);
-      std::vector<std::uint32_t>& out = orders->rank[s];
-      out.assign(LineCount(parts), 0);
-      for (std::size_t p = 0; p < kParts; ++p)
-        for (std::size_t i = 0; i < otherRank[p].size(); ++i) out[rank[p][i]] = otherRank[p][i];
-    }
-  }
-  for (Cuts& p : parts) p.keys = {};  // the sort's alone
+  // The other sorts' places, each on a thread of its own while the lines
+  // are written: the arenas then stay until both are done.
+  std::array<std::vector<std::vector<std::uint32_t>>, 3> otherRank;
+  std::vector<std::thread> sorting;
+  if (orders)
+    for (std::size_t s = 0; s < otherRank.size(); ++s)
+      if (static_cast<ConcordanceSort>(s) != options.sort)
+        sorting.emplace_back(
+            [&parts, &otherRank, s] { otherRank[s] = RankCuts(parts, static_cast<ConcordanceSort>(s)); });
+  if (sorting.empty())
+    for (Cuts& p : parts) p.keys = {};  // the sort's alone
   std::vector<ConcordanceLine> lines(LineCount(parts));
   for (std::size_t p = 0; p < kParts; ++p) {
     for (std::size_t i = 0; i < parts[p].cuts.size(); ++i) {
@@ -230,7 +232,18 @@ std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& 
                            std::u32string(parts[p].Right(c)),
                            c.readable};
     }
-    parts[p] = {};
+    if (sorting.empty()) parts[p] = {};
+  }
+  for (std::thread& t : sorting) t.join();
+  if (orders) {
+    for (std::size_t s = 0; s < orders->rank.size(); ++s) {
+      const std::vector<std::vector<std::uint32_t>>& of =
+          static_cast<ConcordanceSort>(s) == options.sort ? rank : otherRank[s];
+      std::vector<std::uint32_t>& out = orders->rank[s];
+      out.assign(lines.size(), 0);
+      for (std::size_t p = 0; p < kParts; ++p)
+        for (std::size_t i = 0; i < of[p].size(); ++i) out[rank[p][i]] = of[p][i];
+    }
   }
   return lines;
 }
