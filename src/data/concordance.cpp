@@ -175,15 +175,6 @@ std::vector<std::vector<std::uint32_t>> RankCuts(const std::vector<Cuts>& parts,
 
 }  // namespace
 
-void ConcordanceOrders::Moved(ConcordanceSort sort) {
-  const std::vector<std::uint32_t> to = rank[static_cast<std::size_t>(sort)];
-  for (std::vector<std::uint32_t>& r : rank) {
-    std::vector<std::uint32_t> moved(r.size());
-    for (std::size_t i = 0; i < r.size(); ++i) moved[to[i]] = r[i];
-    r = std::move(moved);
-  }
-}
-
 std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& query, bool variants,
                                               std::span<const std::uint32_t> docs, const ConcordanceOptions& options,
                                               ConcordanceOrders* orders) {

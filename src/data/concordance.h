@@ -40,18 +40,11 @@ struct ConcordanceLine {
 
 // Where each line stands in every sort: rank[s][i] is the place of line i
 // (in the order built) when the lines are sorted by ConcordanceSort s. A
-// reader that keeps them sorts the lines again without reading a page.
+// reader that keeps them shows the lines in another sort without reading
+// a page again.
 struct ConcordanceOrders {
   std::array<std::vector<std::uint32_t>, 3> rank;
   bool empty() const { return rank[0].empty(); }
-  // The lines as they stand now, copied into the order of `sort`; the
-  // ranks then describe the copy.
-  template <class Line>
-  std::vector<Line> Sorted(ConcordanceSort sort, const std::vector<Line>& lines);
-
- private:
-  // After the lines were put in the order of `sort`.
-  void Moved(ConcordanceSort sort);
 };
 
 // The lines of the hits of `query` in `docs` (ascending; the documents of
@@ -63,15 +56,5 @@ struct ConcordanceOrders {
 std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& query, bool variants,
                                               std::span<const std::uint32_t> docs, const ConcordanceOptions& options,
                                               ConcordanceOrders* orders = nullptr);
-
-template <class Line>
-std::vector<Line> ConcordanceOrders::Sorted(ConcordanceSort sort, const std::vector<Line>& lines) {
-  const std::vector<std::uint32_t>& to = rank[static_cast<std::size_t>(sort)];
-  if (to.size() != lines.size()) return lines;
-  std::vector<Line> sorted(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) sorted[to[i]] = lines[i];
-  Moved(sort);
-  return sorted;
-}
 
 }  // namespace nadr

@@ -22,11 +22,23 @@ void CConcordanceModel::SetRows(std::vector<ConcordanceRow> vecRows)
     beginResetModel();
     vecOld.swap(m_vecRows);
     m_vecRows = std::move(vecRows);
+    m_vecShown.clear();
     endResetModel();
     // A quarter of a million lines hold two million strings: freeing them
     // here would keep the window busy for a noticeable moment.
     if (vecOld.size() > 10000)
         (void)QtConcurrent::run([vecOld = std::move(vecOld)] {});
+}
+
+void CConcordanceModel::ShowInOrder(const std::vector<std::uint32_t>& vecPlaces)
+{
+    if (vecPlaces.size() != m_vecRows.size())
+        return;
+    beginResetModel();
+    m_vecShown.assign(vecPlaces.size(), 0);
+    for (std::size_t i = 0; i < vecPlaces.size(); ++i)
+        m_vecShown[vecPlaces[i]] = std::uint32_t(i);
+    endResetModel();
 }
 
 int CConcordanceModel::rowCount(const QModelIndex& parent) const
@@ -43,7 +55,7 @@ QVariant CConcordanceModel::data(const QModelIndex& index, int nRole) const
 {
     if (!index.isValid() || std::size_t(index.row()) >= m_vecRows.size())
         return {};
-    const ConcordanceRow& row = m_vecRows[std::size_t(index.row())];
+    const ConcordanceRow& row = Row(std::size_t(index.row()));
     const nadr::ConcordanceLine& line = row.line;
     switch (nRole) {
     case Qt::DisplayRole:

@@ -17,8 +17,16 @@ public:
 
     explicit CConcordanceModel(QObject* pParent = nullptr) : QAbstractTableModel(pParent) { }
 
+    // The rows as built, shown in that order.
     void SetRows(std::vector<ConcordanceRow> vecRows);
+    // Shows row i at place vecPlaces[i] (ConcordanceOrders::rank): sorted
+    // again, the rows stay where they are and only this order changes.
+    void ShowInOrder(const std::vector<std::uint32_t>& vecPlaces);
+    // The rows as built, and the row shown at `nRow`.
     const std::vector<ConcordanceRow>& Rows() const { return m_vecRows; }
+    const ConcordanceRow& Row(std::size_t nRow) const { return m_vecRows[m_vecShown.empty() ? nRow : m_vecShown[nRow]]; }
+    // Which row each place shows; empty: the rows in order.
+    const std::vector<std::uint32_t>& Order() const { return m_vecShown; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -27,4 +35,5 @@ public:
 
 private:
     std::vector<ConcordanceRow> m_vecRows;
+    std::vector<std::uint32_t> m_vecShown;
 };

@@ -27,7 +27,7 @@ CConcordanceTab::CConcordanceTab(CReaderSession& session, QWidget* pParent) : QW
     m_pExport->setPopupMode(QToolButton::InstantPopup);
     auto* pMenu = new QMenu(m_pExport);
     exportmenu::AddActions(pMenu, this, QStringLiteral("用例"), [this](CTableExport::Format format) {
-        return CTableExport::ConcordanceRows(format, m_pModel->Rows());
+        return CTableExport::ConcordanceRows(format, m_pModel->Rows(), m_pModel->Order());
     });
     m_pExport->setMenu(pMenu);
 
@@ -71,11 +71,8 @@ CConcordanceTab::CConcordanceTab(CReaderSession& session, QWidget* pParent) : QW
 
 CConcordanceTab::~CConcordanceTab()
 {
-    // A build holds its own copies and index; it may end after the tab. A
-    // sort reads the model's rows, and is waited for.
+    // The job holds its own copies and index; it may end after the tab.
     m_watcher.disconnect(this);
-    if (m_bSorting)
-        m_watcher.waitForFinished();
 }
 
 nadr::ConcordanceSort CConcordanceTab::CurrentSort() const
@@ -86,22 +83,11 @@ nadr::ConcordanceSort CConcordanceTab::CurrentSort() const
 void CConcordanceTab::OnSortChanged()
 {
     // The lines of the current search in hand, with their place in every
-    // sort: copied into the new order on another thread, without reading a
-    // page again. The rows stay as they are meanwhile: only OnBuilt
-    // replaces them, and the tab waits for this job before it goes.
+    // sort: shown in the new order at once, without reading a page again.
     if (!m_bStale && !m_watcher.isRunning() && !m_orders.empty()
         && m_orders.rank[0].size() == m_pModel->Rows().size()) {
-        m_nJobGeneration = m_nGeneration;
-        m_bSorting = true;
-        m_pStatus->setText(QStringLiteral("並べ替え中..."));
-        m_buildTimer.start();
-        m_watcher.setFuture(QtConcurrent::run(
-            [pRows = &m_pModel->Rows(), orders = m_orders, sort = CurrentSort()]() mutable {
-                CConcordanceJob::Result result;
-                result.rows = orders.Sorted(sort, *pRows);
-                result.orders = std::move(orders);
-                return result;
-            }));
+        m_pModel->ShowInOrder(m_orders.rank[std::size_t(CurrentSort())]);
+        emit linesChanged();
         return;
     }
     Invalidate();
@@ -148,7 +134,6 @@ void CConcordanceTab::Refresh()
 
 void CConcordanceTab::OnBuilt()
 {
-    m_bSorting = false;
     if (m_nJobGeneration != m_nGeneration) {
         // A newer search or sort came in while this one ran.
         m_bStale = true;
@@ -171,6 +156,6 @@ void CConcordanceTab::OnClicked(const QModelIndex& index)
 {
     if (!index.isValid() || std::size_t(index.row()) >= m_pModel->Rows().size())
         return;
-    const nadr::ConcordanceLine& line = m_pModel->Rows()[std::size_t(index.row())].line;
+    const nadr::ConcordanceLine& line = m_pModel->Row(std::size_t(index.row())).line;
     emit lineActivated(line.doc, quint64(line.keyword), line.position);
 }

@@ -73,8 +73,6 @@ private:
     QElapsedTimer m_buildTimer;
     qint64 m_nLastBuildMs = 0;
     bool m_bStale = true;
-    // The job running sorts the model's rows again (and reads them).
-    bool m_bSorting = false;
     // Bumped by every search and every sort change that builds the lines
     // again; a job's result counts only when it was started at the current
     // generation.

@@ -28,10 +28,12 @@ std::string CTableExport::ResultRows(Format format, std::span<const nadr::Search
     return strOut;
 }
 
-std::string CTableExport::ConcordanceRows(Format format, std::span<const ConcordanceRow> rows)
+std::string CTableExport::ConcordanceRows(Format format, std::span<const ConcordanceRow> rows,
+                                          std::span<const std::uint32_t> order)
 {
     std::string strOut = Line(format, {"類別", "書名", "巻", "頁", "doc", "前", "語", "後"});
-    for (const ConcordanceRow& row : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ConcordanceRow& row = rows[order.empty() ? i : order[i]];
         std::vector<std::string> vecCells = {nadr::Utf16ToUtf8(row.category), nadr::Utf16ToUtf8(row.bookName),
                                              nadr::Utf16ToUtf8(row.volume), std::to_string(row.page),
                                              std::to_string(row.line.doc)};

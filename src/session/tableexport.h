@@ -19,7 +19,9 @@ public:
     static std::string ResultRows(Format format, std::span<const nadr::SearchNodeTag> rows);
     // Header: 類別 書名 巻 頁 doc 前 語 後; an unreadable line has the
     // message in place of its text.
-    static std::string ConcordanceRows(Format format, std::span<const ConcordanceRow> rows);
+    // The rows in `order` (indexes into rows) when it is given.
+    static std::string ConcordanceRows(Format format, std::span<const ConcordanceRow> rows,
+                                       std::span<const std::uint32_t> order = {});
 
     // One line of cells (UTF-8) with its line break ("\r\n" for CSV, "\n"
     // for TSV).

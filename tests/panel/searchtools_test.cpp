@@ -43,8 +43,8 @@ CConcordanceModel& ShowConcordance(PanelFrame& fx)
 std::vector<std::uint32_t> LineDocs(const CConcordanceModel& model)
 {
     std::vector<std::uint32_t> v;
-    for (const ConcordanceRow& row : model.Rows())
-        v.push_back(row.line.doc);
+    for (std::size_t i = 0; i < model.Rows().size(); ++i)
+        v.push_back(model.Row(i).line.doc);
     return v;
 }
 
@@ -95,18 +95,18 @@ TEST(SearchTools, ConcordanceFollowsTheLastSearchAndItsRange)
     EXPECT_EQ(Cell(model, 0, CConcordanceModel::kPage), QStringLiteral("5"));
     EXPECT_EQ(Cell(model, 0, CConcordanceModel::kLeft), QStringLiteral("海上生"));
 
-    // Sorted again from the lines in hand, without building them anew,
-    // the places going with their lines; and back.
-    QLabel& status = *fx.Panel().m_pConcordance->StatusLabel();
+    // Sorted again at once from the lines in hand, without building them
+    // anew, the places going with their lines; and back.
     fx.Panel().m_pConcordance->SortBox()->setCurrentIndex(2); // by position
-    EXPECT_EQ(status.text(), QStringLiteral("並べ替え中..."));
-    ShowConcordance(fx);
+    EXPECT_FALSE(fx.Panel().m_pConcordance->IsBuilding());
     EXPECT_EQ(LineDocs(model), (std::vector<std::uint32_t>{0, 0, 0, 4}));
     EXPECT_EQ(Cell(model, 3, CConcordanceModel::kPage), QStringLiteral("5"));
-    EXPECT_EQ(status.text(), QStringLiteral("4 行"));
+    // What is exported stands as shown: page 5 (document 4) last.
+    const std::string strTsv = CTableExport::ConcordanceRows(CTableExport::Format::Tsv, model.Rows(), model.Order());
+    const std::string strLast = strTsv.substr(strTsv.rfind('\n', strTsv.size() - 2) + 1);
+    EXPECT_NE(strLast.find("\t5\t4\t"), std::string::npos) << strTsv;
     fx.Panel().m_pConcordance->SortBox()->setCurrentIndex(0);
-    EXPECT_EQ(status.text(), QStringLiteral("並べ替え中..."));
-    ShowConcordance(fx);
+    EXPECT_FALSE(fx.Panel().m_pConcordance->IsBuilding());
     EXPECT_EQ(Cell(model, 0, CConcordanceModel::kLeft), QStringLiteral("海上生"));
     EXPECT_EQ(Cell(model, 0, CConcordanceModel::kPage), QStringLiteral("5"));
     fx.Panel().m_pConcordance->SortBox()->setCurrentIndex(2);

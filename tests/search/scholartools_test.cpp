@@ -93,19 +93,20 @@ TEST_P(ScholarTools, ConcordanceLinesCutTheirContextFromThePage) {
           return key(a) < key(b);
         }));
       }
-      // Sorted again through the places kept at the build, one sort after
-      // another, the lines stand as a build in that sort puts them.
+      // The places kept at the build put each line where a build in the
+      // other sort puts it.
       ConcordanceOrders orders;
-      std::vector<ConcordanceLine> lines =
+      const std::vector<ConcordanceLine> lines =
           BuildConcordance(m_index, query, variants, docs, {3, ConcordanceSort::kRight, {}}, &orders);
-      for (ConcordanceSort sort : {ConcordanceSort::kLeft, ConcordanceSort::kPosition, ConcordanceSort::kRight,
-                                   ConcordanceSort::kPosition, ConcordanceSort::kLeft}) {
-        lines = orders.Sorted(sort, lines);
+      for (ConcordanceSort sort : {ConcordanceSort::kRight, ConcordanceSort::kLeft, ConcordanceSort::kPosition}) {
         const std::vector<ConcordanceLine> built = BuildConcordance(m_index, query, variants, docs, {3, sort, {}});
-        ASSERT_EQ(lines.size(), built.size());
+        const std::vector<std::uint32_t>& rank = orders.rank[static_cast<std::size_t>(sort)];
+        ASSERT_EQ(rank.size(), built.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
+          ASSERT_LT(rank[i], built.size());
+          const ConcordanceLine& b = built[rank[i]];
           ASSERT_EQ(std::tie(lines[i].doc, lines[i].position, lines[i].keyword, lines[i].left, lines[i].right),
-                    std::tie(built[i].doc, built[i].position, built[i].keyword, built[i].left, built[i].right))
+                    std::tie(b.doc, b.position, b.keyword, b.left, b.right))
               << "line " << i << " sorted " << static_cast<int>(sort);
         }
       }
