@@ -8,6 +8,8 @@
 // Usage: promiseshots --data DIR --out DIR
 
 #include "panel/bookview.h"
+#include "panel/concordancemodel.h"
+#include "panel/concordancetab.h"
 #include "panel/htmlctrl.h"
 #include "panel/leftform.h"
 #include "panel/searchhistorymenu.h"
@@ -22,7 +24,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +34,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -348,6 +353,31 @@ int main(int argc, char* argv[])
             .arg(nTopAtOnce)
             .arg(panel.m_lstResults->geometry().top()));
     Shot(QStringLiteral("forms-of-雲"));
+
+    Say(QStringLiteral("16. 用例 of 明月, sorted by the context after, before, then by place; a line opened"));
+    Search(panel, QStringLiteral("明月"));
+    CConcordanceTab& tab = *panel.m_pConcordance;
+    panel.m_wndTab->setCurrentIndex(2);
+    tab.SortBox()->setCurrentIndex(0);
+    if (!QTest::qWaitFor([&] { return !tab.IsBuilding() && tab.Model()->rowCount() > 0; }, 20000))
+        Say(QStringLiteral("   the lines were not built in 20 s"));
+    Say(QStringLiteral("   %1 lines, status \"%2\"").arg(tab.Model()->rowCount()).arg(tab.StatusLabel()->text()));
+    Shot(QStringLiteral("concordance-by-right"));
+    for (int nSort : {1, 2}) {
+        QElapsedTimer timer;
+        timer.start();
+        tab.SortBox()->setCurrentIndex(nSort);
+        QTest::qWaitFor([&] { return !tab.IsBuilding(); }, 20000);
+        Say(QStringLiteral("   sorted by %1 in %2 ms, first line %3 %4 %5")
+                .arg(tab.SortBox()->currentText())
+                .arg(timer.elapsed())
+                .arg(tab.Model()->data(tab.Model()->index(0, CConcordanceModel::kLeft)).toString(),
+                     tab.Model()->data(tab.Model()->index(0, CConcordanceModel::kHit)).toString(),
+                     tab.Model()->data(tab.Model()->index(0, CConcordanceModel::kRight)).toString()));
+        Shot(nSort == 1 ? QStringLiteral("concordance-by-left") : QStringLiteral("concordance-by-place"));
+    }
+    emit tab.View()->activated(tab.Model()->index(2, CConcordanceModel::kHit));
+    Shot(QStringLiteral("concordance-line-opened"));
     frame.close();
     return 0;
 }
