@@ -495,7 +495,7 @@ class TransparentReader {
   // A page of the whole text that may have annotations. Out of line, as
   // TwoReadings: the flattened count loop keeps its registers for the
   // pages without any, nine in ten of a common phrase's.
-  [[gnu::noinline]] std::uint32_t CountNotedRenumbered(std::uint32_t doc, DocumentMatcher& matcher) {
+  [[gnu::noinline, gnu::flatten]] std::uint32_t CountNotedRenumbered(std::uint32_t doc, DocumentMatcher& matcher) {
     m_index.Spans().ReadRenumberedNotes(doc, m_skipsWithNotes);
     if (m_skipsWithNotes.empty()) return matcher.Count();
     m_skips.clear();
