@@ -367,7 +367,8 @@ int main(int argc, char* argv[])
         QElapsedTimer timer;
         timer.start();
         tab.SortBox()->setCurrentIndex(nSort);
-        QTest::qWaitFor([&] { return !tab.IsBuilding(); }, 20000);
+        if (!QTest::qWaitFor([&] { return !tab.IsBuilding(); }, 20000))
+            Say(QStringLiteral("   the lines were not sorted in 20 s"));
         Say(QStringLiteral("   sorted by %1 in %2 ms, first line %3 %4 %5")
                 .arg(tab.SortBox()->currentText())
                 .arg(timer.elapsed())
