@@ -16,12 +16,13 @@ QString FromUcs4(const std::u32string& text)
 
 } // namespace
 
-void CConcordanceModel::SetRows(std::vector<ConcordanceRow> vecRows)
+void CConcordanceModel::SetRows(std::vector<ConcordanceRow> vecRows, nadr::ConcordanceOrders orders)
 {
     std::vector<ConcordanceRow> vecOld;
     beginResetModel();
     vecOld.swap(m_vecRows);
     m_vecRows = std::move(vecRows);
+    m_orders = orders.rank[0].size() == m_vecRows.size() ? std::move(orders) : nadr::ConcordanceOrders{};
     m_vecShown.clear();
     endResetModel();
     // A quarter of a million lines hold two million strings: freeing them
@@ -30,15 +31,17 @@ void CConcordanceModel::SetRows(std::vector<ConcordanceRow> vecRows)
         (void)QtConcurrent::run([vecOld = std::move(vecOld)] {});
 }
 
-void CConcordanceModel::ShowInOrder(const std::vector<std::uint32_t>& vecPlaces)
+bool CConcordanceModel::ShowSorted(nadr::ConcordanceSort sort)
 {
-    if (vecPlaces.size() != m_vecRows.size())
-        return;
+    if (m_orders.empty())
+        return false;
+    const std::vector<std::uint32_t>& vecPlaces = m_orders.rank[std::size_t(sort)];
     beginResetModel();
     m_vecShown.assign(vecPlaces.size(), 0);
     for (std::size_t i = 0; i < vecPlaces.size(); ++i)
         m_vecShown[vecPlaces[i]] = std::uint32_t(i);
     endResetModel();
+    return true;
 }
 
 int CConcordanceModel::rowCount(const QModelIndex& parent) const

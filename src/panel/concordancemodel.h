@@ -17,11 +17,13 @@ public:
 
     explicit CConcordanceModel(QObject* pParent = nullptr) : QAbstractTableModel(pParent) { }
 
-    // The rows as built, shown in that order.
-    void SetRows(std::vector<ConcordanceRow> vecRows);
-    // Shows row i at place vecPlaces[i] (ConcordanceOrders::rank): sorted
-    // again, the rows stay where they are and only this order changes.
-    void ShowInOrder(const std::vector<std::uint32_t>& vecPlaces);
+    // The rows as built, shown in that order, with their places in every
+    // sort when the build kept them (a library's lines have none).
+    void SetRows(std::vector<ConcordanceRow> vecRows, nadr::ConcordanceOrders orders = {});
+    // Shows the rows in the order of `sort` through the places kept: the
+    // rows stay where they are and only the order shown changes. False,
+    // with nothing changed, when no places were kept.
+    bool ShowSorted(nadr::ConcordanceSort sort);
     // The rows as built, and the row shown at `nRow`.
     const std::vector<ConcordanceRow>& Rows() const { return m_vecRows; }
     const ConcordanceRow& Row(std::size_t nRow) const { return m_vecRows[m_vecShown.empty() ? nRow : m_vecShown[nRow]]; }
@@ -35,5 +37,6 @@ public:
 
 private:
     std::vector<ConcordanceRow> m_vecRows;
+    nadr::ConcordanceOrders m_orders;
     std::vector<std::uint32_t> m_vecShown;
 };

@@ -84,9 +84,7 @@ void CConcordanceTab::OnSortChanged()
 {
     // The lines of the current search in hand, with their place in every
     // sort: shown in the new order at once, without reading a page again.
-    if (!m_bStale && !m_watcher.isRunning() && !m_orders.empty()
-        && m_orders.rank[0].size() == m_pModel->Rows().size()) {
-        m_pModel->ShowInOrder(m_orders.rank[std::size_t(CurrentSort())]);
+    if (!m_bStale && !m_watcher.isRunning() && m_pModel->ShowSorted(CurrentSort())) {
         emit linesChanged();
         return;
     }
@@ -117,7 +115,6 @@ void CConcordanceTab::Refresh()
     m_bStale = false;
     if (m_session.Rows().empty()) {
         m_pModel->SetRows({});
-        m_orders = {};
         m_pStatus->setText(QString());
         emit linesChanged();
         return;
@@ -142,8 +139,7 @@ void CConcordanceTab::OnBuilt()
         return;
     }
     CConcordanceJob::Result result = m_watcher.future().takeResult();
-    m_pModel->SetRows(std::move(result.rows));
-    m_orders = std::move(result.orders);
+    m_pModel->SetRows(std::move(result.rows), std::move(result.orders));
     m_nLastBuildMs = m_buildTimer.elapsed();
     if (!result.status.ok())
         m_pStatus->setText(QString::fromStdString(result.status.message()));

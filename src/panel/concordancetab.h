@@ -68,8 +68,6 @@ private:
     QLabel* m_pStatus = nullptr;
     QToolButton* m_pExport = nullptr;
     QFutureWatcher<CConcordanceJob::Result> m_watcher;
-    // The shown rows' places in every sort (empty for a library's).
-    nadr::ConcordanceOrders m_orders;
     QElapsedTimer m_buildTimer;
     qint64 m_nLastBuildMs = 0;
     bool m_bStale = true;
