@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string_view>
 #include <thread>
 
@@ -29,13 +30,12 @@ struct Cut {
 
 struct Cuts {
   std::vector<Cut> cuts;
-  std::u32string text;
+  // Shared from the start: the lines keep it when the cuts are gone.
+  std::shared_ptr<std::u32string> text = std::make_shared<std::u32string>();
   std::u32string keys;
 
-  std::u32string_view Left(const Cut& c) const { return {text.data() + c.text, c.leftLength}; }
-  std::u32string_view Hit(const Cut& c) const { return {text.data() + c.text + c.leftLength, c.hitLength}; }
-  std::u32string_view Right(const Cut& c) const {
-    return {text.data() + c.text + c.leftLength + c.hitLength, c.rightLength};
+  std::u32string_view Hit(const Cut& c) const {
+    return std::u32string_view(*text).substr(c.text + c.leftLength, c.hitLength);
   }
   std::u32string_view LeftKey(const Cut& c) const { return {keys.data() + c.key, c.leftKeyLength}; }
   std::u32string_view RightKey(const Cut& c) const { return {keys.data() + c.key + c.leftKeyLength, c.rightKeyLength}; }
@@ -63,13 +63,14 @@ void CutLines(const CIndex& index, const Query& query, std::uint32_t doc, const 
   const std::vector<FilterItem>& runs = reader.runs;
   const std::vector<IndexedChar>& chars = reader.chars;
   const std::size_t n = chars.size();  // all of the cell's, or more than the lines need
+  std::u32string& text = *out.text;
   for (const KeywordHits& kh : hits.keywords) {
     for (std::size_t h = 0; h < kh.Count(); ++h) {
       Cut& cut = out.cuts.emplace_back();
       cut.doc = doc;
       cut.keyword = kh.keyword;
       cut.position = kh.At(h, 0);
-      cut.text = out.text.size();
+      cut.text = text.size();
       cut.key = out.keys.size();
       const std::uint32_t first = kh.At(h, 0);
       const std::uint32_t last = kh.At(h, kh.Readers() - 1);
@@ -83,15 +84,15 @@ void CutLines(const CIndex& index, const Query& query, std::uint32_t doc, const 
       // start, and after the last one runs to its end.
       const TextPlace leftBegin = from == 0 ? TextPlace::CellStart() : TextPlace::Before(chars[from]);
       const TextPlace rightEnd = to == n - 1 ? TextPlace::CellEnd(runs) : TextPlace::After(chars[to]);
-      std::size_t mark = out.text.size();
-      AppendShownText(runs, leftBegin, TextPlace::Before(chars[first]), out.text);
-      cut.leftLength = static_cast<std::uint32_t>(out.text.size() - mark);
-      mark = out.text.size();
-      AppendShownText(runs, TextPlace::Before(chars[first]), TextPlace::After(chars[last]), out.text);
-      cut.hitLength = static_cast<std::uint32_t>(out.text.size() - mark);
-      mark = out.text.size();
-      AppendShownText(runs, TextPlace::After(chars[last]), rightEnd, out.text);
-      cut.rightLength = static_cast<std::uint32_t>(out.text.size() - mark);
+      std::size_t mark = text.size();
+      AppendShownText(runs, leftBegin, TextPlace::Before(chars[first]), text);
+      cut.leftLength = static_cast<std::uint32_t>(text.size() - mark);
+      mark = text.size();
+      AppendShownText(runs, TextPlace::Before(chars[first]), TextPlace::After(chars[last]), text);
+      cut.hitLength = static_cast<std::uint32_t>(text.size() - mark);
+      mark = text.size();
+      AppendShownText(runs, TextPlace::After(chars[last]), rightEnd, text);
+      cut.rightLength = static_cast<std::uint32_t>(text.size() - mark);
       for (std::uint32_t p = first; p-- > from;) out.keys += static_cast<char32_t>(chars[p].codePoint);
       for (std::uint64_t p = std::uint64_t{last} + 1; p <= to; ++p)
         out.keys += static_cast<char32_t>(chars[p].codePoint);
@@ -188,7 +189,7 @@ std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& 
       for (const KeywordHits& kh : hits[i].keywords) lines += kh.Count();
     parts[part].cuts.reserve(lines);
     parts[part].keys.reserve(lines * 2 * options.width);
-    parts[part].text.reserve(lines * (2 * std::size_t{options.width} + 8));
+    parts[part].text->reserve(lines * (2 * std::size_t{options.width} + 8));
     SearchedTextReader reader;
     for (std::size_t i = begin; i < end; ++i) {
       CutLines(index, query, docs[i], hits[i], options, reader, parts[part]);
@@ -196,9 +197,8 @@ std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& 
     }
   });
   hits = {};
-  // Each line is written where the sort puts it, part by part, and a part's
-  // arenas are let go once its lines are out: the lines' own strings then
-  // never stand beside every arena at once.
+  // Each line is written where the sort puts it, part by part; the lines
+  // keep their part's text, and its keys are let go once sorted.
   const std::vector<std::vector<std::uint32_t>> rank = RankCuts(parts, options.sort);
   // The other sorts' places, each on a thread of its own while the lines
   // are written: the arenas then stay until both are done.
@@ -213,15 +213,19 @@ std::vector<ConcordanceLine> BuildConcordance(const CIndex& index, const Query& 
     for (Cuts& p : parts) p.keys = {};  // the sort's alone
   std::vector<ConcordanceLine> lines(LineCount(parts));
   for (std::size_t p = 0; p < kParts; ++p) {
+    const std::shared_ptr<const std::u32string> texts = parts[p].text;
     for (std::size_t i = 0; i < parts[p].cuts.size(); ++i) {
       const Cut& c = parts[p].cuts[i];
-      lines[rank[p][i]] = {c.doc,
-                           c.position,
-                           c.keyword,
-                           std::u32string(parts[p].Left(c)),
-                           std::u32string(parts[p].Hit(c)),
-                           std::u32string(parts[p].Right(c)),
-                           c.readable};
+      ConcordanceLine& line = lines[rank[p][i]];
+      line.doc = c.doc;
+      line.position = c.position;
+      line.keyword = c.keyword;
+      line.texts = texts;
+      line.offset = c.text;
+      line.leftLength = c.leftLength;
+      line.hitLength = c.hitLength;
+      line.rightLength = c.rightLength;
+      line.readable = c.readable;
     }
     if (sorting.empty()) parts[p] = {};
   }

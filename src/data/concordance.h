@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/formfilter.h"
@@ -33,9 +35,24 @@ struct ConcordanceLine {
   std::uint32_t doc = 0;
   std::uint32_t position = 0;  // index position of the hit's first character
   std::size_t keyword = 0;     // in Query::keywords
-  std::u32string left, hit, right;
+  // The left context, the hit and the right context follow one another
+  // from `offset` in a text that the lines of one build share: a quarter of
+  // a million lines of three strings each cost more in the allocator, and
+  // in memory, than the text they show.
+  std::shared_ptr<const std::u32string> texts;
+  std::size_t offset = 0;
+  std::uint32_t leftLength = 0, hitLength = 0, rightLength = 0;
   // False when the document's page could not be read: the line has no text.
   bool readable = true;
+
+  std::u32string_view Left() const { return Text(0, leftLength); }
+  std::u32string_view Hit() const { return Text(leftLength, hitLength); }
+  std::u32string_view Right() const { return Text(std::size_t{leftLength} + hitLength, rightLength); }
+
+ private:
+  std::u32string_view Text(std::size_t from, std::uint32_t length) const {
+    return texts ? std::u32string_view(*texts).substr(offset + from, length) : std::u32string_view();
+  }
 };
 
 // Where each line stands in every sort: rank[s][i] is the place of line i

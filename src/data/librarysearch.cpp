@@ -55,7 +55,7 @@ LibraryRowRefs MergeByPage(std::vector<ResultRowRefs>& parts, const std::vector<
 
 // What the concordance sorts by: the indexed characters of a context
 // (punctuation, breaks and note brackets stand in it uncounted).
-std::u32string Key(const std::u32string& text, bool backwards) {
+std::u32string Key(std::u32string_view text, bool backwards) {
   std::u32string key;
   for (char32_t c : text)
     if (SlotOfCodePoint(static_cast<std::uint32_t>(c)) >= 0 && !IsPunctuation(static_cast<std::uint32_t>(c))) key += c;
@@ -108,14 +108,15 @@ std::vector<LibraryConcordanceLine> BuildLibraryConcordance(const CLibraryIndex&
   std::vector<Keys> keys(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const ConcordanceLine& l = lines[i].line;
-    keys[i] = right ? Keys{Key(l.right, false), Key(l.left, true)} : Keys{Key(l.left, true), Key(l.right, false)};
+    keys[i] =
+        right ? Keys{Key(l.Right(), false), Key(l.Left(), true)} : Keys{Key(l.Left(), true), Key(l.Right(), false)};
   }
   std::vector<std::size_t> order(lines.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   // Stable: lines that tie on every key keep member, then member order.
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     if (int c = keys[a].first.compare(keys[b].first)) return c < 0;
-    if (int c = lines[a].line.hit.compare(lines[b].line.hit)) return c < 0;
+    if (int c = lines[a].line.Hit().compare(lines[b].line.Hit())) return c < 0;
     return keys[a].second.compare(keys[b].second) < 0;
   });
   std::vector<LibraryConcordanceLine> sorted;

@@ -9,7 +9,7 @@
 
 namespace {
 
-QString FromUcs4(const std::u32string& text)
+QString FromUcs4(std::u32string_view text)
 {
     return QString::fromUcs4(text.data(), qsizetype(text.size()));
 }
@@ -60,34 +60,35 @@ QVariant CConcordanceModel::data(const QModelIndex& index, int nRole) const
         return {};
     const ConcordanceRow& row = Row(std::size_t(index.row()));
     const nadr::ConcordanceLine& line = row.line;
+    const nadr::SearchNodeTag& place = *row.place;
     switch (nRole) {
     case Qt::DisplayRole:
         switch (index.column()) {
         case kLeft:
-            return line.readable ? FromUcs4(line.left) : QString();
+            return line.readable ? FromUcs4(line.Left()) : QString();
         case kHit:
-            return line.readable ? FromUcs4(line.hit)
+            return line.readable ? FromUcs4(line.Hit())
                                  : QString::fromUtf8(CTableExport::kUnreadableMessage.data(),
                                                      qsizetype(CTableExport::kUnreadableMessage.size()));
         case kRight:
-            return line.readable ? FromUcs4(line.right) : QString();
+            return line.readable ? FromUcs4(line.Right()) : QString();
         case kCategory:
-            return QString::fromStdU16String(row.category);
+            return QString::fromStdU16String(place.category);
         case kBook:
-            return QString::fromStdU16String(row.bookName);
+            return QString::fromStdU16String(place.bookName);
         case kVolume:
-            return QString::fromStdU16String(row.volume);
+            return QString::fromStdU16String(place.volume);
         case kPage:
-            return row.page;
+            return place.page;
         default:
             return {};
         }
     case Qt::ToolTipRole:
         // The place columns lie beyond the right edge of a narrow panel.
         return QStringLiteral("%1\\%2\\%3 %4頁")
-            .arg(QString::fromStdU16String(row.category), QString::fromStdU16String(row.bookName),
-                 QString::fromStdU16String(row.volume))
-            .arg(row.page);
+            .arg(QString::fromStdU16String(place.category), QString::fromStdU16String(place.bookName),
+                 QString::fromStdU16String(place.volume))
+            .arg(place.page);
     case Qt::TextAlignmentRole:
         if (index.column() == kLeft)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);

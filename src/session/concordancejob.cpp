@@ -6,8 +6,8 @@
 #include "session/searchquery.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
-#include <unordered_map>
 
 CConcordanceJob::Result CConcordanceJob::Run() const
 {
@@ -22,19 +22,29 @@ CConcordanceJob::Result CConcordanceJob::Run() const
     nadr::ContentsTable contents;
     if (!data.ReadContents(strDataFolder, contents, &result.status))
         return result;
-    const std::vector<nadr::SearchNodeTag> vecRows =
+    const auto pRows = std::make_shared<const std::vector<nadr::SearchNodeTag>>(
         data.Rows(contents, nRangeItem == 0 ? CSearchQuery::kWholeWork : nRangeItem,
                   nadr::SearchResult{vecDocs, vecHits})
-            .rows;
+            .rows);
+    const std::vector<nadr::SearchNodeTag>& vecRows = *pRows;
+    // The first row of each document, looked up by the document itself: a
+    // quarter of a million lookups in a hash table waited on memory more
+    // than anything else here.
+    constexpr std::uint32_t kNoRow = UINT32_MAX;
+    std::uint32_t nLastDoc = 0;
+    for (const nadr::SearchNodeTag& row : vecRows)
+        nLastDoc = std::max(nLastDoc, row.doc);
+    std::vector<std::uint32_t> vecRowOfDoc(std::size_t(nLastDoc) + 1, kNoRow);
     std::vector<std::uint32_t> vecRangeDocs;
     vecRangeDocs.reserve(vecRows.size());
-    std::unordered_map<std::uint32_t, std::size_t> mapRowOfDoc;
     for (std::size_t i = 0; i < vecRows.size(); ++i) {
-        vecRangeDocs.push_back(vecRows[i].doc);
-        mapRowOfDoc.emplace(vecRows[i].doc, i);
+        const std::uint32_t nDoc = vecRows[i].doc;
+        if (vecRowOfDoc[nDoc] == kNoRow) {
+            vecRowOfDoc[nDoc] = std::uint32_t(i);
+            vecRangeDocs.push_back(nDoc);
+        }
     }
     std::sort(vecRangeDocs.begin(), vecRangeDocs.end());
-    vecRangeDocs.erase(std::unique(vecRangeDocs.begin(), vecRangeDocs.end()), vecRangeDocs.end());
 
     std::vector<nadr::ConcordanceLine> vecLines;
     if (!data.IsLibrary()) {
@@ -57,14 +67,9 @@ CConcordanceJob::Result CConcordanceJob::Run() const
     }
     result.rows.reserve(vecLines.size());
     for (nadr::ConcordanceLine& line : vecLines) {
-        ConcordanceRow row;
-        const nadr::SearchNodeTag& place = vecRows[mapRowOfDoc.at(line.doc)];
-        row.category = place.category;
-        row.bookName = place.bookName;
-        row.volume = place.volume;
-        row.page = place.page;
-        row.line = std::move(line);
-        result.rows.push_back(std::move(row));
+        // Each row holds the rows alive and points at its own.
+        std::shared_ptr<const nadr::SearchNodeTag> place(pRows, &vecRows[vecRowOfDoc.at(line.doc)]);
+        result.rows.push_back({std::move(line), std::move(place)});
     }
     return result;
 }

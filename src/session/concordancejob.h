@@ -11,16 +11,16 @@
 #include "session/searchjob.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-// One concordance line with the place of its page.
+// One concordance line with the result row of its page (its place). The
+// lines of one build share their rows: a quarter of a million lines would
+// otherwise copy three names each.
 struct ConcordanceRow {
     nadr::ConcordanceLine line;
-    std::u16string category;
-    std::u16string bookName;
-    std::u16string volume;
-    std::uint32_t page = 0;
+    std::shared_ptr<const nadr::SearchNodeTag> place;
 };
 
 class CConcordanceJob : public CSearchJob {

@@ -104,9 +104,9 @@ std::vector<CReaderSession::PageHit> CReaderSession::HitsOfPageShown(std::uint32
         });
         PageHit hit{anchor.anchor, anchor.keyword, anchor.position, {}, {}, {}};
         if (line != lines.end()) {
-            hit.strLeft = std::move(line->left);
-            hit.strHit = std::move(line->hit);
-            hit.strRight = std::move(line->right);
+            hit.strLeft = std::u32string(line->Left());
+            hit.strHit = std::u32string(line->Hit());
+            hit.strRight = std::u32string(line->Right());
         }
         hits.push_back(std::move(hit));
     }

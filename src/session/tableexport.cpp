@@ -34,13 +34,14 @@ std::string CTableExport::ConcordanceRows(Format format, std::span<const Concord
     std::string strOut = Line(format, {"類別", "書名", "巻", "頁", "doc", "前", "語", "後"});
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ConcordanceRow& row = rows[order.empty() ? i : order[i]];
-        std::vector<std::string> vecCells = {nadr::Utf16ToUtf8(row.category), nadr::Utf16ToUtf8(row.bookName),
-                                             nadr::Utf16ToUtf8(row.volume), std::to_string(row.page),
+        const nadr::SearchNodeTag& place = *row.place;
+        std::vector<std::string> vecCells = {nadr::Utf16ToUtf8(place.category), nadr::Utf16ToUtf8(place.bookName),
+                                             nadr::Utf16ToUtf8(place.volume), std::to_string(place.page),
                                              std::to_string(row.line.doc)};
         if (row.line.readable) {
-            vecCells.push_back(Utf32ToUtf8(row.line.left));
-            vecCells.push_back(Utf32ToUtf8(row.line.hit));
-            vecCells.push_back(Utf32ToUtf8(row.line.right));
+            vecCells.push_back(Utf32ToUtf8(row.line.Left()));
+            vecCells.push_back(Utf32ToUtf8(row.line.Hit()));
+            vecCells.push_back(Utf32ToUtf8(row.line.Right()));
         } else {
             vecCells.push_back("");
             vecCells.push_back(std::string(kUnreadableMessage));

@@ -171,7 +171,7 @@ TEST_F(DamageTest, ReadersOfPagesLeaveADamagedRecordOut) {
   std::size_t unreadable = 0, readable = 0;
   for (const ConcordanceLine& line : BuildConcordance(index, query, true, docs, {})) {
     EXPECT_EQ(line.readable, line.doc != 5);
-    EXPECT_TRUE(line.readable || (line.left.empty() && line.hit.empty() && line.right.empty()));
+    EXPECT_TRUE(line.readable || (line.Left().empty() && line.Hit().empty() && line.Right().empty()));
     ++(line.readable ? readable : unreadable);
   }
   EXPECT_EQ(unreadable, 100u);

@@ -137,7 +137,8 @@ TEST_F(LibraryTest, ConcordanceLinesEqualOneDataSetOfTheSameTexts) {
         std::vector<Line> out;
         for (const LibraryConcordanceLine& l :
              BuildLibraryConcordance(in, q, true, SearchLibrary(in, q, true), options))
-          out.emplace_back(Offset(in, l.member) + l.line.doc, l.line.position, l.line.left, l.line.hit, l.line.right);
+          out.emplace_back(Offset(in, l.member) + l.line.doc, l.line.position, l.line.Left(), l.line.Hit(),
+                           l.line.Right());
         return out;
       };
       const std::vector<Line> expected = flat(single);

@@ -21,7 +21,7 @@
 namespace nadr::test {
 namespace {
 
-std::u32string OnlyIndexed(const std::u32string& text) {
+std::u32string OnlyIndexed(std::u32string_view text) {
   std::u32string out;
   for (char32_t c : text)
     if (std::find(std::begin(kIndexedAlphabet), std::end(kIndexedAlphabet), c) != std::end(kIndexedAlphabet) ||
@@ -72,20 +72,20 @@ TEST_P(ScholarTools, ConcordanceLinesCutTheirContextFromThePage) {
           const OracleText& chars = m_corpus.docs[line.doc].whole;
           std::u32string left, right;
           for (std::uint32_t p = line.position, k = 0; p-- > 0 && k < 3; ++k) left += chars.at(p);
-          const std::uint32_t last = line.position + static_cast<std::uint32_t>(OnlyIndexed(line.hit).size()) - 1;
+          const std::uint32_t last = line.position + static_cast<std::uint32_t>(OnlyIndexed(line.Hit()).size()) - 1;
           for (std::uint32_t p = last + 1; p <= last + 3 && chars.count(p); ++p) right += chars.at(p);
           // The shown context holds exactly those positions; punctuation,
           // with a position of its own or not, is left out on both sides.
-          std::u32string shownLeft = OnlyIndexed(line.left);
+          std::u32string shownLeft = OnlyIndexed(line.Left());
           std::reverse(shownLeft.begin(), shownLeft.end());
           EXPECT_EQ(shownLeft, OnlyIndexed(left));
-          EXPECT_EQ(OnlyIndexed(line.right), OnlyIndexed(right));
-          EXPECT_EQ(chars.at(line.position), OnlyIndexed(line.hit).front());
+          EXPECT_EQ(OnlyIndexed(line.Right()), OnlyIndexed(right));
+          EXPECT_EQ(chars.at(line.position), OnlyIndexed(line.Hit()).front());
         }
         auto key = [sort](const ConcordanceLine& l) {
-          std::u32string leftKey = OnlyIndexed(l.left);  // nearest character first
+          std::u32string leftKey = OnlyIndexed(l.Left());  // nearest character first
           std::reverse(leftKey.begin(), leftKey.end());
-          return sort == ConcordanceSort::kRight  ? std::make_tuple(OnlyIndexed(l.right), 0u, 0u)
+          return sort == ConcordanceSort::kRight  ? std::make_tuple(OnlyIndexed(l.Right()), 0u, 0u)
                  : sort == ConcordanceSort::kLeft ? std::make_tuple(leftKey, 0u, 0u)
                                                   : std::make_tuple(std::u32string(), l.doc, l.position);
         };
@@ -105,8 +105,9 @@ TEST_P(ScholarTools, ConcordanceLinesCutTheirContextFromThePage) {
         for (std::size_t i = 0; i < lines.size(); ++i) {
           ASSERT_LT(rank[i], built.size());
           const ConcordanceLine& b = built[rank[i]];
-          ASSERT_EQ(std::tie(lines[i].doc, lines[i].position, lines[i].keyword, lines[i].left, lines[i].right),
-                    std::tie(b.doc, b.position, b.keyword, b.left, b.right))
+          ASSERT_EQ(
+              std::make_tuple(lines[i].doc, lines[i].position, lines[i].keyword, lines[i].Left(), lines[i].Right()),
+              std::make_tuple(b.doc, b.position, b.keyword, b.Left(), b.Right()))
               << "line " << i << " sorted " << static_cast<int>(sort);
         }
       }

@@ -212,11 +212,11 @@ TEST_F(LibrarySession, ConcordanceLinesEqualOneDataSetAndOpenTheirHits)
         EXPECT_TRUE(result.status.ok()) << result.status.message();
         std::vector<Line> out;
         for (const ConcordanceRow& row : result.rows) {
-            std::u16string category = row.category;
+            std::u16string category = row.place->category;
             if (s.IsLibrary())
                 category.erase(0, category.find(u'／') + 1);
-            out.emplace_back(row.line.doc, row.line.position, row.line.keyword, row.line.left, row.line.hit,
-                             row.line.right, category, row.bookName, row.page);
+            out.emplace_back(row.line.doc, row.line.position, row.line.keyword, row.line.Left(), row.line.Hit(),
+                             row.line.Right(), category, row.place->bookName, row.place->page);
         }
         return out;
     };

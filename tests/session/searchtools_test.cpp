@@ -79,13 +79,13 @@ TEST(ConcordanceJob, LinesOfTheRangeWithTheirPlaces)
         std::vector<std::uint32_t> vecDocs, vecPages;
         for (const ConcordanceRow& line : result.rows) {
             vecDocs.push_back(line.line.doc);
-            vecPages.push_back(line.page);
-            EXPECT_EQ(line.line.hit, U"明月");
+            vecPages.push_back(line.place->page);
+            EXPECT_EQ(line.line.Hit(), U"明月");
             EXPECT_TRUE(line.line.readable);
             // Every line carries the labels of its own row.
             const bool bShiji = line.line.doc >= 3;
-            EXPECT_EQ(line.category, bShiji ? u"史部" : u"經部");
-            EXPECT_EQ(line.volume, u"卷一");
+            EXPECT_EQ(line.place->category, bShiji ? u"史部" : u"經部");
+            EXPECT_EQ(line.place->volume, u"卷一");
         }
         EXPECT_EQ(vecDocs, row.vecDocs);
         EXPECT_EQ(vecPages, row.vecPages);

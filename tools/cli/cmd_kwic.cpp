@@ -27,14 +27,14 @@ struct KwicOptions {
   bool tsv = false;
 };
 
-std::string Utf8Of(const std::u32string& text) {
+std::string Utf8Of(std::u32string_view text) {
   std::string out;
   for (char32_t c : text) AppendUtf8(static_cast<std::uint32_t>(c), out);
   return out;
 }
 
 // Tabs and line ends inside a context would break a column.
-std::string Cell(const std::u32string& text) { return text::DelimitedCell(text::Delimited::kTsv, Utf8Of(text)); }
+std::string Cell(std::u32string_view text) { return text::DelimitedCell(text::Delimited::kTsv, Utf8Of(text)); }
 
 constexpr std::string_view kUnreadable = "(the page of this line cannot be read)";
 
@@ -64,7 +64,7 @@ int RunKwic(const Context& ctx, const KwicOptions& opt) {
   // In text, contexts are padded with U+3000 on the left so that the hits
   // stand in one column in a terminal that shows CJK text in cells of two.
   std::size_t leftWidth = 0;
-  for (const LibraryConcordanceLine& l : lines) leftWidth = std::max(leftWidth, l.line.left.size());
+  for (const LibraryConcordanceLine& l : lines) leftWidth = std::max(leftWidth, l.line.Left().size());
 
   ChunkWriter out(opt.json);
   if (opt.json) out.Text("{\"lines\":[");
@@ -85,8 +85,8 @@ int RunKwic(const Context& ctx, const KwicOptions& opt) {
              ",\"book\":" + out.Name(row.book, l.member) + ",\"volume\":" + out.Name(row.volume, l.member) +
              ",\"keyword\":" + JsonString(keyword) + ",\"position\":" + std::to_string(line.position);
       if (line.readable)
-        text += ",\"left\":" + JsonString(Utf8Of(line.left)) + ",\"hit\":" + JsonString(Utf8Of(line.hit)) +
-                ",\"right\":" + JsonString(Utf8Of(line.right)) + "}";
+        text += ",\"left\":" + JsonString(Utf8Of(line.Left())) + ",\"hit\":" + JsonString(Utf8Of(line.Hit())) +
+                ",\"right\":" + JsonString(Utf8Of(line.Right())) + "}";
       else
         text += ",\"unreadable\":true}";
     } else {
@@ -96,10 +96,10 @@ int RunKwic(const Context& ctx, const KwicOptions& opt) {
       if (!line.readable) {
         text = opt.tsv ? "\t\t\t" : std::string(kUnreadable);
       } else if (opt.tsv) {
-        text = Cell(line.left) + "\t" + Cell(line.hit) + "\t" + Cell(line.right);
+        text = Cell(line.Left()) + "\t" + Cell(line.Hit()) + "\t" + Cell(line.Right());
       } else {
-        std::u32string padded(leftWidth - line.left.size(), U'\u3000');
-        text = Cell(padded + line.left) + " 【" + Cell(line.hit) + "】 " + Cell(line.right);
+        std::u32string padded(leftWidth - line.Left().size(), U'\u3000');
+        text = Cell(padded.append(line.Left())) + " 【" + Cell(line.Hit()) + "】 " + Cell(line.Right());
       }
       text += place + (opt.tsv ? "\t" + keyword : std::string()) + (library ? "\t" + set : std::string()) + "\n";
     }
