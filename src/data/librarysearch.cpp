@@ -63,6 +63,28 @@ std::u32string Key(std::u32string_view text, bool backwards) {
   return key;
 }
 
+// What the merge sorts a line by: the keys of its two contexts.
+struct SideKeys {
+  std::u32string left, right;  // the left one nearest character first
+};
+
+// Sorts `sequence` (indexes into `lines`, each member's lines in the
+// member's own order for `sort`, members in library order) as one data
+// set's lines stand in `sort`. Stable: lines that tie on every key keep
+// member, then member order. By place the sequence is that order already.
+void MergeMembers(const std::vector<LibraryConcordanceLine>& lines, const std::vector<SideKeys>& keys,
+                  ConcordanceSort sort, std::vector<std::size_t>& sequence) {
+  if (sort == ConcordanceSort::kPosition) return;
+  const bool right = sort == ConcordanceSort::kRight;
+  auto first = [&](std::size_t i) -> const std::u32string& { return right ? keys[i].right : keys[i].left; };
+  auto second = [&](std::size_t i) -> const std::u32string& { return right ? keys[i].left : keys[i].right; };
+  std::stable_sort(sequence.begin(), sequence.end(), [&](std::size_t a, std::size_t b) {
+    if (int c = first(a).compare(first(b))) return c < 0;
+    if (int c = lines[a].line.Hit().compare(lines[b].line.Hit())) return c < 0;
+    return second(a).compare(second(b)) < 0;
+  });
+}
+
 }  // namespace
 
 LibraryRowRefs SearchLibrary(const CLibraryIndex& library, const Query& query, bool variants,
@@ -80,45 +102,64 @@ LibraryRowRefs SearchLibrary(const CLibraryIndex& library, const Query& query, b
 
 std::vector<LibraryConcordanceLine> BuildLibraryConcordance(const CLibraryIndex& library, const Query& query,
                                                             bool variants, const LibraryRowRefs& rows,
-                                                            const ConcordanceOptions& options) {
+                                                            const ConcordanceOptions& options,
+                                                            ConcordanceOrders* orders) {
   std::vector<std::vector<std::uint32_t>> docs(library.size());
   for (const LibraryRowRef& r : rows.rows) docs[r.member].push_back(r.row.doc);
   std::vector<std::vector<ConcordanceLine>> parts(library.size());
+  // The members' own places, from which each sort's merge starts.
+  std::vector<ConcordanceOrders> partOrders(orders ? library.size() : 0);
   RunOnCores(library.size(), [&](std::size_t m) {
     if (docs[m].empty()) return;
     std::sort(docs[m].begin(), docs[m].end());
-    parts[m] = BuildConcordance(*library.Member(m).index, query, variants, docs[m], options);
+    parts[m] = BuildConcordance(*library.Member(m).index, query, variants, docs[m], options,
+                                orders ? &partOrders[m] : nullptr);
   });
   std::vector<LibraryConcordanceLine> lines;
-  std::size_t count = 0;
-  for (const std::vector<ConcordanceLine>& part : parts) count += part.size();
-  lines.reserve(count);
+  std::vector<std::size_t> firstOf(parts.size() + 1, 0);  // each member's first line in `lines`
+  for (std::size_t m = 0; m < parts.size(); ++m) firstOf[m + 1] = firstOf[m] + parts[m].size();
+  lines.reserve(firstOf.back());
   for (std::size_t m = 0; m < parts.size(); ++m) {
     for (ConcordanceLine& line : parts[m]) lines.push_back({m, std::move(line)});
     parts[m] = {};  // what is left of them: a quarter of a million lines take 30 MB
   }
-  // By place, the members in order already are the library's order; so is
-  // one member alone, which keeps its own sort exactly.
-  if (options.sort == ConcordanceSort::kPosition || library.size() == 1) return lines;
-
-  struct Keys {
-    std::u32string first, second;
-  };
-  const bool right = options.sort == ConcordanceSort::kRight;
-  std::vector<Keys> keys(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const ConcordanceLine& l = lines[i].line;
-    keys[i] =
-        right ? Keys{Key(l.Right(), false), Key(l.Left(), true)} : Keys{Key(l.Left(), true), Key(l.Right(), false)};
+  if (!orders && options.sort == ConcordanceSort::kPosition) return lines;  // members in order: the library's order
+  // One member alone keeps its own sort and places exactly.
+  if (library.size() == 1) {
+    if (orders && !partOrders.empty()) *orders = std::move(partOrders.front());
+    return lines;
   }
-  std::vector<std::size_t> order(lines.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  // Stable: lines that tie on every key keep member, then member order.
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (int c = keys[a].first.compare(keys[b].first)) return c < 0;
-    if (int c = lines[a].line.Hit().compare(lines[b].line.Hit())) return c < 0;
-    return keys[a].second.compare(keys[b].second) < 0;
-  });
+  std::vector<SideKeys> keys;
+  if (orders || options.sort != ConcordanceSort::kPosition) {
+    keys.resize(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      keys[i] = {Key(lines[i].line.Left(), true), Key(lines[i].line.Right(), false)};
+  }
+  // The lines (indexes into `lines`) as a build in `sort` gives them: each
+  // member's lines in that sort, merged.
+  auto merged = [&](ConcordanceSort sort) {
+    std::vector<std::size_t> sequence(lines.size());
+    for (std::size_t m = 0; m < parts.size(); ++m)
+      for (std::size_t j = firstOf[m]; j < firstOf[m + 1]; ++j) {
+        const std::size_t place =
+            sort == options.sort ? j - firstOf[m] : partOrders[m].rank[static_cast<std::size_t>(sort)][j - firstOf[m]];
+        sequence[firstOf[m] + place] = j;
+      }
+    MergeMembers(lines, keys, sort, sequence);
+    return sequence;
+  };
+  const std::vector<std::size_t> order = merged(options.sort);
+  if (orders) {
+    std::vector<std::uint32_t> builtAt(lines.size());  // where each of `lines` stands in the lines returned
+    for (std::size_t k = 0; k < order.size(); ++k) builtAt[order[k]] = static_cast<std::uint32_t>(k);
+    for (std::size_t s = 0; s < orders->rank.size(); ++s) {
+      std::vector<std::uint32_t>& rank = orders->rank[s];
+      rank.assign(lines.size(), 0);
+      const std::vector<std::size_t> sequence =
+          static_cast<ConcordanceSort>(s) == options.sort ? order : merged(static_cast<ConcordanceSort>(s));
+      for (std::size_t k = 0; k < sequence.size(); ++k) rank[builtAt[sequence[k]]] = static_cast<std::uint32_t>(k);
+    }
+  }
   std::vector<LibraryConcordanceLine> sorted;
   sorted.reserve(lines.size());
   for (std::size_t i : order) sorted.push_back(std::move(lines[i]));

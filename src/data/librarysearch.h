@@ -44,9 +44,11 @@ struct LibraryConcordanceLine {
 
 // The concordance of `rows` (SearchLibrary's), built member by member in
 // parallel and sorted as BuildConcordance sorts one data set's lines; for
-// lines whose keys tie, members stand in library order.
+// lines whose keys tie, members stand in library order. With `orders`,
+// also the place of every line in each of the three sorts.
 std::vector<LibraryConcordanceLine> BuildLibraryConcordance(const CLibraryIndex& library, const Query& query,
                                                             bool variants, const LibraryRowRefs& rows,
-                                                            const ConcordanceOptions& options);
+                                                            const ConcordanceOptions& options,
+                                                            ConcordanceOrders* orders = nullptr);
 
 }  // namespace nadr

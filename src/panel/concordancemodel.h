@@ -18,7 +18,7 @@ public:
     explicit CConcordanceModel(QObject* pParent = nullptr) : QAbstractTableModel(pParent) { }
 
     // The rows as built, shown in that order, with their places in every
-    // sort when the build kept them (a library's lines have none).
+    // sort when the build kept them.
     void SetRows(std::vector<ConcordanceRow> vecRows, nadr::ConcordanceOrders orders = {});
     // Shows the rows in the order of `sort` through the places kept: the
     // rows stay where they are and only the order shown changes. False,

@@ -60,7 +60,7 @@ CConcordanceJob::Result CConcordanceJob::Run() const
                 refs.rows.push_back({place->nMember, row});
             }
         for (nadr::LibraryConcordanceLine& line :
-             nadr::BuildLibraryConcordance(data.Library(), query, bVariants, refs, options)) {
+             nadr::BuildLibraryConcordance(data.Library(), query, bVariants, refs, options, &result.orders)) {
             line.line.doc += data.Offset(line.member);
             vecLines.push_back(std::move(line.line));
         }

@@ -38,8 +38,7 @@ public:
 
     struct Result {
         std::vector<ConcordanceRow> rows;
-        // Where each row stands in every sort, for a data set (a library's
-        // lines are merged from its members and have none).
+        // Where each row stands in every sort.
         nadr::ConcordanceOrders orders;
         // ok() on success; else why the index or the contents could not
         // be read.

@@ -148,6 +148,43 @@ TEST_F(LibraryTest, ConcordanceLinesEqualOneDataSetOfTheSameTexts) {
   }
 }
 
+TEST_F(LibraryTest, ConcordancePlacesKeptPutEachLineWhereABuildInThatSortPutsIt) {
+  CLibraryIndex lib;
+  ASSERT_TRUE(lib.Open(library(), format::kWholeText).ok());
+  ASSERT_GT(lib.size(), 1u);
+  const ConcordanceSort sorts[] = {ConcordanceSort::kRight, ConcordanceSort::kLeft, ConcordanceSort::kPosition};
+  for (const char16_t* text : {u"天", u"之", u"天 地"}) {
+    const Query q = ParseQuery(text);
+    const LibraryRowRefs rows = SearchLibrary(lib, q, true);
+    auto build = [&](ConcordanceSort sort, ConcordanceOrders* orders) {
+      ConcordanceOptions options;
+      options.width = 3;
+      options.sort = sort;
+      return BuildLibraryConcordance(lib, q, true, rows, options, orders);
+    };
+    for (ConcordanceSort builtIn : sorts) {
+      ConcordanceOrders orders;
+      const std::vector<LibraryConcordanceLine> lines = build(builtIn, &orders);
+      for (ConcordanceSort sort : sorts) {
+        SCOPED_TRACE(Utf16ToUtf8(text) + " built " + std::to_string(static_cast<int>(builtIn)) + " sorted " +
+                     std::to_string(static_cast<int>(sort)));
+        const std::vector<LibraryConcordanceLine> other = build(sort, nullptr);
+        const std::vector<std::uint32_t>& rank = orders.rank[static_cast<std::size_t>(sort)];
+        ASSERT_EQ(rank.size(), lines.size());
+        ASSERT_EQ(other.size(), lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+          ASSERT_LT(rank[i], other.size());
+          const LibraryConcordanceLine& a = lines[i];
+          const LibraryConcordanceLine& b = other[rank[i]];
+          ASSERT_EQ(std::make_tuple(a.member, a.line.doc, a.line.position, a.line.keyword),
+                    std::make_tuple(b.member, b.line.doc, b.line.position, b.line.keyword))
+              << "line " << i;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(LibraryTest, ContentsShowEachMemberAsATopNodeAndARangeSearchesInsideIt) {
   CLibraryIndex lib;
   ASSERT_TRUE(lib.Open(library(), format::kWholeText).ok());

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -107,6 +108,10 @@ TEST(Library, TheTreeShowsEachMemberAndASearchFindsInEveryOne)
     QApplication::processEvents();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.m_pConcordance->IsBuilding(); }, 20000));
     QApplication::processEvents();
+    EXPECT_EQ(panel.m_pConcordance->Model()->rowCount(), 5);
+    // Sorted again from the places kept, as over a data set.
+    panel.m_pConcordance->SortBox()->setCurrentIndex(2);
+    EXPECT_FALSE(panel.m_pConcordance->IsBuilding());
     EXPECT_EQ(panel.m_pConcordance->Model()->rowCount(), 5);
 
     // The statistics and similar passages are open, as over a data set, and
