@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "chunkwriter.h"
@@ -13,7 +12,6 @@
 #include "text/codeconverter.h"
 #include "data/concordance.h"
 #include "searchrun.h"
-#include "text/delimitedtext.h"
 
 namespace nadr::cli {
 
@@ -33,8 +31,14 @@ std::string Utf8Of(std::u32string_view text) {
   return out;
 }
 
-// Tabs and line ends inside a context would break a column.
-std::string Cell(std::u32string_view text) { return text::DelimitedCell(text::Delimited::kTsv, Utf8Of(text)); }
+// Appends `text` as a cell: tabs and line ends inside a context would
+// break a column, and stand as spaces.
+void AppendCell(std::u32string_view text, std::string& out) {
+  for (char32_t c : text) {
+    if (c == U'\t' || c == U'\n' || c == U'\r') c = U' ';
+    AppendUtf8(static_cast<std::uint32_t>(c), out);
+  }
+}
 
 constexpr std::string_view kUnreadable = "(the page of this line cannot be read)";
 
@@ -49,10 +53,16 @@ int RunKwic(const Context& ctx, const KwicOptions& opt) {
   const std::vector<LibraryConcordanceLine> lines =
       BuildLibraryConcordance(run.library, run.query, run.variants, run.rows, options);
   const bool library = run.library.IsLibrary();
-  // The row of a line: its member's document.
+  // The row of a line, looked up by its member and document: a quarter of
+  // a million lookups in a hash table waited on memory longer than the
+  // lines took to print.
+  std::vector<std::vector<const ResultRowRef*>> rowOf(run.library.size());
+  for (const LibraryRowRef& found : run.rows.rows) {
+    std::vector<const ResultRowRef*>& ofMember = rowOf[found.member];
+    if (found.row.doc >= ofMember.size()) ofMember.resize(std::size_t{found.row.doc} + 1, nullptr);
+    if (!ofMember[found.row.doc]) ofMember[found.row.doc] = &found.row;
+  }
   auto key = [](std::size_t member, std::uint32_t doc) { return std::uint64_t{member} << 32 | doc; };
-  std::unordered_map<std::uint64_t, const ResultRowRef*> rowOf;
-  for (const LibraryRowRef& found : run.rows.rows) rowOf.emplace(key(found.member, found.row.doc), &found.row);
   // A damaged record is named once, where its page was read; its lines
   // stay, marked unreadable.
   std::unordered_set<std::uint64_t> named;
@@ -71,13 +81,15 @@ int RunKwic(const Context& ctx, const KwicOptions& opt) {
   if (opt.tsv)
     out.Text(std::string("left\thit\tright\tcategory\tbook\tvolume\tpage\tdoc\tkeyword") +
              (library ? "\tset\n" : "\n"));
+  std::vector<std::string> keywords;  // in UTF-8, once
+  for (const Keyword& k : run.query.keywords) keywords.push_back(Utf16ToUtf8(k.text));
   bool first = true;
+  std::string text;  // one line at a time, its room kept
   for (const LibraryConcordanceLine& l : lines) {
     const ConcordanceLine& line = l.line;
-    const ResultRowRef& row = *rowOf.at(key(l.member, line.doc));
+    const ResultRowRef& row = *rowOf[l.member].at(line.doc);
     const std::string& set = run.library.Member(l.member).name;
-    const std::string keyword = Utf16ToUtf8(run.query.keywords[line.keyword].text);
-    std::string text;
+    const std::string& keyword = keywords[line.keyword];
     if (opt.json) {
       text = std::string(first ? "" : ",") + (library ? "{\"set\":" + JsonString(set) + "," : std::string("{")) +
              "\"doc\":" + std::to_string(line.doc) +
@@ -90,18 +102,40 @@ int RunKwic(const Context& ctx, const KwicOptions& opt) {
       else
         text += ",\"unreadable\":true}";
     } else {
-      const std::string place = "\t" + out.Name(row.category, l.member) + "\t" + out.Name(row.book, l.member) + "\t" +
-                                out.Name(row.volume, l.member) + "\t" + std::to_string(row.page) + "\t" +
-                                std::to_string(line.doc);
+      text.clear();
       if (!line.readable) {
         text = opt.tsv ? "\t\t\t" : std::string(kUnreadable);
       } else if (opt.tsv) {
-        text = Cell(line.Left()) + "\t" + Cell(line.Hit()) + "\t" + Cell(line.Right());
+        AppendCell(line.Left(), text);
+        text += '\t';
+        AppendCell(line.Hit(), text);
+        text += '\t';
+        AppendCell(line.Right(), text);
       } else {
-        std::u32string padded(leftWidth - line.Left().size(), U'\u3000');
-        text = Cell(padded.append(line.Left())) + " 【" + Cell(line.Hit()) + "】 " + Cell(line.Right());
+        for (std::size_t i = line.Left().size(); i < leftWidth; ++i) AppendUtf8(0x3000, text);
+        AppendCell(line.Left(), text);
+        text += " 【";
+        AppendCell(line.Hit(), text);
+        text += "】 ";
+        AppendCell(line.Right(), text);
       }
-      text += place + (opt.tsv ? "\t" + keyword : std::string()) + (library ? "\t" + set : std::string()) + "\n";
+      for (const ContentsNodeTag* node : {row.category, row.book, row.volume}) {
+        text += '\t';
+        text += out.Name(node, l.member);
+      }
+      text += '\t';
+      text += std::to_string(row.page);
+      text += '\t';
+      text += std::to_string(line.doc);
+      if (opt.tsv) {
+        text += '\t';
+        text += keyword;
+      }
+      if (library) {
+        text += '\t';
+        text += set;
+      }
+      text += '\n';
     }
     out.Text(text);
     out.EndLine();
