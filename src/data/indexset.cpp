@@ -17,10 +17,6 @@ IndexSet::IndexSet(const CLibraryIndex& library) {
   }
 }
 
-IndexSet::IndexSet(std::vector<Member> members) : m_members(std::move(members)) {
-  if (!m_members.empty()) m_docs = m_members.back().offset + m_members.back().index->GetDocCount();
-}
-
 std::uint32_t IndexSet::DocCount(std::size_t member) const {
   const std::uint32_t end = member + 1 < m_members.size() ? m_members[member + 1].offset : m_docs;
   return end - m_members[member].offset;

@@ -32,8 +32,6 @@ class IndexSet {
   IndexSet(const CIndex& index);  // NOLINT(google-explicit-constructor)
   // Every member of `library` in library order.
   explicit IndexSet(const CLibraryIndex& library);
-  // Members in order, their offsets ascending.
-  explicit IndexSet(std::vector<Member> members);
 
   std::span<const Member> Members() const { return m_members; }
   // The first member's index: the scope's type and the variant table that
