@@ -19,17 +19,14 @@ CConcordanceJob::Result CConcordanceJob::Run() const
         result.status = data.LastError();
         return result;
     }
-    std::shared_ptr<const std::vector<nadr::SearchNodeTag>> pRangeRows = pRows;
-    if (!pRangeRows) {
-        nadr::ContentsTable contents;
-        if (!data.ReadContents(strDataFolder, contents, &result.status))
-            return result;
-        pRangeRows = std::make_shared<const std::vector<nadr::SearchNodeTag>>(
-            data.Rows(contents, nRangeItem == 0 ? CSearchQuery::kWholeWork : nRangeItem,
-                      nadr::SearchResult{vecDocs, vecHits})
-                .rows);
-    }
-    const std::vector<nadr::SearchNodeTag>& vecRows = *pRangeRows;
+    nadr::ContentsTable contents;
+    if (!data.ReadContents(strDataFolder, contents, &result.status))
+        return result;
+    const auto pRows = std::make_shared<const std::vector<nadr::SearchNodeTag>>(
+        data.Rows(contents, nRangeItem == 0 ? CSearchQuery::kWholeWork : nRangeItem,
+                  nadr::SearchResult{vecDocs, vecHits})
+            .rows);
+    const std::vector<nadr::SearchNodeTag>& vecRows = *pRows;
     // The first row of each document, looked up by the document itself: a
     // quarter of a million lookups in a hash table waited on memory more
     // than anything else here.
@@ -71,7 +68,7 @@ CConcordanceJob::Result CConcordanceJob::Run() const
     result.rows.reserve(vecLines.size());
     for (nadr::ConcordanceLine& line : vecLines) {
         // Each row holds the rows alive and points at its own.
-        std::shared_ptr<const nadr::SearchNodeTag> place(pRangeRows, &vecRows[vecRowOfDoc.at(line.doc)]);
+        std::shared_ptr<const nadr::SearchNodeTag> place(pRows, &vecRows[vecRowOfDoc.at(line.doc)]);
         result.rows.push_back({std::move(line), std::move(place)});
     }
     return result;

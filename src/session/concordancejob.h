@@ -26,16 +26,13 @@ struct ConcordanceRow {
 class CConcordanceJob : public CSearchJob {
 public:
     // The search's documents and hits (parallel, before the range) and the
-    // slot of its range record; 0 takes the whole work. Without pRows the
-    // job reads the contents file itself and labels the rows of the range
-    // as the result rows are labelled.
+    // slot of its range record; 0 takes the whole work. The job reads the
+    // contents file itself and labels the lines as the result rows are
+    // labelled: copying the rows themselves (a hundred thousand and more
+    // with three names each) would keep the caller's thread busy.
     std::vector<std::uint32_t> vecDocs;
     std::vector<std::uint32_t> vecHits;
     int nRangeItem = 0;
-    // The rows of that range as the session labelled them for its list,
-    // when it gives them (shared, never changed while the job holds them):
-    // the job then labels none itself.
-    std::shared_ptr<const std::vector<nadr::SearchNodeTag>> pRows;
     // With the written forms the reader left out (their hits get no line).
     nadr::ConcordanceOptions options;
 

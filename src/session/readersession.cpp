@@ -133,7 +133,7 @@ void CReaderSession::LeaveResultPage()
 
 void CReaderSession::ClearResults()
 {
-    m_pResults = std::make_shared<std::vector<nadr::SearchNodeTag>>();
+    m_vecResults.clear();
     m_arrDocs.clear();
     m_arrHits.clear();
     m_found = {};
@@ -169,13 +169,13 @@ CReaderSession::SearchOutcome CReaderSession::Search(std::u16string_view typed, 
         ClearResults();
         break;
     case CSearchQuery::Check::Ok:
-        m_pResults = std::make_shared<std::vector<nadr::SearchNodeTag>>(std::move(run.rows.rows));
-        m_pager.Reset(Rows().size());
+        m_vecResults = std::move(run.rows.rows);
+        m_pager.Reset(m_vecResults.size());
         m_found.docs = m_arrDocs;
         m_found.hits = m_arrHits;
         m_vecRangeDocs.clear();
-        m_vecRangeDocs.reserve(Rows().size());
-        for (const nadr::SearchNodeTag& row : Rows())
+        m_vecRangeDocs.reserve(m_vecResults.size());
+        for (const nadr::SearchNodeTag& row : m_vecResults)
             m_vecRangeDocs.push_back(row.doc);
         break;
     }
@@ -194,7 +194,7 @@ CReaderSession::SearchOutcome CReaderSession::Search(std::u16string_view typed, 
     m_bVariants = bVariants;
     m_nSearchRange = nRangeItem;
     outcome.bRowsChanged = true;
-    outcome.strSummary = CSearchQuery::Summary(Rows().size(), run.rows.total);
+    outcome.strSummary = CSearchQuery::Summary(m_vecResults.size(), run.rows.total);
     // The page on screen shows the marks of the search standing now, or
     // none after a refusal.
     if (m_browse.m_nCurItem != 0)
@@ -205,18 +205,16 @@ CReaderSession::SearchOutcome CReaderSession::Search(std::u16string_view typed, 
 std::span<const nadr::SearchNodeTag> CReaderSession::CurrentRows() const
 {
     const CResultPager::RowSpan rows = m_pager.CurrentRows();
-    if (rows.nFirst >= rows.nEnd || rows.nEnd > Rows().size())
+    if (rows.nFirst >= rows.nEnd || rows.nEnd > m_vecResults.size())
         return {};
-    return std::span<const nadr::SearchNodeTag>(Rows()).subspan(rows.nFirst, rows.nEnd - rows.nFirst);
+    return std::span<const nadr::SearchNodeTag>(m_vecResults).subspan(rows.nFirst, rows.nEnd - rows.nFirst);
 }
 
 bool CReaderSession::SortResults(int nColumn)
 {
-    if (m_pResults.use_count() > 1)
-        m_pResults = std::make_shared<std::vector<nadr::SearchNodeTag>>(*m_pResults);
-    if (!m_order.Click(*m_pResults, nColumn))
+    if (!m_order.Click(m_vecResults, nColumn))
         return false;
-    m_pager.Reset(Rows().size());
+    m_pager.Reset(m_vecResults.size());
     return true;
 }
 
@@ -263,10 +261,9 @@ CConcordanceJob CReaderSession::MakeConcordanceJob(const nadr::ConcordanceOption
     CConcordanceJob job;
     CarryLastSearch(job);
     // Without rows (a refused query) the job has nothing to do.
-    if (!Rows().empty()) {
+    if (!m_vecResults.empty()) {
         job.vecDocs = m_arrDocs;
         job.vecHits = m_arrHits;
-        job.pRows = m_pResults;
     }
     job.nRangeItem = m_nSearchRange;
     job.options = options;
@@ -351,7 +348,7 @@ CReaderSession::SearchOutcome CReaderSession::SetFormTicked(std::size_t nKeyword
     m_hits.m_nCurHit = 0;
     LeaveResultPage();
     outcome.bRowsChanged = true;
-    outcome.strSummary = CSearchQuery::Summary(Rows().size(), nHits);
+    outcome.strSummary = CSearchQuery::Summary(m_vecResults.size(), nHits);
     if (m_browse.m_nCurItem != 0)
         outcome.page = PageRead(m_browse.m_nCurItem, m_browse.m_nCurPage);
     return outcome;
@@ -501,8 +498,8 @@ std::uint64_t CReaderSession::ListKeptRows(int nSlot, nadr::SearchResult& kept)
     // The rows keep the order the reader chose.
     if (m_order.m_nColumn >= 0)
         CResultOrder::Sort(rows.rows, m_order.m_nColumn, m_order.m_bDescending);
-    m_pResults = std::make_shared<std::vector<nadr::SearchNodeTag>>(std::move(rows.rows));
-    m_pager.Reset(Rows().size());
+    m_vecResults = std::move(rows.rows);
+    m_pager.Reset(m_vecResults.size());
     return rows.total;
 }
 
@@ -512,12 +509,12 @@ CReaderSession::SearchOutcome CReaderSession::RowsInRange(int nSlot)
     nadr::SearchResult kept;
     const std::uint64_t nHits = ListKeptRows(nSlot, kept);
     m_vecRangeDocs.clear();
-    m_vecRangeDocs.reserve(Rows().size());
-    for (const nadr::SearchNodeTag& row : Rows())
+    m_vecRangeDocs.reserve(m_vecResults.size());
+    for (const nadr::SearchNodeTag& row : m_vecResults)
         m_vecRangeDocs.push_back(row.doc);
     m_nSearchRange = nSlot;
     outcome.bRowsChanged = true;
-    outcome.strSummary = CSearchQuery::Summary(Rows().size(), nHits);
+    outcome.strSummary = CSearchQuery::Summary(m_vecResults.size(), nHits);
     return outcome;
 }
 

@@ -336,7 +336,7 @@ public:
     const std::vector<std::uint32_t>& FoundHits() const { return m_arrHits; }
     // Every row of the last search in the order chosen (not only the list
     // page on show).
-    const std::vector<nadr::SearchNodeTag>& Rows() const { return *m_pResults; }
+    const std::vector<nadr::SearchNodeTag>& Rows() const { return m_vecResults; }
     // The list paging, the order of the rows, the hits of the result page
     // on screen and the page read; commands change them.
     const CResultPager& Pager() const { return m_pager; }
@@ -380,10 +380,7 @@ private:
     // range was applied, without the forms left out.
     std::vector<std::uint32_t> m_arrDocs;
     std::vector<std::uint32_t> m_arrHits;
-    // The rows, shared with the 用例 job that labels its lines with them:
-    // replaced, or copied before they are sorted, never changed in place
-    // while the job holds them.
-    std::shared_ptr<std::vector<nadr::SearchNodeTag>> m_pResults = std::make_shared<std::vector<nadr::SearchNodeTag>>();
+    std::vector<nadr::SearchNodeTag> m_vecResults;
     CResultPager m_pager;
     CResultOrder m_order;
     CHitState m_hits;
@@ -441,7 +438,7 @@ private:
     // Whether the page on screen is marked with the search's hits (not a
     // similar place's marks).
     bool SearchHitsShown() const;
-    // Index in Rows() of the row of document nDoc; nothing when the
+    // Index in m_vecResults of the row of document nDoc; nothing when the
     // document is no row.
     std::optional<std::size_t> RowOfDocument(std::int64_t nDoc) const;
 

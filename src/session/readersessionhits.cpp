@@ -19,11 +19,11 @@ bool CReaderSession::SearchHitsShown() const
 
 std::optional<std::size_t> CReaderSession::RowOfDocument(std::int64_t nDoc) const
 {
-    const auto it = std::find_if(Rows().begin(), Rows().end(),
+    const auto it = std::find_if(m_vecResults.begin(), m_vecResults.end(),
                                  [nDoc](const nadr::SearchNodeTag& row) { return row.doc == nDoc; });
-    if (it == Rows().end())
+    if (it == m_vecResults.end())
         return std::nullopt;
-    return static_cast<std::size_t>(it - Rows().begin());
+    return static_cast<std::size_t>(it - m_vecResults.begin());
 }
 
 std::string CReaderSession::GoToHit(int nAnchor)
@@ -45,7 +45,7 @@ CReaderSession::HitStep CReaderSession::StepHitAcross(int nDelta)
     if (!SearchHitsShown())
         return step;
     const std::optional<std::size_t> nRow = RowOfDocument(m_hits.m_nShownDoc);
-    const bool bPastEnd = nRow && (nDelta > 0 ? *nRow + 1 >= Rows().size() : *nRow == 0);
+    const bool bPastEnd = nRow && (nDelta > 0 ? *nRow + 1 >= m_vecResults.size() : *nRow == 0);
     if (!nRow || bPastEnd) {
         // A page that is no row (read outside the range) has no neighbours
         // in the result either.
@@ -53,7 +53,7 @@ CReaderSession::HitStep CReaderSession::StepHitAcross(int nDelta)
         return step;
     }
     step.nRow = nDelta > 0 ? *nRow + 1 : *nRow - 1;
-    step.page = OpenRow(Rows()[step.nRow].doc);
+    step.page = OpenRow(m_vecResults[step.nRow].doc);
     if (!step.page.bShown)
         return step;
     if (nDelta < 0 && step.page.nAnchors > 0) {
@@ -73,7 +73,7 @@ std::string CReaderSession::ReadingPositionText() const
     if (!SearchHitsShown())
         return strText;
     if (const std::optional<std::size_t> nRow = RowOfDocument(m_hits.m_nShownDoc))
-        strText += " · " + nadr::GroupedNumber(*nRow + 1) + "/" + nadr::GroupedNumber(Rows().size());
+        strText += " · " + nadr::GroupedNumber(*nRow + 1) + "/" + nadr::GroupedNumber(m_vecResults.size());
     return strText;
 }
 

@@ -98,8 +98,6 @@ TEST(ConcordanceJob, RangeZeroTakesTheWholeWork)
     fx.session.Search(u"明月", 0, true, kShangshu);
     CConcordanceJob job = fx.session.MakeConcordanceJob({0, nadr::ConcordanceSort::kPosition, {}});
     EXPECT_EQ(job.Run().rows.size(), 1u);
-    // Without the session's rows the job labels those of its own range.
-    job.pRows = nullptr;
     job.nRangeItem = 0;
     std::vector<std::uint32_t> vecDocs;
     for (const ConcordanceRow& row : job.Run().rows)
