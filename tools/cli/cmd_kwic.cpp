@@ -12,6 +12,7 @@
 #include "text/codeconverter.h"
 #include "data/concordance.h"
 #include "searchrun.h"
+#include "text/delimitedtext.h"
 
 namespace nadr::cli {
 
@@ -32,12 +33,9 @@ std::string Utf8Of(std::u32string_view text) {
 }
 
 // Appends `text` as a cell: tabs and line ends inside a context would
-// break a column, and stand as spaces.
+// break a column.
 void AppendCell(std::u32string_view text, std::string& out) {
-  for (char32_t c : text) {
-    if (c == U'\t' || c == U'\n' || c == U'\r') c = U' ';
-    AppendUtf8(static_cast<std::uint32_t>(c), out);
-  }
+  out += text::DelimitedCell(text::Delimited::kTsv, Utf8Of(text));
 }
 
 constexpr std::string_view kUnreadable = "(the page of this line cannot be read)";
