@@ -173,6 +173,27 @@ class PassCounter {
   const std::uint32_t m_k;
 };
 
+// The number of positions of ascending, disjoint spans that lie below a
+// position, asked for ascending positions.
+class PositionsBelow {
+ public:
+  explicit PositionsBelow(const std::vector<PositionSpan>& spans) : m_spans(spans) {}
+
+  std::uint64_t operator()(std::uint32_t pos) {
+    while (m_next < m_spans.size() && m_spans[m_next].end <= pos) {
+      m_whole += m_spans[m_next].end - m_spans[m_next].begin;
+      ++m_next;
+    }
+    const bool inside = m_next < m_spans.size() && m_spans[m_next].begin < pos;
+    return m_whole + (inside ? pos - m_spans[m_next].begin : 0);
+  }
+
+ private:
+  const std::vector<PositionSpan>& m_spans;
+  std::size_t m_next = 0;
+  std::uint64_t m_whole = 0;
+};
+
 // Matches a compiled keyword inside one document on which all its readers
 // stand. Buffers are kept from one document to the next.
 class DocumentMatcher {
@@ -200,6 +221,38 @@ class DocumentMatcher {
     }
     Match();
     return static_cast<std::uint32_t>(m_alive[0].size());
+  }
+
+  // The number of hits, counted by lining up each part apart (Match), so
+  // that GapMayGrow can be asked after.
+  std::uint32_t CountByParts() {
+    Match();
+    return static_cast<std::uint32_t>(m_alive[0].size());
+  }
+
+  // After CountByParts, for a keyword whose parts are one reader each:
+  // whether leaving out `leftOut` (ascending, disjoint) could make a gap
+  // that is too long here short enough. That takes an end of a part and the
+  // nearest end of the next beyond kMaxGap that come within kMaxGap once
+  // the positions left out between them are not counted.
+  bool GapMayGrow(const std::vector<PositionSpan>& leftOut) const {
+    for (std::size_t s = 0; s + 1 < m_ends.size(); ++s) {
+      const std::vector<std::uint32_t>& later = m_ends[s + 1];
+      const std::uint32_t tail = Tail(m_p.segEnd[s] - 1);
+      const std::uint32_t laterTail = Tail(m_p.segEnd[s + 1] - 1);
+      PositionsBelow belowEnd(leftOut), belowLater(leftOut);
+      std::size_t j = 0;
+      for (std::uint32_t e : m_ends[s]) {
+        const std::uint64_t longest = std::uint64_t{e} + kMaxGap;
+        while (j < later.size() && later[j] <= longest) ++j;
+        if (j == later.size()) break;
+        // The gap without them; below zero, a farther end may be the one
+        // that fits, and the caller reads the page the long way.
+        const std::int64_t between = static_cast<std::int64_t>(belowLater(later[j] - laterTail) - belowEnd(e - tail));
+        if (std::int64_t{later[j]} - e - between <= std::int64_t{kMaxGap}) return true;
+      }
+    }
+    return false;
   }
 
   // Appends, hit by hit, where each reader stands.
@@ -247,8 +300,11 @@ class DocumentMatcher {
 
   // False when `pos` lies in a skipped span; else `pos` less what is
   // skipped before it. Calls come in ascending `pos` order per stream.
+  // kSkips: whether m_skips is set; without skips every position maps to
+  // itself, and the phrase loops read no span at all.
+  template <bool kSkips>
   bool Map(AlignedStream& st, std::uint32_t& logical) const {
-    if (!m_skips) {
+    if (!kSkips) {
       logical = st.pos;
       return true;
     }
@@ -268,6 +324,7 @@ class DocumentMatcher {
   }
 
   // False when the reader has no position that is not skipped.
+  template <bool kSkips>
   bool StartStream(std::size_t j) {
     AlignedStream& st = m_streams[j];
     st = AlignedStream{};
@@ -275,7 +332,7 @@ class DocumentMatcher {
     st.tail = Tail(j);
     st.pos = m_index.ReadPositionDelta(*st.cursor);  // an entry holds at least one
     std::uint32_t logical = 0;
-    while (!Map(st, logical)) {
+    while (!Map<kSkips>(st, logical)) {
       if (st.cursor->bytesLeft == 0) return false;
       st.pos += m_index.ReadPositionDelta(*st.cursor);
     }
@@ -284,6 +341,7 @@ class DocumentMatcher {
   }
 
   // False when the reader has no further position.
+  template <bool kSkips>
   bool Advance(AlignedStream& st) const {
     std::uint32_t logical = 0;
     do {
@@ -291,7 +349,7 @@ class DocumentMatcher {
       const std::uint32_t before = st.pos;
       st.pos += m_index.ReadPositionDelta(*st.cursor);
       if (st.pos <= before) return false;
-    } while (!Map(st, logical));
+    } while (!Map<kSkips>(st, logical));
     if (logical + st.tail <= st.value) return false;
     st.value = logical + st.tail;
     return true;
@@ -301,10 +359,17 @@ class DocumentMatcher {
   // share, ascending: the readers leapfrog to the largest value among them.
   template <class Found>
   void LineUp(std::size_t s, Found found) {
+    if (m_skips)
+      LineUp<true>(s, found);
+    else
+      LineUp<false>(s, found);
+  }
+  template <bool kSkips, class Found>
+  void LineUp(std::size_t s, Found found) {
     const std::size_t first = m_p.segEnd[s] - m_p.segReaders[s];
     const std::size_t end = m_p.segEnd[s];
     for (std::size_t j = first; j < end; ++j)
-      if (!StartStream(j)) return;
+      if (!StartStream<kSkips>(j)) return;
     for (;;) {
       std::uint32_t target = m_streams[first].value;
       for (std::size_t j = first + 1; j < end; ++j) target = std::max(target, m_streams[j].value);
@@ -312,12 +377,12 @@ class DocumentMatcher {
       for (std::size_t j = first; j < end; ++j) {
         AlignedStream& st = m_streams[j];
         while (st.value < target)
-          if (!Advance(st)) return;
+          if (!Advance<kSkips>(st)) return;
         agree = agree && st.value == target;
       }
       if (!agree) continue;
       found(target);
-      if (!Advance(m_streams[first])) return;
+      if (!Advance<kSkips>(m_streams[first])) return;
     }
   }
 
@@ -507,6 +572,15 @@ class TransparentReader {
     // collected and merged. A one-part keyword is first asked whether its
     // first character stands where such a hit could begin.
     SaveCursors();
+    if (OneReaderParts()) {
+      // Every part is one character: a hit with the annotations left out
+      // stands on characters outside them, which are there as written too,
+      // with gaps no shorter. It is a hit as written at the same place
+      // unless a gap grows past kMaxGap there, by the annotations in it.
+      const std::uint32_t written = matcher.CountByParts();
+      if (!matcher.GapMayGrow(m_skipsWithNotes)) return written;
+      RestoreCursors(matcher);
+    }
     const std::uint32_t written = matcher.Count();
     if (!SecondReadingAddsHits(matcher)) return written;
     RestoreCursors(matcher);
@@ -515,6 +589,12 @@ class TransparentReader {
     m_both.clear();
     MergeReadings(m_both);
     return static_cast<std::uint32_t>(m_both.size() / m_p.readers.size());
+  }
+
+  // Whether the keyword has gaps and every part of it is one reader.
+  bool OneReaderParts() const {
+    return m_p.segReaders.size() > 1 &&
+           std::all_of(m_p.segReaders.begin(), m_p.segReaders.end(), [](std::uint32_t n) { return n == 1; });
   }
 
   // With the document read as written and the cursors saved at its start:

@@ -24,6 +24,12 @@ namespace {
 
 std::string Note(const std::string& text) { return "<font size=-1 color=\"#993366\">" + text + "</font>"; }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 // Documents in order: two books of two volumes.
 struct Page {
   const char* book;
@@ -39,6 +45,9 @@ const std::vector<Page> kPages = {
     /* 5 */ {"02_乙", "01_三", "風"},
     /* 6 */ {"02_乙", "02_四", "爾時，世尊告" + Note("世，尊也") + "曰"},  // punctuation inside a note too
     /* 7 */ {"02_乙", "02_四", "卒" + Note("集解") + "子卒子"},  // found as written and with the note left out
+    // A gap of 290 main-text characters, 310 as written; then one of 301.
+    /* 8 */ {"03_丙", "01_五", "鶴" + Repeated("山", 290) + Note(Repeated("注", 20)) + "龜"},
+    /* 9 */ {"03_丙", "01_五", "鶴" + Repeated("山", 301) + Note(Repeated("注", 5)) + "龜"},
 };
 
 class ReadingRulesTest : public ::testing::Test {
@@ -85,6 +94,11 @@ TEST_F(ReadingRulesTest, QueriesFindWhatIsMeant) {
       {u"卒集", whole, all, page, {7}, {1}},  // as written only
       {u"卒集", main, all, page, {}, {}},
       {u"曰號", notes, all, page, {0}, {1}},  // within the notes as before
+      // A gap counts the notes as written only: too long there, short enough without them.
+      {u"鶴*龜", whole, all, page, {8}, {1}},
+      {u"鶴*龜", main, all, page, {8}, {1}},
+      {u"鶴*?*龜", whole, all, page, {8, 9}, {1, 1}},  // two gaps of up to 300 each
+      {u"鶴*山*龜", whole, all, page, {8, 9}, {1, 1}},
       // Through punctuation, with or without a position; "？" stands for a character, not a comma.
       {u"思安定", whole, all, page, {1}, {1}},
       {u"辭安民", whole, all, page, {1}, {1}},
