@@ -231,18 +231,23 @@ class DocumentMatcher {
   }
 
   // After CountByParts, for a keyword whose parts are one reader each:
-  // whether leaving out `leftOut` (ascending, disjoint) could make a gap
-  // that is too long here short enough. That takes an end of a part and the
-  // nearest end of the next beyond kMaxGap that come within kMaxGap once
-  // the positions left out between them are not counted.
+  // whether leaving out `leftOut` (ascending, disjoint) could bring in a
+  // hit that is none here. Such a hit has a last part s whose end is not
+  // alive here while the next part's end is: the gap between them is too
+  // long here and short enough once the positions left out between them
+  // are not counted. The nearest live end of the next part beyond kMaxGap
+  // is the one that could fit best.
   bool GapMayGrow(const std::vector<PositionSpan>& leftOut) const {
     for (std::size_t s = 0; s + 1 < m_ends.size(); ++s) {
-      const std::vector<std::uint32_t>& later = m_ends[s + 1];
+      const std::vector<std::uint32_t>& alive = m_alive[s];
+      const std::vector<std::uint32_t>& later = m_alive[s + 1];
       const std::uint32_t tail = Tail(m_p.segEnd[s] - 1);
       const std::uint32_t laterTail = Tail(m_p.segEnd[s + 1] - 1);
       PositionsBelow belowEnd(leftOut), belowLater(leftOut);
-      std::size_t j = 0;
+      std::size_t a = 0, j = 0;
       for (std::uint32_t e : m_ends[s]) {
+        while (a < alive.size() && alive[a] < e) ++a;
+        if (a < alive.size() && alive[a] == e) continue;
         const std::uint64_t longest = std::uint64_t{e} + kMaxGap;
         while (j < later.size() && later[j] <= longest) ++j;
         if (j == later.size()) break;

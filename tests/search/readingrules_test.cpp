@@ -48,6 +48,8 @@ const std::vector<Page> kPages = {
     // A gap of 290 main-text characters, 310 as written; then one of 301.
     /* 8 */ {"03_丙", "01_五", "鶴" + Repeated("山", 290) + Note(Repeated("注", 20)) + "龜"},
     /* 9 */ {"03_丙", "01_五", "鶴" + Repeated("山", 301) + Note(Repeated("注", 5)) + "龜"},
+    // The second part is found near the first; only the third is beyond a note.
+    /* 10 */ {"03_丙", "01_五", "鶴龜" + Repeated("山", 290) + Note(Repeated("注", 20)) + "鳳"},
 };
 
 class ReadingRulesTest : public ::testing::Test {
@@ -95,10 +97,12 @@ TEST_F(ReadingRulesTest, QueriesFindWhatIsMeant) {
       {u"卒集", main, all, page, {}, {}},
       {u"曰號", notes, all, page, {0}, {1}},  // within the notes as before
       // A gap counts the notes as written only: too long there, short enough without them.
-      {u"鶴*龜", whole, all, page, {8}, {1}},
-      {u"鶴*龜", main, all, page, {8}, {1}},
+      {u"鶴*龜", whole, all, page, {8, 10}, {1, 1}},
+      {u"鶴*龜", main, all, page, {8, 10}, {1, 1}},
       {u"鶴*?*龜", whole, all, page, {8, 9}, {1, 1}},  // two gaps of up to 300 each
       {u"鶴*山*龜", whole, all, page, {8, 9}, {1, 1}},
+      {u"鶴*龜*鳳", whole, all, page, {10}, {1}},
+      {u"鶴*龜*鳳", main, all, page, {10}, {1}},
       // Through punctuation, with or without a position; "？" stands for a character, not a comma.
       {u"思安定", whole, all, page, {1}, {1}},
       {u"辭安民", whole, all, page, {1}, {1}},
