@@ -121,6 +121,11 @@ class CPageSpans {
   // when the file has it, else from the page's entry without keeping its
   // punctuation; empty when the entry is damaged.
   void ReadRenumberedNotes(std::uint32_t doc, std::vector<PositionSpan>& out) const;
+  // Asks the processor to fetch where page `doc`'s entry of section 4
+  // lies, ahead of ReadRenumberedNotes.
+  void PrefetchRenumberedNotes(std::uint32_t doc) const {
+    if (doc < m_nDocs && !m_RenumberedEnds.empty()) __builtin_prefetch(m_RenumberedEnds.data() + 4 * std::size_t{doc});
+  }
   // The renumbered lists of index `type` (format.h, section 2): the bytes
   // of their header and of their postings; false when the file has none.
   bool Lists(int type, std::span<const unsigned char>& header, std::span<const unsigned char>& postings) const;

@@ -566,27 +566,27 @@ class TransparentReader {
   // TwoReadings: the flattened count loop keeps its registers for the
   // pages without any, nine in ten of a common phrase's.
   [[gnu::noinline, gnu::flatten]] std::uint32_t CountNotedRenumbered(std::uint32_t doc, DocumentMatcher& matcher) {
-    m_index.Spans().ReadRenumberedNotes(doc, m_skipsWithNotes);
-    if (m_skipsWithNotes.empty()) return matcher.Count();
+    // The page's entry is fetched while the page is counted as written.
+    m_index.Spans().PrefetchRenumberedNotes(doc);
     m_skips.clear();
+    SaveCursors();
+    // Every part one character: counted part by part, for the test below.
+    const bool oneReaderParts = OneReaderParts();
+    const std::uint32_t written = oneReaderParts ? matcher.CountByParts() : matcher.Count();
+    m_index.Spans().ReadRenumberedNotes(doc, m_skipsWithNotes);
+    if (m_skipsWithNotes.empty()) return written;
     // A hit with the annotations left out that no annotation interrupts is
     // also a hit as written, at the same place (for a keyword with gaps,
     // its nearest ends span no annotation, so none of its line-ups does and
     // its gaps are the same as written). Unless one is interrupted, the
     // count as written is the answer, counted at full speed instead of
     // collected and merged. A one-part keyword is first asked whether its
-    // first character stands where such a hit could begin.
-    SaveCursors();
-    if (OneReaderParts()) {
-      // Every part is one character: a hit with the annotations left out
-      // stands on characters outside them, which are there as written too,
-      // with gaps no shorter. It is a hit as written at the same place
-      // unless a gap grows past kMaxGap there, by the annotations in it.
-      const std::uint32_t written = matcher.CountByParts();
-      if (!matcher.GapMayGrow(m_skipsWithNotes)) return written;
-      RestoreCursors(matcher);
-    }
-    const std::uint32_t written = matcher.Count();
+    // first character stands where such a hit could begin. A keyword of
+    // one-character parts has nothing to interrupt: its hit with the
+    // annotations left out stands on characters that are there as written
+    // too, with gaps no shorter, and is a hit as written at the same place
+    // unless a gap grows past kMaxGap there, by the annotations in it.
+    if (oneReaderParts && !matcher.GapMayGrow(m_skipsWithNotes)) return written;
     if (!SecondReadingAddsHits(matcher)) return written;
     RestoreCursors(matcher);
     m_written.clear();
