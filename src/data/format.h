@@ -276,12 +276,15 @@ NADR_TABLE_SCAN inline std::uint32_t NextSlotWithHead(const unsigned char* heads
 }
 
 // Whether any head block in the table at `heads` is `blocks` or above
-// (kNoBlock aside).
+// (kNoBlock aside). In 32 bits throughout, so that the compiler compares
+// several slots at once.
 NADR_TABLE_SCAN inline bool AnyHeadPast(const unsigned char* heads, std::uint64_t blocks) {
-  bool bad = false;
+  if (blocks >= kNoBlock) return false;  // every number but kNoBlock is a block then
+  const auto limit = static_cast<std::uint32_t>(blocks);
+  std::uint32_t bad = 0;
   for (std::uint32_t s = 0; s < kSlotCount; ++s)
-    bad |= std::uint32_t(LoadU32(heads + 4 * std::size_t{s}) + 1) > blocks;  // kNoBlock + 1 wraps to 0
-  return bad;
+    bad |= std::uint32_t(LoadU32(heads + 4 * std::size_t{s}) + 1) > limit;  // kNoBlock + 1 wraps to 0
+  return bad != 0;
 }
 
 // Bytes a number takes, 0 when it does not fit.

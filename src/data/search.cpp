@@ -332,7 +332,8 @@ class DocumentMatcher {
   template <bool kSkips>
   bool StartStream(std::size_t j) {
     AlignedStream& st = m_streams[j];
-    st = AlignedStream{};
+    st.span = 0;
+    st.skipped = 0;
     st.cursor = &m_p.readers[j].cursor;
     st.tail = Tail(j);
     st.pos = m_index.ReadPositionDelta(*st.cursor);  // an entry holds at least one
@@ -353,7 +354,8 @@ class DocumentMatcher {
       if (st.cursor->bytesLeft == 0) return false;
       const std::uint32_t before = st.pos;
       st.pos += m_index.ReadPositionDelta(*st.cursor);
-      if (st.pos <= before) return false;
+      // Without skips the check below on the value finds the same.
+      if (kSkips && st.pos <= before) return false;
     } while (!Map<kSkips>(st, logical));
     if (logical + st.tail <= st.value) return false;
     st.value = logical + st.tail;
