@@ -276,15 +276,12 @@ NADR_TABLE_SCAN inline std::uint32_t NextSlotWithHead(const unsigned char* heads
 }
 
 // Whether any head block in the table at `heads` is `blocks` or above
-// (kNoBlock aside). In 32 bits throughout, so that the compiler compares
-// several slots at once.
+// (kNoBlock aside).
 NADR_TABLE_SCAN inline bool AnyHeadPast(const unsigned char* heads, std::uint64_t blocks) {
-  if (blocks >= kNoBlock) return false;  // every number but kNoBlock is a block then
-  const auto limit = static_cast<std::uint32_t>(blocks);
-  std::uint32_t bad = 0;
+  bool bad = false;
   for (std::uint32_t s = 0; s < kSlotCount; ++s)
-    bad |= std::uint32_t(LoadU32(heads + 4 * std::size_t{s}) + 1) > limit;  // kNoBlock + 1 wraps to 0
-  return bad != 0;
+    bad |= std::uint32_t(LoadU32(heads + 4 * std::size_t{s}) + 1) > blocks;  // kNoBlock + 1 wraps to 0
+  return bad;
 }
 
 // Bytes a number takes, 0 when it does not fit.
