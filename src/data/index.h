@@ -230,6 +230,36 @@ class CIndex {
     }
   }
   static bool AtLastDoc(const PostingCursor& c) { return c.failed || c.doc == c.lastDoc; }
+  // SkipPositions, then ReadDocEntry: the step of a walk along a list. The
+  // usual case, the next entry's document and length inside the block,
+  // reads them in one go.
+  [[gnu::always_inline]] void NextDocEntry(PostingCursor& c) const {
+    const std::uint32_t offset = c.offset + c.bytesLeft;
+    if (c.failed || !c.started || offset + 5 > format::kBlockSize) {
+      SkipPositions(c);
+      ReadDocEntry(c);
+      return;
+    }
+    const unsigned char* p = m_pView + std::size_t{c.block} * format::kBlockSize + offset;
+    std::uint32_t delta = p[0];
+    std::uint32_t used = 1;
+    if (delta >= 0xC0) {
+      delta = (delta - 0xC0) << 16 | std::uint32_t{p[1]} << 8 | p[2];
+      used = 3;
+    } else if (delta >= 0x80) {
+      delta = (delta - 0x80) << 8 | p[1];
+      used = 2;
+    }
+    c.bytesLeft = std::uint32_t{p[used]} | std::uint32_t{p[used + 1]} << 8;
+    c.offset = offset + used + 2;
+    c.doc += delta;
+    // Documents strictly ascend to lastDoc; anything else is damage.
+    if (delta == 0 || c.doc > c.lastDoc) {
+      c.failed = true;
+      c.fault = delta == 0 ? CursorFault::kDocRepeated : CursorFault::kDocPastLast;
+      c.bytesLeft = 0;
+    }
+  }
 
  private:
   Status Fail(Status status);

@@ -438,46 +438,44 @@ class DocumentMatcher {
   bool m_matched = false;
 };
 
-// Moves every reader to the first document that all of them may share, at
-// or after `n`. False when some list ends before it. Inline: the search
-// takes this step once per document of the lists it walks.
-[[gnu::always_inline]] inline bool AdvanceTo(const CIndex& index, KeywordPattern& pattern, std::uint32_t n) {
-  for (KeywordReader& r : pattern.readers) {
-    PostingCursor& c = r.cursor;
-    while (c.doc < n) {
-      if (CIndex::AtLastDoc(c)) return false;
-      index.SkipPositions(c);
-      index.ReadDocEntry(c);
-    }
+// Moves a reader to its first document at or after `n`. False when its
+// list ends before. Inline: the search takes this step once per document
+// of the lists it walks.
+[[gnu::always_inline]] inline bool AdvanceTo(const CIndex& index, PostingCursor& c, std::uint32_t n) {
+  while (c.doc < n) {
+    if (CIndex::AtLastDoc(c)) return false;
+    index.NextDocEntry(c);
   }
   return true;
 }
 
 // Calls visit(doc, matcher) for every document that all readers share, in
-// ascending order, until the first list ends.
+// ascending order, until the first list ends. The readers take turns: each
+// moves to the document the others stand on or beyond, which is then the
+// one they must all reach; when every reader in a row stands on it, it is
+// shared.
 template <class Visit>
 void ForEachSharedDocument(const CIndex& index, KeywordPattern& pattern, Visit visit) {
-  for (KeywordReader& r : pattern.readers) index.ReadDocEntry(r.cursor);
+  std::vector<KeywordReader>& readers = pattern.readers;
+  const std::size_t m = readers.size();
+  for (KeywordReader& r : readers) index.ReadDocEntry(r.cursor);
   DocumentMatcher matcher(pattern, index);
-  for (;;) {
-    // The largest document any reader stands on is the first that all of
-    // them may share.
-    std::uint32_t n = pattern.readers[0].cursor.doc;
-    bool agree = true;
-    for (const KeywordReader& r : pattern.readers) {
-      if (r.cursor.doc != n) {
-        agree = false;
-        n = std::max(n, r.cursor.doc);
-      }
+  std::uint32_t n = readers[0].cursor.doc;
+  std::size_t standing = 0;  // readers in a row, up to this one, that stand on n
+  for (std::size_t i = 0;; i = i + 1 == m ? 0 : i + 1) {
+    PostingCursor& c = readers[i].cursor;
+    if (!AdvanceTo(index, c, n)) return;
+    if (c.doc > n) {
+      n = c.doc;
+      standing = 0;
     }
-    if (agree) {
-      matcher.NextDocument();
-      visit(n, matcher);
-      // A hit in document 0xFFFFFFFF (damaged data) would wrap n to 0.
-      if (n == 0xFFFFFFFFu) return;
-      ++n;
-    }
-    if (!AdvanceTo(index, pattern, n)) return;
+    if (++standing < m) continue;
+    matcher.NextDocument();
+    visit(n, matcher);
+    // A hit in document 0xFFFFFFFF (damaged data) would wrap n to 0.
+    if (n == 0xFFFFFFFFu) return;
+    ++n;
+    standing = 0;
   }
 }
 
@@ -934,9 +932,8 @@ DocumentHits RawDocumentHits(const CIndex& index, const Query& query, bool varia
       else
         index.ReadDocEntry(r.cursor);
     }
-    if (!AdvanceTo(index, pattern, doc)) continue;
     bool shared = true;
-    for (const KeywordReader& r : pattern.readers) shared = shared && r.cursor.doc == doc;
+    for (KeywordReader& r : pattern.readers) shared = shared && AdvanceTo(index, r.cursor, doc) && r.cursor.doc == doc;
     if (!shared) continue;
 
     KeywordHits hits = HitsLayoutOf(pattern, k);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 #include "data/checker.h"
 #include "data/concordance.h"
@@ -244,6 +245,45 @@ TEST_F(DamageTest, CheckFindsDamagedEntries) {
     CheckReport report = CheckDataSet(corpus.data());
     ASSERT_FALSE(report.problems.empty());
     EXPECT_NE(report.problems[0].message().find(c.problem), std::string::npos) << report.problems[0].message();
+    Write("Index-idx.m", original);
+  }
+}
+
+// The search's step along a list reads each entry as the two steps it
+// stands for do, on a sound list and on damaged entries: where the walk
+// stops and what the cursor says there.
+TEST_F(DamageTest, TheWalksStepReadsAsSkipAndReadDo) {
+  const std::uint32_t head =
+      format::LoadU32(reinterpret_cast<const unsigned char*>(Read("Index-idx.h").data()) + 4 * kSlotOne);
+  // The list starts: doc 0, length 100 bytes, its positions; the second
+  // entry's document delta at offset 103.
+  const std::pair<const char*, std::string> cases[] = {
+      {"sound", ""},
+      {"document repeated", std::string("\0", 1)},
+      {"document past lastDoc", "\x7f"},
+      {"three-byte delta past lastDoc", "\xC1\x00\x00"},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    std::string original = Read("Index-idx.m"), damaged = original;
+    damaged.replace(head * format::kBlockSize + 103, bytes.size(), bytes);
+    Write("Index-idx.m", damaged);
+    CIndex index;
+    ASSERT_TRUE(index.Open(corpus.data(), "Index", format::kWholeText));
+    PostingCursor a = index.StartCursor(kSlotOne), b = a;
+    index.ReadDocEntry(a);
+    index.ReadDocEntry(b);
+    int entries = 1;
+    while (!CIndex::AtLastDoc(a)) {
+      index.SkipPositions(a);
+      index.ReadDocEntry(a);
+      index.NextDocEntry(b);
+      ASSERT_EQ(std::tie(a.block, a.offset, a.doc, a.bytesLeft, a.failed, a.fault),
+                std::tie(b.block, b.offset, b.doc, b.bytesLeft, b.failed, b.fault))
+          << "entry " << entries;
+      ASSERT_LT(++entries, 100000);
+    }
+    EXPECT_EQ(a.failed, !bytes.empty());
     Write("Index-idx.m", original);
   }
 }
