@@ -241,17 +241,22 @@ class CIndex {
       return;
     }
     const unsigned char* p = m_pView + std::size_t{c.block} * format::kBlockSize + offset;
-    std::uint32_t delta = p[0];
-    std::uint32_t used = 1;
-    if (delta >= 0xC0) {
-      delta = (delta - 0xC0) << 16 | std::uint32_t{p[1]} << 8 | p[2];
-      used = 3;
-    } else if (delta >= 0x80) {
-      delta = (delta - 0x80) << 8 | p[1];
-      used = 2;
+    // Branches, not a computed index: the length's bytes are then read
+    // alongside the document's, on the path the processor predicts.
+    std::uint32_t delta;
+    if (__builtin_expect(p[0] < 0x80, 1)) {
+      delta = p[0];
+      c.bytesLeft = std::uint32_t{p[1]} | std::uint32_t{p[2]} << 8;
+      c.offset = offset + 3;
+    } else if (p[0] < 0xC0) {
+      delta = std::uint32_t(p[0] - 0x80) << 8 | p[1];
+      c.bytesLeft = std::uint32_t{p[2]} | std::uint32_t{p[3]} << 8;
+      c.offset = offset + 4;
+    } else {
+      delta = std::uint32_t(p[0] - 0xC0) << 16 | std::uint32_t{p[1]} << 8 | p[2];
+      c.bytesLeft = std::uint32_t{p[3]} | std::uint32_t{p[4]} << 8;
+      c.offset = offset + 5;
     }
-    c.bytesLeft = std::uint32_t{p[used]} | std::uint32_t{p[used + 1]} << 8;
-    c.offset = offset + used + 2;
     c.doc += delta;
     // Documents strictly ascend to lastDoc; anything else is damage.
     if (delta == 0 || c.doc > c.lastDoc) {

@@ -450,32 +450,31 @@ class DocumentMatcher {
 }
 
 // Calls visit(doc, matcher) for every document that all readers share, in
-// ascending order, until the first list ends. The readers take turns: each
-// moves to the document the others stand on or beyond, which is then the
-// one they must all reach; when every reader in a row stands on it, it is
-// shared.
+// ascending order, until the first list ends.
 template <class Visit>
 void ForEachSharedDocument(const CIndex& index, KeywordPattern& pattern, Visit visit) {
-  std::vector<KeywordReader>& readers = pattern.readers;
-  const std::size_t m = readers.size();
-  for (KeywordReader& r : readers) index.ReadDocEntry(r.cursor);
+  for (KeywordReader& r : pattern.readers) index.ReadDocEntry(r.cursor);
   DocumentMatcher matcher(pattern, index);
-  std::uint32_t n = readers[0].cursor.doc;
-  std::size_t standing = 0;  // readers in a row, up to this one, that stand on n
-  for (std::size_t i = 0;; i = i + 1 == m ? 0 : i + 1) {
-    PostingCursor& c = readers[i].cursor;
-    if (!AdvanceTo(index, c, n)) return;
-    if (c.doc > n) {
-      n = c.doc;
-      standing = 0;
+  for (;;) {
+    // The largest document any reader stands on is the first that all of
+    // them may share.
+    std::uint32_t n = pattern.readers[0].cursor.doc;
+    bool agree = true;
+    for (const KeywordReader& r : pattern.readers) {
+      if (r.cursor.doc != n) {
+        agree = false;
+        n = std::max(n, r.cursor.doc);
+      }
     }
-    if (++standing < m) continue;
-    matcher.NextDocument();
-    visit(n, matcher);
-    // A hit in document 0xFFFFFFFF (damaged data) would wrap n to 0.
-    if (n == 0xFFFFFFFFu) return;
-    ++n;
-    standing = 0;
+    if (agree) {
+      matcher.NextDocument();
+      visit(n, matcher);
+      // A hit in document 0xFFFFFFFF (damaged data) would wrap n to 0.
+      if (n == 0xFFFFFFFFu) return;
+      ++n;
+    }
+    for (KeywordReader& r : pattern.readers)
+      if (!AdvanceTo(index, r.cursor, n)) return;
   }
 }
 
