@@ -72,6 +72,15 @@ void DataFile::Release(std::size_t offset, std::size_t length) const {
   if (from < to) ::madvise(const_cast<unsigned char*>(m_data) + from, to - from, MADV_DONTNEED);
 }
 
+std::FILE* OpenForWriting(const std::string& path, std::vector<char>& buffer) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return nullptr;
+  buffer.resize(std::size_t{256} << 10);
+  // A refused buffer leaves the default one: slower, still correct.
+  std::setvbuf(f, buffer.data(), _IOFBF, buffer.size());
+  return f;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& out) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -79,18 +88,24 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   out.clear();
   if (ok) {
-    // The size is a hint; read until the end in case the file grows or shrinks.
-    out.resize(static_cast<std::size_t>(st.st_size) + 1);
+    // The size is a hint; read until the end in case the file grows or
+    // shrinks. A read that falls short once the stated size is in has met
+    // the end: the corpus builder reads hundreds of thousands of small
+    // files, and asking again for the end cost a system call each.
+    const std::size_t size = static_cast<std::size_t>(st.st_size);
+    out.resize(size + 1);
     std::size_t used = 0;
     for (;;) {
       if (used == out.size()) out.resize(out.size() * 2);
-      ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+      const std::size_t asked = out.size() - used;
+      ssize_t n = ::read(fd, out.data() + used, asked);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         ok = n == 0;
         break;
       }
       used += static_cast<std::size_t>(n);
+      if (static_cast<std::size_t>(n) < asked && used >= size) break;
     }
     out.resize(used);
   }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "data/error.h"
 
@@ -45,6 +47,11 @@ class DataFile {
 
 // Reads a whole file into a string; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& out);
+
+// Opens `path` for writing ("wb") through `buffer`, resized to 256 KiB, which
+// must outlive the stream: a writer of 4096-byte blocks through the default
+// buffer makes a system call per block. Null when it cannot be opened.
+std::FILE* OpenForWriting(const std::string& path, std::vector<char>& buffer);
 
 // "folder/name", without doubling a trailing "/".
 std::string JoinPath(const std::string& folder, std::string_view name);

@@ -21,6 +21,7 @@
 #include "page/indexedtext.h"
 #include "data/postingwriter.h"
 #include "data/renumberedlists.h"
+#include "data/slotoccurrences.h"
 #include "data/variants.h"
 
 namespace fs = std::filesystem;
@@ -137,7 +138,9 @@ std::string RecordName(std::size_t volumeOrdinal, const std::string& fileName) {
 }
 
 // Reads the page files in order on a thread of its own, a bounded number
-// ahead of the indexing.
+// ahead of the indexing. Pages pass between the threads in batches, and the
+// batches' buffers go back to the reader to be filled again: a hand-over
+// per page woke a thread per page, which cost more than reading the page.
 class PageReader {
  public:
   explicit PageReader(const std::vector<const PageFile*>& pages) : m_pages(pages) {
@@ -156,12 +159,8 @@ class PageReader {
 
   // The next page's bytes; false when it could not be read.
   bool Next(std::string& bytes) {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return !m_ready.empty(); });
-    Slot slot = std::move(m_ready.front());
-    m_ready.pop_front();
-    lock.unlock();
-    m_changed.notify_all();
+    if (m_taken == m_current.size()) TakeBatch();
+    Slot& slot = m_current[m_taken++];
     bytes.swap(slot.bytes);
     return slot.ok;
   }
@@ -171,16 +170,39 @@ class PageReader {
     std::string bytes;
     bool ok = false;
   };
-  static constexpr std::size_t kAhead = 64;
+  using Batch = std::vector<Slot>;
+  static constexpr std::size_t kBatchPages = 32;
+  static constexpr std::size_t kBatchesAhead = 4;
+
+  // Hands the batch just read back for filling and waits for the next one.
+  void TakeBatch() {
+    std::unique_lock lock(m_mutex);
+    if (!m_current.empty()) m_free.push_back(std::move(m_current));
+    m_changed.wait(lock, [this] { return !m_ready.empty(); });
+    m_current = std::move(m_ready.front());
+    m_ready.pop_front();
+    m_taken = 0;
+    lock.unlock();
+    m_changed.notify_all();
+  }
 
   void ReadAll() {
-    for (const PageFile* page : m_pages) {
-      Slot slot;
-      slot.ok = ReadWholeFile(page->Path(), slot.bytes);
+    for (std::size_t first = 0; first < m_pages.size(); first += kBatchPages) {
+      Batch batch;
+      {
+        std::lock_guard lock(m_mutex);
+        if (!m_free.empty()) {
+          batch = std::move(m_free.back());
+          m_free.pop_back();
+        }
+      }
+      batch.resize(std::min(kBatchPages, m_pages.size() - first));
+      for (std::size_t i = 0; i < batch.size(); ++i)
+        batch[i].ok = ReadWholeFile(m_pages[first + i]->Path(), batch[i].bytes);
       std::unique_lock lock(m_mutex);
-      m_changed.wait(lock, [this] { return m_stop || m_ready.size() < kAhead; });
+      m_changed.wait(lock, [this] { return m_stop || m_ready.size() < kBatchesAhead; });
       if (m_stop) return;
-      m_ready.push_back(std::move(slot));
+      m_ready.push_back(std::move(batch));
       lock.unlock();
       m_changed.notify_all();
     }
@@ -189,9 +211,13 @@ class PageReader {
   const std::vector<const PageFile*>& m_pages;
   std::mutex m_mutex;
   std::condition_variable m_changed;
-  std::deque<Slot> m_ready;
+  std::deque<Batch> m_ready;  // read, in order
+  std::vector<Batch> m_free;  // taken, their buffers kept
   bool m_stop = false;
   std::thread m_thread;
+  // The indexing thread's own: the batch it takes pages from.
+  Batch m_current;
+  std::size_t m_taken = 0;
 };
 
 class Builder {
@@ -263,13 +289,7 @@ class Builder {
     if (m_variants.Groups().size() > format::kMaxVariantGroups)
       return Status::Limit(m_options.variantsFile + ": " + std::to_string(m_variants.Groups().size()) +
                            " variant groups, above the 11935 that the index has slots for");
-    // Every group that holds a code point indexes it, not only the first.
-    for (std::size_t g = 0; g < m_variants.Groups().size(); ++g)
-      for (std::uint32_t c : m_variants.Groups()[g]) {
-        std::vector<std::uint32_t>& slots = m_variantSlots[c];
-        std::uint32_t slot = format::kVariantSlotBase + static_cast<std::uint32_t>(g);
-        if (std::find(slots.begin(), slots.end(), slot) == slots.end()) slots.push_back(slot);
-      }
+    m_variantSlots = VariantSlotTable(m_variants);
     if (Status s = WriteBytes(JoinPath(m_options.outDir, format::kVariantFileName), variants); !s.ok()) return s;
     if (m_options.renumberedLists)
       if (Status s = m_lists.Open(m_options.outDir); !s.ok()) return s;
@@ -285,8 +305,8 @@ class Builder {
 
     m_recordPath = JoinPath(m_options.outDir, std::string(format::kBaseName) + std::string(format::kRecordFileSuffix));
     m_textPath = JoinPath(m_options.outDir, std::string(format::kBaseName) + std::string(format::kTextFileSuffix));
-    m_records.reset(std::fopen(m_recordPath.c_str(), "wb"));
-    m_texts.reset(std::fopen(m_textPath.c_str(), "wb"));
+    m_records.reset(OpenForWriting(m_recordPath, m_recordBuffer));
+    m_texts.reset(OpenForWriting(m_textPath, m_textBuffer));
     if (!m_records) return WriteError(m_recordPath);
     if (!m_texts) return WriteError(m_textPath);
     unsigned char header[format::kFileListHeaderSize] = {};
@@ -375,15 +395,7 @@ class Builder {
     if (m_renumberedEntries.size() > 0xFFFFFFFFull)
       return Status::Limit(where + ": the renumbered annotations would pass 4 GiB");
     m_renumberedEnds.push_back(static_cast<std::uint32_t>(m_renumberedEntries.size()));
-    m_occurrences.clear();
-    for (const IndexedChar& ch : m_chars) {
-      const std::uint32_t flag = ch.inAnnotation ? 1 : 0;
-      m_occurrences.push_back({static_cast<std::uint32_t>(SlotOfCodePoint(ch.codePoint)), ch.position, flag});
-      if (auto it = m_variantSlots.find(ch.codePoint); it != m_variantSlots.end())
-        for (std::uint32_t slot : it->second) m_occurrences.push_back({slot, ch.position, flag});
-    }
-    std::stable_sort(m_occurrences.begin(), m_occurrences.end(),
-                     [](const SlotOccurrence& a, const SlotOccurrence& b) { return a.slot < b.slot; });
+    SlotOccurrencesOf(m_chars, m_variantSlots, m_occurrenceKeys, m_occurrences);
     DistinctSlots(m_occurrences, m_pageSlots);
     for (const PostingWriter& writer : m_writers) writer.Prefetch(m_pageSlots);
     for (std::size_t i = 0; i < m_occurrences.size();) {
@@ -439,7 +451,8 @@ class Builder {
     }
     if (m_options.renumberedLists && !withLists) m_lists.RemoveFiles();
     const std::string path = JoinPath(m_options.outDir, format::kSpansFileName);
-    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(path.c_str(), "wb"));
+    std::vector<char> buffer;
+    std::unique_ptr<std::FILE, FileCloser> out(OpenForWriting(path, buffer));
     if (!out) return WriteError(path);
     bool ok = std::fwrite(head.data(), 1, head.size(), out.get()) == head.size();
     ok = ok && std::fwrite(noted.data(), 1, noted.size(), out.get()) == noted.size();
@@ -472,10 +485,11 @@ class Builder {
   CorpusPlan m_plan;
   std::uint32_t m_nameSize = 0;
   VariantTable m_variants;
-  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> m_variantSlots;
+  VariantSlotTable m_variantSlots;
   PostingWriter m_writers[3];
   RenumberedListsWriter m_lists;
   std::string m_recordPath, m_textPath;
+  std::vector<char> m_recordBuffer, m_textBuffer;  // outlive the streams below
   std::unique_ptr<std::FILE, FileCloser> m_records, m_texts;
   std::uint64_t m_textOffset = 0;
   std::uint32_t m_doc = 0;
@@ -483,6 +497,7 @@ class Builder {
   std::string m_page;
   std::vector<IndexedChar> m_chars;
   std::vector<SlotOccurrence> m_occurrences;
+  std::vector<std::uint64_t> m_occurrenceKeys;
   std::vector<std::uint32_t> m_whole, m_main, m_notes, m_pageSlots;
   PageSpans m_pageSpans;
   std::vector<bool> m_noted;  // per page: has an annotation

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "data/datafile.h"
 #include "data/format.h"
 
 namespace nadr {
@@ -37,7 +38,7 @@ Status PostingWriter::Open(const std::string& headerPath, const std::string& pos
   m_PostingsPath = postingsPath;
   m_Slots.assign(format::kSlotCount, SlotList{});
   m_NextBlock.clear();
-  m_Postings = std::fopen(postingsPath.c_str(), "wb");
+  m_Postings = OpenForWriting(postingsPath, m_Buffer);
   if (!m_Postings) return WriteError(postingsPath);
   return {};
 }

@@ -51,6 +51,7 @@ class PostingWriter {
   std::vector<unsigned char> m_Entry;
   std::string m_HeaderPath;
   std::string m_PostingsPath;
+  std::vector<char> m_Buffer;  // m_Postings's
   std::FILE* m_Postings = nullptr;
 };
 

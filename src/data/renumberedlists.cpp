@@ -32,26 +32,6 @@ Status AppendFile(const std::string& path, std::FILE* out) {
 
 }  // namespace
 
-std::size_t SplitSlot(const std::vector<SlotOccurrence>& occurrences, std::size_t from,
-                      std::vector<std::uint32_t>& whole, std::vector<std::uint32_t>& main,
-                      std::vector<std::uint32_t>& notes) {
-  whole.clear();
-  main.clear();
-  notes.clear();
-  std::size_t i = from;
-  for (; i < occurrences.size() && occurrences[i].slot == occurrences[from].slot; ++i) {
-    whole.push_back(occurrences[i].position);
-    (occurrences[i].inAnnotation ? notes : main).push_back(occurrences[i].position);
-  }
-  return i;
-}
-
-void DistinctSlots(const std::vector<SlotOccurrence>& occurrences, std::vector<std::uint32_t>& out) {
-  out.clear();
-  for (const SlotOccurrence& o : occurrences)
-    if (out.empty() || out.back() != o.slot) out.push_back(o.slot);
-}
-
 RenumberedListsWriter::~RenumberedListsWriter() {
   if (m_thread.joinable()) {
     {
@@ -75,12 +55,28 @@ Status RenumberedListsWriter::Open(const std::string& folder) {
   return {};
 }
 
-void RenumberedListsWriter::AddPage(std::uint32_t doc, std::vector<SlotOccurrence> occurrences, PageSpans spans,
-                                    std::string where) {
+void RenumberedListsWriter::AddPage(std::uint32_t doc, const std::vector<SlotOccurrence>& occurrences,
+                                    PageSpans&& spans, const std::string& where) {
+  if (m_filled == m_filling.size()) m_filling.emplace_back();
+  Page& page = m_filling[m_filled++];
+  page.doc = doc;
+  page.occurrences.assign(occurrences.begin(), occurrences.end());
+  page.spans = std::move(spans);
+  page.where.assign(where);
+  if (m_filled == kBatchPages) QueueBatch();
+}
+
+void RenumberedListsWriter::QueueBatch() {
+  m_filling.resize(m_filled);
   std::unique_lock lock(m_mutex);
-  m_changed.wait(lock, [this] { return m_queue.size() < kQueued || !m_error.ok(); });
-  if (!m_error.ok()) return;  // Finish reports it
-  m_queue.push_back({doc, std::move(occurrences), std::move(spans), std::move(where)});
+  m_changed.wait(lock, [this] { return m_queue.size() < kBatchesQueued || !m_error.ok(); });
+  if (m_error.ok()) m_queue.push_back(std::move(m_filling));  // else Finish reports it
+  m_filling.clear();
+  if (!m_free.empty()) {
+    m_filling = std::move(m_free.back());
+    m_free.pop_back();
+  }
+  m_filled = 0;
   lock.unlock();
   m_changed.notify_all();
 }
@@ -90,17 +86,21 @@ void RenumberedListsWriter::WriteAll() {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_done || !m_queue.empty(); });
     if (m_queue.empty()) return;
-    Page page = std::move(m_queue.front());
+    Batch batch = std::move(m_queue.front());
     m_queue.pop_front();
     lock.unlock();
     m_changed.notify_all();
-    if (Status s = WritePage(page); !s.ok()) {
-      std::lock_guard hold(m_mutex);
-      m_error = std::move(s);
+    Status status;
+    for (const Page& page : batch)
+      if (status = WritePage(page); !status.ok()) break;
+    lock.lock();
+    if (!status.ok()) {
+      m_error = std::move(status);
       m_queue.clear();
       m_changed.notify_all();
       return;
     }
+    m_free.push_back(std::move(batch));
   }
 }
 
@@ -127,6 +127,7 @@ Status RenumberedListsWriter::WritePage(const Page& page) {
 }
 
 Status RenumberedListsWriter::Finish() {
+  if (m_filled > 0) QueueBatch();
   {
     std::lock_guard lock(m_mutex);
     m_done = true;

@@ -16,24 +16,9 @@
 #include "data/error.h"
 #include "data/pagespans.h"
 #include "data/postingwriter.h"
+#include "data/slotoccurrences.h"
 
 namespace nadr {
-
-// One indexed character of a page under one of its slots.
-struct SlotOccurrence {
-  std::uint32_t slot;
-  std::uint32_t position;
-  std::uint32_t inAnnotation;  // 1 inside an annotation
-};
-
-// The positions of the slot that starts at `from` in `occurrences` (ordered
-// by slot): all of them, those of the main text and those of the
-// annotations. Returns where the next slot starts.
-std::size_t SplitSlot(const std::vector<SlotOccurrence>& occurrences, std::size_t from,
-                      std::vector<std::uint32_t>& whole, std::vector<std::uint32_t>& main,
-                      std::vector<std::uint32_t>& notes);
-// The slots of `occurrences` (ordered by slot), each once.
-void DistinctSlots(const std::vector<SlotOccurrence>& occurrences, std::vector<std::uint32_t>& out);
 
 class RenumberedListsWriter {
  public:
@@ -47,7 +32,8 @@ class RenumberedListsWriter {
   Status Open(const std::string& folder);
   // Page `doc` (ascending), its occurrences ordered by slot and its spans.
   // `where` names the page in messages.
-  void AddPage(std::uint32_t doc, std::vector<SlotOccurrence> occurrences, PageSpans spans, std::string where);
+  void AddPage(std::uint32_t doc, const std::vector<SlotOccurrence>& occurrences, PageSpans&& spans,
+               const std::string& where);
   // Waits for every page and finishes the lists; the first error met.
   Status Finish();
 
@@ -65,9 +51,14 @@ class RenumberedListsWriter {
     PageSpans spans;
     std::string where;
   };
-  static constexpr std::size_t kQueued = 64;  // pages waiting, at most
+  // Pages pass to the worker in batches, whose buffers come back to be
+  // filled again: a hand-over per page woke a thread per page.
+  using Batch = std::vector<Page>;
+  static constexpr std::size_t kBatchPages = 32;
+  static constexpr std::size_t kBatchesQueued = 2;  // waiting, at most
 
   std::string PathOf(int type, bool postings) const;
+  void QueueBatch();
   void WriteAll();
   Status WritePage(const Page& page);
 
@@ -75,10 +66,14 @@ class RenumberedListsWriter {
   PostingWriter m_writers[3];  // by index type
   std::mutex m_mutex;
   std::condition_variable m_changed;
-  std::deque<Page> m_queue;
+  std::deque<Batch> m_queue;
+  std::vector<Batch> m_free;  // written, their buffers kept
   bool m_done = false;
   Status m_error;
   std::thread m_thread;
+  // The builder's: the batch it fills, and how many of its pages are filled.
+  Batch m_filling;
+  std::size_t m_filled = 0;
   // The worker's buffers.
   std::vector<PositionSpan> m_punctuationSkips, m_mainSkips;
   std::vector<std::uint32_t> m_whole, m_main, m_notes, m_renumbered, m_slots;

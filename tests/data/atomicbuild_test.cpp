@@ -77,7 +77,7 @@ class AtomicBuildTest : public ::testing::Test {
     before = Snapshot(f.data());
     std::string page;
     for (int i = 0; i < 400; ++i) page += "一二三四五六七八九十";
-    for (int v = 0; v < 8; ++v)
+    for (int v = 0; v < 24; ++v)
       for (int p = 1; p <= 150; ++p) {
         char volume[16];
         std::snprintf(volume, sizeof volume, "v%02d", v);
@@ -180,7 +180,7 @@ TEST_F(AtomicBuildTest, StoppedBuildsLeaveThePreviousSet) {
   EXPECT_TRUE(CheckDataSet(f.data()).problems.empty());
   CIndex fresh;
   ASSERT_TRUE(fresh.Open(f.data(), "Index", format::kWholeText));
-  EXPECT_EQ(fresh.GetDocCount(), 1200u);
+  EXPECT_EQ(fresh.GetDocCount(), 3600u);
   for (std::uint32_t doc = 0; doc < 40; ++doc) {
     std::string text;
     ASSERT_TRUE(reader.ReadText(doc, text));
