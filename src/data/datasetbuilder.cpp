@@ -59,16 +59,18 @@ struct CorpusPlan {
   std::size_t longestName = 0;
 };
 
-std::vector<fs::path> SortedEntries(const fs::path& folder, bool directories) {
-  std::vector<fs::path> entries;
+// The names of the folders (or of the files) in `folder`, in the byte
+// order of the names, as the corpus format fixes it. Names, not paths: a
+// path built and split again for every comparison made this sort of a
+// corpus's page files the larger part of its planning.
+std::vector<std::string> SortedEntries(const fs::path& folder, bool directories) {
+  std::vector<std::string> names;
   for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
     std::error_code ec;
-    if (directories ? e.is_directory(ec) : e.is_regular_file(ec)) entries.push_back(e.path());
+    if (directories ? e.is_directory(ec) : e.is_regular_file(ec)) names.push_back(e.path().filename().string());
   }
-  // Byte order of the names, as the corpus format fixes it.
-  std::sort(entries.begin(), entries.end(),
-            [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
-  return entries;
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // A folder with page files is a volume: its pages are read and any
@@ -87,16 +89,17 @@ Status PlanFolder(const fs::path& path, int level, CorpusPlan& plan, Folder& fol
   if (plan.contentsRecords > static_cast<std::size_t>(format::kMaxContentsRecords))
     return Status::Limit(path.string() + ": more than " + std::to_string(format::kMaxContentsRecords) +
                          " contents records (categories, books and volumes)");
-  for (const fs::path& file : SortedEntries(path, false)) {
-    PageFile page{file.filename().string(), 0, nullptr};  // folder set once the tree stands
+  for (std::string& name : SortedEntries(path, false)) {
+    PageFile page{std::move(name), 0, nullptr};  // folder set once the tree stands
+    auto file = [&] { return path / page.fileName; };
     const std::optional<int> number = corpustree::PageNumberOfFile(page.fileName);
     if (!number) continue;  // other files are ignored
     page.number = *number;
     if (page.number > corpustree::kMaxPageNumber)
-      return Status::Limit(file.string() + ": page number " + std::to_string(page.number) +
+      return Status::Limit(file().string() + ": page number " + std::to_string(page.number) +
                            " is above 65535, the largest a contents record holds");
     if (!folder.pages.empty() && page.number != folder.pages.back().number + 1)
-      return Status::Limit(file.string() + ": page " + std::to_string(page.number) + " follows page " +
+      return Status::Limit(file().string() + ": page " + std::to_string(page.number) + " follows page " +
                            std::to_string(folder.pages.back().number) +
                            "; the pages of a volume must be numbered consecutively");
     folder.pages.push_back(page);
@@ -106,7 +109,7 @@ Status PlanFolder(const fs::path& path, int level, CorpusPlan& plan, Folder& fol
     plan.documentCount += static_cast<std::uint32_t>(folder.pages.size());
     return {};
   }
-  std::vector<fs::path> children = SortedEntries(path, true);
+  const std::vector<std::string> children = SortedEntries(path, true);
   // A folder of neither pages nor folders: an empty volume at the usual
   // volume depth, as the three-level tree always read it.
   if (children.empty()) {
@@ -114,11 +117,11 @@ Status PlanFolder(const fs::path& path, int level, CorpusPlan& plan, Folder& fol
     return {};
   }
   if (level >= format::kMaxContentsLevel)
-    return Status::Limit(children.front().string() + ": level " + std::to_string(level + 1) + ", below the " +
+    return Status::Limit((path / children.front()).string() + ": level " + std::to_string(level + 1) + ", below the " +
                          std::to_string(format::kMaxContentsLevel) + " levels that contents records hold");
-  for (const fs::path& child : children) {
+  for (const std::string& child : children) {
     folder.children.emplace_back();
-    if (Status s = PlanFolder(child, level + 1, plan, folder.children.back()); !s.ok()) return s;
+    if (Status s = PlanFolder(path / child, level + 1, plan, folder.children.back()); !s.ok()) return s;
   }
   return {};
 }
@@ -252,9 +255,10 @@ class Builder {
     std::error_code ec;
     if (!fs::is_directory(m_options.corpusDir, ec)) return Status::Io(m_options.corpusDir + ": not a folder");
     try {
-      for (const fs::path& path : SortedEntries(m_options.corpusDir, true)) {
+      const fs::path corpus = m_options.corpusDir;
+      for (const std::string& name : SortedEntries(corpus, true)) {
         m_plan.categories.emplace_back();
-        if (Status s = PlanFolder(path, 1, m_plan, m_plan.categories.back()); !s.ok()) return s;
+        if (Status s = PlanFolder(corpus / name, 1, m_plan, m_plan.categories.back()); !s.ok()) return s;
       }
     } catch (const fs::filesystem_error& e) {
       return Status::Io(e.what());
@@ -414,6 +418,8 @@ class Builder {
   }
 
   Status Finish() {
+    // The renumbered lists are finished on their own thread meanwhile.
+    if (m_options.renumberedLists) m_lists.EndPages();
     if (std::fclose(m_records.release()) != 0) return WriteError(m_recordPath);
     if (std::fclose(m_texts.release()) != 0) return WriteError(m_textPath);
     for (PostingWriter& writer : m_writers)

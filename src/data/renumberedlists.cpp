@@ -36,7 +36,7 @@ RenumberedListsWriter::~RenumberedListsWriter() {
   if (m_thread.joinable()) {
     {
       std::lock_guard lock(m_mutex);
-      m_done = true;
+      m_abandoned = true;
     }
     m_changed.notify_all();
     m_thread.join();
@@ -84,8 +84,15 @@ void RenumberedListsWriter::QueueBatch() {
 void RenumberedListsWriter::WriteAll() {
   for (;;) {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_done || !m_queue.empty(); });
-    if (m_queue.empty()) return;
+    m_changed.wait(lock, [this] { return m_done || m_abandoned || !m_queue.empty(); });
+    if (m_abandoned) return;
+    if (m_queue.empty()) {
+      lock.unlock();
+      Status status = FinishLists();
+      lock.lock();
+      m_error = std::move(status);
+      return;
+    }
     Batch batch = std::move(m_queue.front());
     m_queue.pop_front();
     lock.unlock();
@@ -126,18 +133,25 @@ Status RenumberedListsWriter::WritePage(const Page& page) {
   return {};
 }
 
-Status RenumberedListsWriter::Finish() {
+void RenumberedListsWriter::EndPages() {
   if (m_filled > 0) QueueBatch();
   {
     std::lock_guard lock(m_mutex);
     m_done = true;
   }
   m_changed.notify_all();
-  if (m_thread.joinable()) m_thread.join();
-  if (!m_error.ok()) return m_error;
+}
+
+Status RenumberedListsWriter::FinishLists() {
   for (PostingWriter& writer : m_writers)
     if (Status s = writer.Finish(); !s.ok()) return s;
   return {};
+}
+
+Status RenumberedListsWriter::Finish() {
+  EndPages();
+  if (m_thread.joinable()) m_thread.join();
+  return m_error;
 }
 
 Status RenumberedListsWriter::Sections(std::vector<SpansSectionSize>& out) const {

@@ -34,7 +34,10 @@ class RenumberedListsWriter {
   // `where` names the page in messages.
   void AddPage(std::uint32_t doc, const std::vector<SlotOccurrence>& occurrences, PageSpans&& spans,
                const std::string& where);
-  // Waits for every page and finishes the lists; the first error met.
+  // No more pages: the worker writes those queued and finishes the lists
+  // while the caller goes on (with the indexes' own lists, say).
+  void EndPages();
+  // Waits for the lists to be finished; the first error met.
   Status Finish();
 
   // The sections the lists make, in the order AppendSections writes them.
@@ -61,6 +64,7 @@ class RenumberedListsWriter {
   void QueueBatch();
   void WriteAll();
   Status WritePage(const Page& page);
+  Status FinishLists();
 
   std::string m_folder;
   PostingWriter m_writers[3];  // by index type
@@ -68,7 +72,8 @@ class RenumberedListsWriter {
   std::condition_variable m_changed;
   std::deque<Batch> m_queue;
   std::vector<Batch> m_free;  // written, their buffers kept
-  bool m_done = false;
+  bool m_done = false;       // no more pages: finish the lists
+  bool m_abandoned = false;  // no more pages: stop, the build failed
   Status m_error;
   std::thread m_thread;
   // The builder's: the batch it fills, and how many of its pages are filled.
