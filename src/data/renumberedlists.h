@@ -72,8 +72,8 @@ class RenumberedListsWriter {
   std::condition_variable m_changed;
   std::deque<Batch> m_queue;
   std::vector<Batch> m_free;  // written, their buffers kept
-  bool m_done = false;       // no more pages: finish the lists
-  bool m_abandoned = false;  // no more pages: stop, the build failed
+  bool m_done = false;        // no more pages: finish the lists
+  bool m_abandoned = false;   // no more pages: stop, the build failed
   Status m_error;
   std::thread m_thread;
   // The builder's: the batch it fills, and how many of its pages are filled.
