@@ -175,7 +175,7 @@ class PageReader {
   };
   using Batch = std::vector<Slot>;
   static constexpr std::size_t kBatchPages = 32;
-  static constexpr std::size_t kBatchesAhead = 4;
+  static constexpr std::size_t kBatchesAhead = 2;
 
   // Hands the batch just read back for filling and waits for the next one.
   void TakeBatch() {
