@@ -412,7 +412,7 @@ class Builder {
         if (Status s = m_writers[format::kAnnotations].AddEntry(slot, doc, m_notes, where); !s.ok()) return s;
       i = j;
     }
-    if (m_options.renumberedLists) m_lists.AddPage(doc, m_occurrences, std::move(m_pageSpans), where);
+    if (m_options.renumberedLists) m_lists.AddPage(doc, m_occurrences, m_pageSlots, std::move(m_pageSpans), where);
     if (m_progress && (m_doc % 4096 == 0 || m_doc == m_plan.documentCount)) m_progress(m_doc, m_plan.documentCount);
     return {};
   }

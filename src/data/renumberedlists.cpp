@@ -56,11 +56,13 @@ Status RenumberedListsWriter::Open(const std::string& folder) {
 }
 
 void RenumberedListsWriter::AddPage(std::uint32_t doc, const std::vector<SlotOccurrence>& occurrences,
-                                    PageSpans&& spans, const std::string& where) {
+                                    const std::vector<std::uint32_t>& slots, PageSpans&& spans,
+                                    const std::string& where) {
   if (m_filled == m_filling.size()) m_filling.emplace_back();
   Page& page = m_filling[m_filled++];
   page.doc = doc;
   page.occurrences.assign(occurrences.begin(), occurrences.end());
+  page.slots.assign(slots.begin(), slots.end());
   page.spans = std::move(spans);
   page.where.assign(where);
   if (m_filled == kBatchPages) QueueBatch();
@@ -117,8 +119,7 @@ Status RenumberedListsWriter::WritePage(const Page& page) {
   SkipsOf(page.spans, false, true, m_punctuationSkips);
   SkipsOf(page.spans, true, true, m_mainSkips);
   const std::vector<SlotOccurrence>& occ = page.occurrences;
-  DistinctSlots(occ, m_slots);
-  for (const PostingWriter& writer : m_writers) writer.Prefetch(m_slots);
+  for (const PostingWriter& writer : m_writers) writer.Prefetch(page.slots);
   for (std::size_t i = 0; i < occ.size();) {
     const std::size_t j = SplitSlot(occ, i, m_whole, m_main, m_notes);
     const std::pair<int, const std::vector<std::uint32_t>*> lists[] = {

@@ -30,10 +30,11 @@ class RenumberedListsWriter {
   // Starts writing the lists of the three indexes into files of their own
   // in `folder` (format::kRenumberedListsFiles).
   Status Open(const std::string& folder);
-  // Page `doc` (ascending), its occurrences ordered by slot and its spans.
-  // `where` names the page in messages.
-  void AddPage(std::uint32_t doc, const std::vector<SlotOccurrence>& occurrences, PageSpans&& spans,
-               const std::string& where);
+  // Page `doc` (ascending), its occurrences ordered by slot, their slots
+  // each once (DistinctSlots) and its spans. `where` names the page in
+  // messages.
+  void AddPage(std::uint32_t doc, const std::vector<SlotOccurrence>& occurrences,
+               const std::vector<std::uint32_t>& slots, PageSpans&& spans, const std::string& where);
   // No more pages: the worker writes those queued and finishes the lists
   // while the caller goes on (with the indexes' own lists, say).
   void EndPages();
@@ -51,6 +52,7 @@ class RenumberedListsWriter {
   struct Page {
     std::uint32_t doc = 0;
     std::vector<SlotOccurrence> occurrences;
+    std::vector<std::uint32_t> slots;
     PageSpans spans;
     std::string where;
   };
@@ -81,7 +83,7 @@ class RenumberedListsWriter {
   std::size_t m_filled = 0;
   // The worker's buffers.
   std::vector<PositionSpan> m_punctuationSkips, m_mainSkips;
-  std::vector<std::uint32_t> m_whole, m_main, m_notes, m_renumbered, m_slots;
+  std::vector<std::uint32_t> m_whole, m_main, m_notes, m_renumbered;
 };
 
 }  // namespace nadr
